@@ -1,0 +1,52 @@
+// Times loading and saving Events.dat with 100, 1,000 and 10,000 events; the cost per event
+// should stay flat as the list grows.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "events/events_file.h"
+
+using namespace vorundix;
+
+namespace {
+
+void fillList(EventList& list, int count)
+{
+    std::vector<EventRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({"05-12-2026", std::to_string(i % 365), "Event number " + std::to_string(i),
+                        i % 2 ? "Y" : "N"});
+    list.reset(std::move(rows));
+}
+
+void BM_SaveEventsFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    EventList list;
+    Settings settings{3600000, "AttentionM.wav", 4};
+    fillList(list, int(state.range(0)));
+    EventsFile file(dir.filePath("Events.dat"), list, settings);
+    file.SaveEventsFile();
+    for (auto _ : state)
+        file.SaveEventsFile();
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LoadEventsFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    EventList list;
+    Settings settings{3600000, "AttentionM.wav", 4};
+    fillList(list, int(state.range(0)));
+    EventsFile file(dir.filePath("Events.dat"), list, settings);
+    file.SaveEventsFile();
+    for (auto _ : state)
+        file.LoadEventsFile();
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveEventsFile)->Arg(100)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadEventsFile)->Arg(100)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+#include "events/date_text.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/app_error.h"
+
+namespace vorundix {
+
+namespace {
+
+std::string part(const std::string& text, size_t from, size_t length)
+{
+    return from < text.size() ? text.substr(from, length) : std::string();
+}
+
+int weekdayOf(std::string_view prefix)
+{
+    static constexpr std::array<std::string_view, 7> kPrefixes = {"Su", "Mo", "Tu", "We",
+                                                                   "Th", "Fr", "Sa"};
+    for (size_t i = 0; i < kPrefixes.size(); ++i) {
+        if (prefix == kPrefixes[i])
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+std::optional<int> parseInteger(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    } else if (s.size() > 1 && s[0] == '$') {
+        base = 16;
+        s.remove_prefix(1);
+    }
+    if (s.empty() || !std::isxdigit(static_cast<unsigned char>(s.front())))
+        return std::nullopt;
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return int(value);
+}
+
+}  // namespace
+
+DateTextParts ClassifyDateText(const std::string& dateText)
+{
+    DateTextParts parts;
+    if (const int weekday = weekdayOf(part(dateText, 0, 2))) {
+        parts.kind = RecurrenceKind::Weekly;
+        parts.weekday = weekday;
+        return parts;
+    }
+    parts.dayText = part(dateText, 0, 2);
+    parts.monthText = part(dateText, 3, 2);
+    parts.yearText = part(dateText, 6, 4);
+    if (parts.yearText == "xx :")
+        parts.kind = parts.monthText == "xx" ? RecurrenceKind::Monthly : RecurrenceKind::Yearly;
+    return parts;
+}
+
+int parseIntegerText(const std::string& text)
+{
+    if (const auto value = parseInteger(text))
+        return *value;
+    throw invalidIntegerError(text);
+}
+
+int parseNoticeText(const std::string& text) { return text.empty() ? 0 : parseIntegerText(text); }
+
+}  // namespace vorundix

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace vorundix {
+
+enum class RecurrenceKind { Once, Weekly, Monthly, Yearly };
+
+// What a DateText says, read by character position so that rows written under any locale's
+// separator read alike.
+struct DateTextParts {
+    RecurrenceKind kind = RecurrenceKind::Once;
+    int weekday = 0;          // Weekly: 1 = Sunday .. 7 = Saturday
+    std::string dayText;      // characters 1-2
+    std::string monthText;    // characters 4-5, "xx" for Monthly
+    std::string yearText;     // characters 7-10, "xx :" for Monthly and Yearly
+};
+
+DateTextParts ClassifyDateText(const std::string& dateText);
+
+// Decimal (or "0x"/"$" hexadecimal) integer text; anything else throws
+// "'%s' is not a valid integer value".
+int parseIntegerText(const std::string& text);
+// Days of notice: an empty text counts as 0.
+int parseNoticeText(const std::string& text);
+
+}  // namespace vorundix

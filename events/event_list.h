@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+#include "events/event_row.h"
+
+namespace vorundix {
+
+// The one list of events while the program runs. It always ends with one blank row, which is
+// where a new event goes. Views follow it through its signals.
+class EventList : public QObject {
+    Q_OBJECT
+public:
+    explicit EventList(QObject* parent = nullptr);
+
+    int rowCount() const { return int(m_rows.size()); }
+    const EventRow& row(int index) const { return m_rows.at(size_t(index)); }
+    const std::string& cell(EventColumn column, int row) const;
+    void setCell(EventColumn column, int row, const std::string& text);
+    // Rows that hold events, the trailing blank row left out: 0 .. rowCount() - 2.
+    int scanCount() const { return rowCount() - 1; }
+
+    // Replaces everything with the given rows followed by the trailing blank row.
+    void reset(std::vector<EventRow> rows);
+    // Fills the trailing blank row and adds a new one after it; returns the new blank row.
+    int AppendEvent(const std::string& dateText, const std::string& noticeText,
+                    const std::string& description);
+    void ClearEventRow(int row);
+    void SetDescription(int row, const std::string& description);
+    void SetPendingFlag(int row, const std::string& flag);
+
+signals:
+    void aboutToReset();
+    void wasReset();
+    void rowAboutToBeAppended(int row);
+    void rowAppended(int row);
+    void rowChanged(int row);
+
+private:
+    std::vector<EventRow> m_rows;
+};
+
+}  // namespace vorundix

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace vorundix {
+
+// One event as the user stored it: four texts, parsed only where they are used.
+struct EventRow {
+    std::string DateText;
+    std::string NoticeDays;
+    std::string Description;
+    std::string PendingFlag;
+
+    bool isBlank() const
+    {
+        return DateText.empty() && NoticeDays.empty() && Description.empty() &&
+               PendingFlag.empty();
+    }
+    bool operator==(const EventRow&) const = default;
+};
+
+enum class EventColumn { DateText = 0, NoticeDays = 1, Description = 2, PendingFlag = 3 };
+inline constexpr int kEventColumnCount = 4;
+
+}  // namespace vorundix

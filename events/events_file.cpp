@@ -1,0 +1,127 @@
+#include "events/events_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "events/date_text.h"
+#include "events/ini_file.h"
+#include "platform/app_error.h"
+
+namespace vorundix {
+
+namespace {
+
+constexpr char kVersion[] = "v3";
+constexpr long long kDefaultCheckInterval = 3600000;
+constexpr long long kDefaultPendingDuration = 4;
+
+uint32_t readUnsignedSetting(const IniFile& ini, const char* section, const char* key,
+                             long long fallback)
+{
+    const long long value = ini.readInteger(section, key, fallback);
+    if (value < 0)
+        throw rangeCheckError();
+    return uint32_t(value);
+}
+
+}  // namespace
+
+EventsFile::EventsFile(QString path, EventList& list, Settings& settings)
+    : m_path(std::move(path)), m_list(list), m_settings(settings)
+{
+}
+
+void EventsFile::LoadEventsFile()
+{
+    if (!QFileInfo::exists(m_path))
+        return;
+    try {
+        const IniFile ini = IniFile::load(m_path);
+        if (ini.readString("Version", "Version", "") != kVersion) {
+            ConvertOldEventsFile();
+            return;
+        }
+        readRows(ini, ini.readInteger("Check", "Check", 1), "N");
+        m_settings.AttentionSound = ini.readString("Sound", "AttentionSound", "");
+        m_settings.CheckInterval = readUnsignedSetting(ini, "Interval", "CheckInterval",
+                                                         kDefaultCheckInterval);
+        m_settings.PendingDuration = readUnsignedSetting(ini, "Duration", "PendingDuration",
+                                                           kDefaultPendingDuration);
+    } catch (...) {
+        m_loadFailed = true;
+        throw;
+    }
+}
+
+void EventsFile::readRows(const IniFile& ini, long long count, const char* pendingDefault)
+{
+    std::vector<EventRow> rows;
+    rows.reserve(size_t(std::max(0LL, count)));
+    for (long long i = 1; i <= count; ++i) {
+        const std::string key = std::to_string(i);
+        rows.push_back({ini.readString("Dates", key, ""), ini.readString("Notice", key, "0"),
+                        ini.readString("Events", key, ""),
+                        ini.readString("Pending", key, pendingDefault)});
+    }
+    m_list.reset(std::move(rows));
+}
+
+void EventsFile::ConvertOldEventsFile()
+{
+    if (!QFileInfo::exists(m_path))
+        return;
+    const IniFile ini = IniFile::load(m_path);
+    const std::vector<std::string> checkKeys = ini.keys("Check");
+    if (checkKeys.empty())
+        throw listIndexError(0);
+    const int count = parseIntegerText(checkKeys.front()) - 1;
+    readRows(ini, count, "Y");
+    m_settings.AttentionSound = "AttentionM.wav";
+    m_settings.PendingDuration = kDefaultPendingDuration;
+    m_settings.CheckInterval = kDefaultCheckInterval;
+    SaveEventsFile();  // writes the version too
+}
+
+void EventsFile::SaveEventsFile()
+{
+    IniFile ini = IniFile::load(m_path);
+    for (const char* section : {"Dates", "Notice", "Events", "Pending", "Check"})
+        ini.eraseSection(section);
+    int written = 0;
+    for (int r = 0; r < m_list.rowCount(); ++r) {
+        const EventRow& row = m_list.row(r);
+        if (row.DateText.empty() || row.DateText == "//")
+            continue;
+        if (row.PendingFlag.empty())
+            m_list.SetPendingFlag(r, "N");
+        const std::string key = std::to_string(++written);
+        ini.writeString("Dates", key, row.DateText);
+        ini.writeString("Notice", key, row.NoticeDays);
+        ini.writeString("Events", key, row.Description);
+        ini.writeString("Pending", key, row.PendingFlag);
+    }
+    ini.writeString("Sound", "AttentionSound", m_settings.AttentionSound);
+    ini.writeString("Interval", "CheckInterval", std::to_string(m_settings.CheckInterval));
+    ini.writeString("Duration", "PendingDuration", std::to_string(m_settings.PendingDuration));
+    ini.writeString("Version", "Version", kVersion);
+    ini.writeString("Check", "Check", std::to_string(written));
+
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (m_loadFailed)
+        keepUnreadFile();
+    ini.save(m_path);
+}
+
+void EventsFile::keepUnreadFile()
+{
+    QFile original(m_path);
+    if (original.exists()) {
+        if (!original.open(QIODevice::ReadOnly))
+            throw writeError(backupPath().toStdString());
+        writeWholeFile(backupPath(), original.readAll());
+    }
+    m_loadFailed = false;
+}
+
+}  // namespace vorundix

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include "events/event_list.h"
+#include "events/settings.h"
+
+namespace vorundix {
+
+class IniFile;
+
+// Events.dat: the event list and the settings in private-profile form, format "v3".
+class EventsFile {
+public:
+    static constexpr char kFileName[] = "Events.dat";
+
+    EventsFile(QString path, EventList& list, Settings& settings);
+
+    const QString& path() const { return m_path; }
+    QString backupPath() const { return m_path + QStringLiteral(".bak"); }
+
+    // Replaces the list and the settings with the file's content; a missing file changes nothing.
+    void LoadEventsFile();
+    // Rewrites every event and setting, numbering the events 1..N.
+    void SaveEventsFile();
+    // Reads a file of an older format and rewrites it in the current one.
+    void ConvertOldEventsFile();
+
+private:
+    void readRows(const IniFile& ini, long long count, const char* pendingDefault);
+    void keepUnreadFile();
+
+    QString m_path;
+    EventList& m_list;
+    Settings& m_settings;
+    // After a load that stopped part-way the file holds more than the program read, so the
+    // next save keeps it as a backup first.
+    bool m_loadFailed = false;
+};
+
+}  // namespace vorundix

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorundix {
+
+// A private-profile file held in memory. Section and key names are found without regard to
+// case, blanks around names and values are ignored, values read back are cut at 2047
+// characters, and every line the program does not change is written back as it was.
+class IniFile {
+public:
+    static constexpr size_t kMaxValueLength = 2047;
+
+    // A missing file gives an empty one; a file that exists but cannot be read throws.
+    static IniFile load(const QString& path);
+    static IniFile parse(const QByteArray& content);
+
+    std::optional<std::string> value(const std::string& section, const std::string& key) const;
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& fallback) const;
+    // Decimal or "0x" hexadecimal; a missing key or a text that is no integer gives fallback.
+    long long readInteger(const std::string& section, const std::string& key,
+                          long long fallback) const;
+    // Key names of a section, in file order.
+    std::vector<std::string> keys(const std::string& section) const;
+    bool hasSection(const std::string& section) const;
+
+    void writeString(const std::string& section, const std::string& key, const std::string& value);
+    void eraseSection(const std::string& section);
+
+    QByteArray serialize() const;
+    // Replaces the file whole or not at all; throws "Unable to write to %s".
+    void save(const QString& path) const;
+
+private:
+    struct Line {
+        std::string text;  // as it stands in the file
+        std::string key;   // trimmed; empty when the line holds no key
+        std::string value;
+    };
+    struct Section {
+        std::string name;
+        std::string header;
+        std::vector<Line> lines;
+        std::unordered_map<std::string, size_t> keyIndex;  // folded key -> first line
+    };
+
+    const Section* findSection(const std::string& name) const;
+    Section& sectionForWrite(const std::string& name);
+    static void indexKeys(Section& section);
+    void indexSections();
+
+    std::vector<Line> m_preamble;  // lines before the first section
+    std::vector<Section> m_sections;
+    std::unordered_map<std::string, size_t> m_sectionIndex;  // folded name -> first section
+    std::string m_eol = "\n";
+};
+
+// Writes through a temporary file that replaces the old one only when everything was written;
+// throws "Unable to write to %s".
+void writeWholeFile(const QString& path, const QByteArray& content);
+
+}  // namespace vorundix

@@ -1,0 +1,41 @@
+#include "platform/regional_settings.h"
+
+namespace vorundix {
+
+QChar separatorOfDateFormat(const QString& format)
+{
+    for (QChar c : format) {
+        if (!c.isLetter())
+            return c;
+    }
+    return QLatin1Char('/');
+}
+
+RegionalSettings RegionalSettings::fromLocale(const QLocale& locale)
+{
+    RegionalSettings s;
+    s.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    s.longTimeFormat = locale.timeFormat(QLocale::LongFormat);
+    s.dateSeparator = separatorOfDateFormat(s.shortDateFormat);
+    for (int m = 1; m <= 12; ++m)
+        s.monthNames << locale.monthName(m, QLocale::LongFormat);
+    for (int d : {7, 1, 2, 3, 4, 5, 6})  // Qt counts Monday as 1
+        s.dayNames << locale.dayName(d, QLocale::LongFormat);
+    s.language = locale.language();
+    return s;
+}
+
+RegionalSettings RegionalSettings::english(QChar separator)
+{
+    RegionalSettings s;
+    s.shortDateFormat = QStringLiteral("dd%1MM%1yyyy").arg(separator);
+    s.longTimeFormat = QStringLiteral("HH:mm:ss");
+    s.dateSeparator = separator;
+    s.monthNames = {"January", "February", "March",     "April",   "May",      "June",
+                    "July",    "August",   "September", "October", "November", "December"};
+    s.dayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    s.language = QLocale::English;
+    return s;
+}
+
+}  // namespace vorundix

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace vorundix {
+
+// The user's regional settings as the program uses them, fixed at the moment they were read.
+struct RegionalSettings {
+    QString shortDateFormat;  // QDate::toString format
+    QString longTimeFormat;   // QTime::toString format
+    QChar dateSeparator;
+    QStringList monthNames;   // January first
+    QStringList dayNames;     // Sunday first
+    QLocale::Language language = QLocale::English;
+
+    static RegionalSettings fromLocale(const QLocale& locale);
+    // Fixed English settings with "-" as separator; tests build on them.
+    static RegionalSettings english(QChar separator = QLatin1Char('-'));
+
+    QString shortDate(QDate date) const { return date.toString(shortDateFormat); }
+    QString longTime(QTime time) const { return time.toString(longTimeFormat); }
+};
+
+// The first non-letter character of a short date format, "/" when it has none.
+QChar separatorOfDateFormat(const QString& format);
+
+}  // namespace vorundix

@@ -1,0 +1,182 @@
+#include "platform/system_platform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <time.h>
+
+#ifndef VORUNDIX_SOUNDS_DIR
+#define VORUNDIX_SOUNDS_DIR ""
+#endif
+
+namespace vorundix {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error:
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QColor fromColourRef(uint32_t ref)
+{
+    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
+}
+
+uint32_t toColourRef(const QColor& c)
+{
+    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
+}
+
+std::optional<QString> nonEmpty(const QString& s)
+{
+    if (s.isEmpty())
+        return std::nullopt;
+    return s;
+}
+
+}  // namespace
+
+uint32_t bootTimeTicks()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    const uint64_t ms = uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
+    return uint32_t(ms);
+}
+
+QString resolveSoundFile(const QString& name, const QString& executableDir)
+{
+    if (name.isEmpty())
+        return {};
+    if (name.contains(QLatin1Char('/')))
+        return QFileInfo(name).isFile() ? name : QString();
+    const QStringList dirs = {QDir::currentPath(), executableDir,
+                              QString::fromUtf8(VORUNDIX_SOUNDS_DIR)};
+    for (const QString& dir : dirs) {
+        if (dir.isEmpty())
+            continue;
+        const QString candidate = QDir(dir).filePath(name);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
+}
+
+SystemPlatform::SystemPlatform() = default;
+SystemPlatform::~SystemPlatform() = default;
+
+uint32_t SystemPlatform::ticks() const { return bootTimeTicks(); }
+
+Answer SystemPlatform::message(MessageIcon icon, const QString& caption, const QString& text,
+                               MessageButtons buttons)
+{
+    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    if (buttons == MessageButtons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return Answer::Ok;
+    }
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Closed;
+    }
+}
+
+std::optional<QString> SystemPlatform::inputBox(const QString& caption, const QString& prompt,
+                                                const QString& value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                               QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<uint32_t> SystemPlatform::chooseColour(uint32_t initial)
+{
+    const QColor c = QColorDialog::getColor(fromColourRef(initial), QApplication::activeWindow());
+    if (!c.isValid())
+        return std::nullopt;
+    return toColourRef(c);
+}
+
+std::optional<QString> SystemPlatform::openFileName(const QString& title, const QString& filter)
+{
+    return nonEmpty(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
+                                                 filter));
+}
+
+std::optional<QString> SystemPlatform::saveFileName(const QString& title, const QString& filter,
+                                                    const QString& suggested)
+{
+    return nonEmpty(QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested,
+                                                 filter));
+}
+
+void SystemPlatform::beep() { QApplication::beep(); }
+
+void SystemPlatform::playWave(const std::string& name)
+{
+    const QString file = resolveSoundFile(QString::fromStdString(name), executableDirectory());
+    if (m_sound)
+        m_sound->stop();
+    if (file.isEmpty())
+        return;
+    if (!m_sound)
+        m_sound = std::make_unique<QSoundEffect>();
+    m_sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    m_sound->play();  // plays once loaded; a file it cannot decode stays silent
+}
+
+void SystemPlatform::open(const QString& fileOrAddress)
+{
+    const QUrl url = QUrl::fromUserInput(fileOrAddress, QDir::currentPath(),
+                                         QUrl::AssumeLocalFile);
+    QDesktopServices::openUrl(url);
+}
+
+RegionalSettings SystemPlatform::regionalSettings() const
+{
+    return RegionalSettings::fromLocale(QLocale::system());
+}
+
+QString SystemPlatform::executableDirectory() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString SystemPlatform::programDirectory() const
+{
+    const QString exeDir = executableDirectory();
+    if (QFileInfo(exeDir).isWritable())
+        return exeDir;
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME",
+                                              QDir::homePath() + QStringLiteral("/.local/share"));
+    return QDir(data).filePath(QStringLiteral("vorundix"));
+}
+
+}  // namespace vorundix

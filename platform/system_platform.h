@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+
+class QSoundEffect;
+
+namespace vorundix {
+
+// The real platform: Qt widgets for dialogs, QSoundEffect for waves, the boot-time clock for ticks.
+// Needs a QApplication.
+class SystemPlatform : public Platform {
+public:
+    SystemPlatform();
+    ~SystemPlatform() override;
+
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    uint32_t ticks() const override;
+
+    Answer message(MessageIcon icon, const QString& caption, const QString& text,
+                   MessageButtons buttons) override;
+    std::optional<QString> inputBox(const QString& caption, const QString& prompt,
+                                    const QString& value) override;
+    std::optional<uint32_t> chooseColour(uint32_t initial) override;
+    std::optional<QString> openFileName(const QString& title, const QString& filter) override;
+    std::optional<QString> saveFileName(const QString& title, const QString& filter,
+                                        const QString& suggested) override;
+
+    void beep() override;
+    void playWave(const std::string& name) override;
+    void open(const QString& fileOrAddress) override;
+
+    RegionalSettings regionalSettings() const override;
+    QString programDirectory() const override;
+    QString executableDirectory() const override;
+
+private:
+    std::unique_ptr<QSoundEffect> m_sound;
+};
+
+// Milliseconds of CLOCK_BOOTTIME cut to 32 bits.
+uint32_t bootTimeTicks();
+
+// Where a bare wave name is looked for: the current directory, beside the executable, then
+// the installed sounds directory. A name with a directory part is taken as it is.
+QString resolveSoundFile(const QString& name, const QString& executableDir);
+
+}  // namespace vorundix

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Vorundix needs on Debian 12 or Ubuntu.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build ccache pkg-config \
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools \
+  qt6-l10n-tools libqt6help6 libqt6sql6-sqlite qt6-qpa-plugins \
+  libgl-dev libglx-dev libopengl-dev libxkbcommon-dev \
+  googletest libgtest-dev libgmock-dev libbenchmark-dev \
+  fonts-liberation xvfb xauth \
+  pulseaudio pulseaudio-utils \
+  >/dev/null

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "events/events_file.h"
+#include "events/ini_file.h"
+#include "platform/app_error.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_files.h"
+
+using namespace vorundix;
+
+namespace {
+
+class EventsFileTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath("Events.dat"); }
+    void writeEvents(const QByteArray& content) const { test::writeFile(path(), content); }
+    IniFile stored() const { return IniFile::load(path()); }
+
+    std::vector<EventRow> events() const
+    {
+        std::vector<EventRow> rows;
+        for (int r = 0; r < list.scanCount(); ++r)
+            rows.push_back(list.row(r));
+        EXPECT_TRUE(list.row(list.rowCount() - 1).isBlank()) << "trailing blank row";
+        return rows;
+    }
+
+    // Expects `action` to fail with exactly `message`.
+    template <class Action>
+    void expectError(Action action, const std::string& message)
+    {
+        try {
+            action();
+            ADD_FAILURE() << "no error, expected: " << message;
+        } catch (const AppError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+
+    QTemporaryDir dir;
+    EventList list;
+    Settings settings;
+    EventsFile file{path(), list, settings};
+};
+
+const QByteArray kCurrentFile =
+    "[Version]\nVersion=v3\n[Check]\nCheck=2\n"
+    "[Dates]\n1=05-12-2026\n2=Monday : Weekly\n"
+    "[Notice]\n1=3\n2=1\n"
+    "[Events]\n1=Dentist\n2=Gym\n"
+    "[Pending]\n1=N\n2=Y\n"
+    "[Sound]\nAttentionSound=Solfami.wav\n"
+    "[Interval]\nCheckInterval=600000\n"
+    "[Duration]\nPendingDuration=2\n";
+
+TEST_F(EventsFileTest, NoFileLeavesEverythingAsItWasAndWritesNothing)
+{
+    file.LoadEventsFile();
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(settings.AttentionSound, "");
+    EXPECT_EQ(settings.CheckInterval, 0u);
+    EXPECT_EQ(settings.PendingDuration, 0u);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(EventsFileTest, LoadsCurrentFormatWithoutWritingIt)
+{
+    writeEvents(kCurrentFile);
+    const QDateTime before = QFileInfo(path()).lastModified();
+    file.LoadEventsFile();
+    EXPECT_EQ(events(), (std::vector<EventRow>{{"05-12-2026", "3", "Dentist", "N"},
+                                               {"Monday : Weekly", "1", "Gym", "Y"}}));
+    EXPECT_EQ(settings.AttentionSound, "Solfami.wav");
+    EXPECT_EQ(settings.CheckInterval, 600000u);
+    EXPECT_EQ(settings.PendingDuration, 2u);
+    EXPECT_EQ(test::readFile(path()), kCurrentFile);
+    EXPECT_EQ(QFileInfo(path()).lastModified(), before);
+}
+
+TEST_F(EventsFileTest, MissingKeysTakeTheirDefaultsAndEmptyValuesStayEmpty)
+{
+    writeEvents("[version]\nversion=v3\n[Dates]\n1=01-01-2027\n2=\n[Notice]\n2=\n"
+                "[Interval]\nCheckInterval=0x36EE80\n[Duration]\nPendingDuration=often\n");
+    file.LoadEventsFile();  // no Check key: one event
+    EXPECT_EQ(events(), (std::vector<EventRow>{{"01-01-2027", "0", "", "N"}}));
+    EXPECT_EQ(settings.CheckInterval, 3600000u);
+    EXPECT_EQ(settings.PendingDuration, 4u);
+    EXPECT_EQ(settings.AttentionSound, "");
+}
+
+TEST_F(EventsFileTest, CheckZeroMeansNoEventsButSettingsAreRead)
+{
+    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=0\n[Dates]\n1=01-01-2027\n"
+                "[Sound]\nAttentionSound=a.wav\n");
+    file.LoadEventsFile();
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(settings.AttentionSound, "a.wav");
+    EXPECT_EQ(settings.CheckInterval, 3600000u);
+}
+
+TEST_F(EventsFileTest, LoadReplacesTheWholeList)
+{
+    list.AppendEvent("01-01-2027", "1", "unsaved");
+    list.AppendEvent("02-01-2027", "1", "removed");
+    list.ClearEventRow(1);
+    writeEvents(kCurrentFile);
+    file.LoadEventsFile();
+    EXPECT_EQ(events().size(), 2u);
+    EXPECT_EQ(list.rowCount(), 3);
+}
+
+TEST_F(EventsFileTest, SaveRenumbersAndSkipsBlankAndSlashRows)
+{
+    list.AppendEvent("01-01-2027", "1", "first");
+    list.AppendEvent("02-01-2027", "2", "gone");
+    list.AppendEvent("//", "0", "never stored");
+    list.AppendEvent("03-01-2027", "", "third");
+    list.ClearEventRow(1);
+    list.setCell(EventColumn::NoticeDays, 3, "");
+    list.SetPendingFlag(3, "");
+    settings = {7200000, "AttentionF.wav", 3};
+    file.SaveEventsFile();
+
+    const IniFile ini = stored();
+    EXPECT_EQ(ini.readString("Version", "Version", ""), "v3");
+    EXPECT_EQ(ini.readString("Check", "Check", ""), "2");
+    EXPECT_EQ(ini.keys("Dates"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(ini.readString("Dates", "2", ""), "03-01-2027");
+    EXPECT_EQ(ini.readString("Notice", "2", "missing"), "");  // written as it was
+    EXPECT_EQ(ini.readString("Pending", "2", ""), "N");
+    EXPECT_EQ(ini.readString("Sound", "AttentionSound", ""), "AttentionF.wav");
+    EXPECT_EQ(ini.readString("Interval", "CheckInterval", ""), "7200000");
+    EXPECT_EQ(ini.readString("Duration", "PendingDuration", ""), "3");
+    // the list keeps its blank row until the next load, and the empty flag became "N"
+    EXPECT_TRUE(list.row(1).isBlank());
+    EXPECT_EQ(list.row(3).PendingFlag, "N");
+}
+
+TEST_F(EventsFileTest, SaveWithNoEventsWritesCheckZeroAndKeepsForeignSections)
+{
+    writeEvents("[Colours]\nBack=1\n[Dates]\n1=01-01-2027\n[Check]\nCheck=1\n");
+    file.SaveEventsFile();
+    EXPECT_EQ(test::readFile(path()),
+              "[Colours]\nBack=1\n[Sound]\nAttentionSound=\n[Interval]\nCheckInterval=0\n"
+              "[Duration]\nPendingDuration=0\n[Version]\nVersion=v3\n[Check]\nCheck=0\n");
+}
+
+TEST_F(EventsFileTest, UnusualValuesSurviveARoundTrip)
+{
+    const std::vector<EventRow> unusual = {
+        {"05-12-2026", "364", "a=b; [not a section] \"quoted\" 100% \\ tab\there", "Y"},
+        {"Sunday : Weekly", "6", "Ünïcödé — 日本語 €", "N"},
+        {"25-12-xx : Yearly", "0", std::string(2047, 'x'), "y"},
+        {"05-xx-xx : Monthly", "0", "", "N"},
+        {"01/02/2030", "0x0A", "[Version]", "N"}};
+    list.reset(unusual);
+    settings = {0xFFFFFFFFu, "/home/u/My Sounds/bell (1).wav", 0};
+    file.SaveEventsFile();
+
+    EventList reloaded;
+    Settings reloadedSettings;
+    EventsFile(path(), reloaded, reloadedSettings).LoadEventsFile();
+    ASSERT_EQ(reloaded.scanCount(), int(unusual.size()));
+    for (int r = 0; r < reloaded.scanCount(); ++r)
+        EXPECT_EQ(reloaded.row(r), unusual[size_t(r)]) << r;
+    EXPECT_EQ(reloadedSettings.AttentionSound, "/home/u/My Sounds/bell (1).wav");
+    // 4294967295 is beyond the file's integers and reads as the default
+    EXPECT_EQ(reloadedSettings.CheckInterval, 3600000u);
+}
+
+TEST_F(EventsFileTest, NegativeSettingStopsTheLoadWithRangeCheckError)
+{
+    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=01-01-2027\n"
+                "[Sound]\nAttentionSound=s.wav\n[Interval]\nCheckInterval=-1\n"
+                "[Duration]\nPendingDuration=2\n");
+    expectError([&] { file.LoadEventsFile(); }, "Range check error");
+    EXPECT_EQ(events().size(), 1u);
+    EXPECT_EQ(settings.AttentionSound, "s.wav");
+    EXPECT_EQ(settings.CheckInterval, 0u);
+    EXPECT_EQ(settings.PendingDuration, 0u);  // never reached
+}
+
+TEST_F(EventsFileTest, ConvertsAnOlderFileAtOnce)
+{
+    writeEvents("[Check]\n4=whatever\n[Dates]\n1=01-01-2027\n2=Friday : Weekly\n3=05-xx-xx : "
+                "Monthly\n4=ignored\n[Notice]\n1=2\n[Events]\n1=a\n2=b\n3=c\n[Pending]\n2=N\n"
+                "[Other]\nkeep=me\n");
+    file.LoadEventsFile();
+    EXPECT_EQ(events(), (std::vector<EventRow>{{"01-01-2027", "2", "a", "Y"},
+                                               {"Friday : Weekly", "0", "b", "N"},
+                                               {"05-xx-xx : Monthly", "0", "c", "Y"}}));
+    EXPECT_EQ(settings.AttentionSound, "AttentionM.wav");
+    EXPECT_EQ(settings.CheckInterval, 3600000u);
+    EXPECT_EQ(settings.PendingDuration, 4u);
+
+    const IniFile ini = stored();
+    EXPECT_EQ(ini.readString("Version", "Version", ""), "v3");
+    EXPECT_EQ(ini.readString("Check", "Check", ""), "3");
+    EXPECT_EQ(ini.keys("Check"), (std::vector<std::string>{"Check"}));
+    EXPECT_EQ(ini.readString("Pending", "3", ""), "Y");
+    EXPECT_EQ(ini.readString("Sound", "AttentionSound", ""), "AttentionM.wav");
+    EXPECT_EQ(ini.readString("Interval", "CheckInterval", ""), "3600000");
+    EXPECT_EQ(ini.readString("Duration", "PendingDuration", ""), "4");
+    EXPECT_EQ(ini.readString("Other", "keep", ""), "me");
+    EXPECT_FALSE(ini.value("Dates", "4").has_value());
+}
+
+TEST_F(EventsFileTest, VersionIsComparedWithCase)
+{
+    writeEvents("[Version]\nVersion=V3\n[Check]\n2=\n[Dates]\n1=01-01-2027\n");
+    file.LoadEventsFile();
+    EXPECT_EQ(events().size(), 1u);
+    EXPECT_EQ(events()[0].PendingFlag, "Y");  // the older format's default
+    EXPECT_EQ(stored().readString("Version", "Version", ""), "v3");
+}
+
+TEST_F(EventsFileTest, FailedConversionChangesNothing)
+{
+    const std::pair<QByteArray, std::string> cases[] = {
+        {"[Version]\nVersion=v2\n[Check]\n[Dates]\n1=01-01-2027\n", "List index out of bounds (0)"},
+        {"[Check]\nfour=1\n[Dates]\n1=01-01-2027\n", "'four' is not a valid integer value"}};
+    for (const auto& [content, message] : cases) {
+        writeEvents(content);
+        expectError([&] { file.LoadEventsFile(); }, message);
+        EXPECT_EQ(test::readFile(path()), content);
+        EXPECT_TRUE(events().empty());
+    }
+}
+
+TEST_F(EventsFileTest, FirstSaveAfterAFailedLoadKeepsTheUnreadFile)
+{
+    const QByteArray old = "[Version]\nVersion=v2\n[Check]\n[Dates]\n1=01-01-2027\n";
+    writeEvents(old);
+    EXPECT_THROW(file.LoadEventsFile(), AppError);
+    list.AppendEvent("02-02-2027", "0", "new");
+    file.SaveEventsFile();
+    EXPECT_EQ(test::readFile(file.backupPath()), old);
+    EXPECT_EQ(stored().readString("Dates", "1", ""), "02-02-2027");
+
+    // later saves leave the backup alone
+    test::writeFile(file.backupPath(), "kept");
+    file.SaveEventsFile();
+    EXPECT_EQ(test::readFile(file.backupPath()), "kept");
+}
+
+TEST_F(EventsFileTest, SuccessfulLoadMakesNoBackup)
+{
+    writeEvents(kCurrentFile);
+    file.LoadEventsFile();
+    file.SaveEventsFile();
+    EXPECT_FALSE(QFile::exists(file.backupPath()));
+}
+
+TEST_F(EventsFileTest, SaveCreatesTheProgramDirectory)
+{
+    const QString nested = dir.filePath("share/vorundix/Events.dat");
+    EventsFile(nested, list, settings).SaveEventsFile();
+    EXPECT_TRUE(QFile::exists(nested));
+}
+
+struct UnwritableCase {
+    const char* name;
+    QFile::Permissions dirPermissions;
+    QFile::Permissions filePermissions;
+};
+
+TEST_F(EventsFileTest, UnwritableFileOrFolderReportsThePathAndKeepsTheOldFile)
+{
+    constexpr auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                         QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup |
+                         QFile::WriteGroup | QFile::ExeGroup;
+    constexpr auto readOnly = QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup;
+    const UnwritableCase cases[] = {
+        {"read-only folder", readOnly | QFile::ExeOwner | QFile::ExeOther | QFile::ExeGroup,
+         readOnly | QFile::WriteOwner | QFile::WriteOther | QFile::WriteGroup},
+        {"read-only file", all, readOnly}};
+    for (const UnwritableCase& c : cases) {
+        writeEvents(kCurrentFile);
+        QFile::setPermissions(dir.path(), c.dirPermissions);
+        QFile::setPermissions(path(), c.filePermissions);
+        const bool refused = test::runInChild([&] {
+            if (!test::dropRootIfNeeded())
+                return false;
+            EventList childList;
+            Settings childSettings;
+            EventsFile childFile(path(), childList, childSettings);
+            childFile.LoadEventsFile();
+            childList.AppendEvent("01-01-2030", "0", "lost?");
+            try {
+                childFile.SaveEventsFile();
+            } catch (const AppError& e) {
+                return std::string(e.what()) == "Unable to write to " + path().toStdString();
+            }
+            return false;
+        });
+        QFile::setPermissions(dir.path(), all);
+        QFile::setPermissions(path(), all);
+        EXPECT_TRUE(refused) << c.name;
+        EXPECT_EQ(test::readFile(path()), kCurrentFile) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Events.dat"}) << c.name;
+    }
+}
+
+TEST_F(EventsFileTest, FullDiskLeavesTheOldFileWhole)
+{
+    writeEvents(kCurrentFile);
+    const bool refused = test::runInChild([&] {
+        EventList childList;
+        Settings childSettings;
+        EventsFile childFile(path(), childList, childSettings);
+        childFile.LoadEventsFile();
+        for (int i = 0; i < 200; ++i)
+            childList.AppendEvent("01-01-2030", "0", std::string(100, 'd'));
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails like a full disk
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            childFile.SaveEventsFile();
+        } catch (const AppError& e) {
+            return std::string(e.what()) == "Unable to write to " + path().toStdString();
+        }
+        return false;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(test::readFile(path()), kCurrentFile);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Events.dat"});
+}
+
+}  // namespace

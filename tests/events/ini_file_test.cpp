@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "events/ini_file.h"
+#include "platform/app_error.h"
+#include "tests/support/test_files.h"
+
+using namespace vorundix;
+
+namespace {
+
+TEST(IniFileTest, FindsNamesWithoutRegardToCaseAndBlanks)
+{
+    const IniFile ini = IniFile::parse("[Sound]\r\n  attentionSOUND =  Chime.wav  \r\n");
+    EXPECT_EQ(ini.readString("SOUND", "AttentionSound", "x"), "Chime.wav");
+    EXPECT_EQ(ini.readString(" sound ", "ATTENTIONSOUND", "x"), "Chime.wav");
+}
+
+TEST(IniFileTest, MissingKeyGivesDefaultAndEmptyValueStaysEmpty)
+{
+    const IniFile ini = IniFile::parse("[Notice]\n1=\n2=5\n");
+    EXPECT_EQ(ini.readString("Notice", "1", "0"), "");
+    EXPECT_EQ(ini.readString("Notice", "3", "0"), "0");
+    EXPECT_EQ(ini.readString("Nowhere", "1", "d"), "d");
+    EXPECT_FALSE(ini.value("Notice", "3").has_value());
+}
+
+TEST(IniFileTest, FirstOfRepeatedKeysAndSectionsWins)
+{
+    const IniFile ini = IniFile::parse("[A]\nk=1\nk=2\n[a]\nk=3\nj=4\n");
+    EXPECT_EQ(ini.readString("A", "k", ""), "1");
+    EXPECT_EQ(ini.readString("A", "j", "none"), "none");
+}
+
+TEST(IniFileTest, CutsLongValuesAt2047Characters)
+{
+    const std::string longValue(3000, 'v');
+    const IniFile ini = IniFile::parse(QByteArray::fromStdString("[E]\n1=" + longValue + "\n"));
+    EXPECT_EQ(ini.readString("E", "1", ""), std::string(2047, 'v'));
+}
+
+TEST(IniFileTest, ReadsIntegersInDecimalAndHexadecimal)
+{
+    const IniFile ini = IniFile::parse(
+        "[I]\ndec=3600000\nhex=0x10\nHEX=0X1f\nneg=-5\nword=soon\nempty=\nbig=99999999999\n");
+    EXPECT_EQ(ini.readInteger("I", "dec", 1), 3600000);
+    EXPECT_EQ(ini.readInteger("I", "hex", 1), 16);
+    EXPECT_EQ(ini.readInteger("I", "neg", 1), -5);
+    EXPECT_EQ(ini.readInteger("I", "word", 7), 7);
+    EXPECT_EQ(ini.readInteger("I", "empty", 7), 7);
+    EXPECT_EQ(ini.readInteger("I", "big", 7), 7);
+    EXPECT_EQ(ini.readInteger("I", "missing", 8), 8);
+}
+
+TEST(IniFileTest, KeepsWhatItDoesNotChangeByteForByte)
+{
+    const QByteArray original =
+        "; written by hand\r\n[Colours]\r\nBack = 0x00F0FBFF ; pale\r\n\r\n"
+        "[Version]\r\nVersion=v2\r\n[Extra]\r\nnot a key line\r\n";
+    IniFile ini = IniFile::parse(original);
+    EXPECT_EQ(ini.serialize(), original);
+
+    ini.writeString("version", "VERSION", "v3");
+    ini.writeString("New", "k", "v");
+    EXPECT_EQ(ini.serialize(),
+              "; written by hand\r\n[Colours]\r\nBack = 0x00F0FBFF ; pale\r\n\r\n"
+              "[Version]\r\nVersion=v3\r\n[Extra]\r\nnot a key line\r\n[New]\r\nk=v\r\n");
+}
+
+TEST(IniFileTest, EraseSectionRemovesItWhole)
+{
+    IniFile ini = IniFile::parse("[Dates]\n1=a\n[Keep]\nx=1\n[dates]\n2=b\n");
+    ini.eraseSection("DATES");
+    EXPECT_EQ(ini.serialize(), "[Keep]\nx=1\n[dates]\n2=b\n");
+    EXPECT_EQ(ini.readString("Dates", "2", ""), "b");
+    EXPECT_EQ(ini.readString("Keep", "x", ""), "1");
+}
+
+TEST(IniFileTest, ValueCannotBreakIntoNewLines)
+{
+    IniFile ini;
+    ini.writeString("Events", "1", "one\r\n[Version]\nVersion=v1");
+    const IniFile reread = IniFile::parse(ini.serialize());
+    EXPECT_EQ(reread.readString("Events", "1", ""), "one  [Version] Version=v1");
+    EXPECT_FALSE(reread.hasSection("Version"));
+}
+
+TEST(IniFileTest, KeysComeInFileOrder)
+{
+    const IniFile ini = IniFile::parse("[Check]\n4=x\n; c\n2=y\n");
+    EXPECT_EQ(ini.keys("Check"), (std::vector<std::string>{"4", "2"}));
+    EXPECT_TRUE(ini.keys("Missing").empty());
+}
+
+TEST(IniFileTest, SaveReplacesTheFileAndMissingFileLoadsEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.ini");
+    EXPECT_TRUE(IniFile::load(path).serialize().isEmpty());
+    IniFile ini;
+    ini.writeString("S", "k", "v");
+    ini.save(path);
+    EXPECT_EQ(test::readFile(path), "[S]\nk=v\n");
+}
+
+}  // namespace

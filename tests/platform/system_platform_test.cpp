@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <time.h>
+
+#include "platform/regional_settings.h"
+#include "platform/system_platform.h"
+#include "tests/support/test_files.h"
+
+using namespace vorundix;
+
+namespace {
+
+TEST(TickCounterTest, FollowsTheBootTimeClockInMilliseconds)
+{
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    const uint32_t expected = uint32_t(uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000);
+    const uint32_t ticks = bootTimeTicks();
+    EXPECT_LE(uint32_t(ticks - expected), 1000u);
+}
+
+TEST(RegionalSettingsTest, SeparatorIsTheFirstNonLetterOfTheShortDateFormat)
+{
+    const std::pair<QString, QChar> cases[] = {
+        {"dd/MM/yyyy", '/'}, {"d.M.yy", '.'}, {"yyyy-MM-dd", '-'}, {"ddMMyyyy", '/'}, {"", '/'}};
+    for (const auto& [format, separator] : cases)
+        EXPECT_EQ(separatorOfDateFormat(format), separator) << format.toStdString();
+}
+
+TEST(RegionalSettingsTest, ReadsNamesAndFormatsFromTheLocale)
+{
+    const RegionalSettings german = RegionalSettings::fromLocale(QLocale(QLocale::German));
+    EXPECT_EQ(german.dateSeparator, '.');
+    EXPECT_EQ(german.monthNames.size(), 12);
+    EXPECT_EQ(german.monthNames.at(2), "März");
+    EXPECT_EQ(german.dayNames.first(), "Sonntag");
+    EXPECT_EQ(german.language, QLocale::German);
+    EXPECT_EQ(german.shortDate(QDate(2026, 12, 5)).left(5), "05.12");
+}
+
+TEST(SoundLookupTest, BareNamesAreFoundInCurrentThenExecutableDirectory)
+{
+    QTemporaryDir cwd, exe;
+    test::writeFile(exe.filePath("Solfami.wav"), "RIFF");
+    test::writeFile(exe.filePath("AttentionM.wav"), "RIFF");
+    test::writeFile(cwd.filePath("AttentionM.wav"), "RIFF");
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(cwd.path());
+    EXPECT_EQ(resolveSoundFile("AttentionM.wav", exe.path()), cwd.filePath("AttentionM.wav"));
+    EXPECT_EQ(resolveSoundFile("Solfami.wav", exe.path()), exe.filePath("Solfami.wav"));
+    EXPECT_EQ(resolveSoundFile("Missing.wav", exe.path()), "");
+    EXPECT_EQ(resolveSoundFile("", exe.path()), "");
+    EXPECT_EQ(resolveSoundFile(exe.filePath("Solfami.wav"), "/"), exe.filePath("Solfami.wav"));
+    EXPECT_EQ(resolveSoundFile(exe.filePath("nothing.wav"), "/"), "");
+    QDir::setCurrent(old);
+}
+
+}  // namespace
