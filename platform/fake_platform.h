@@ -63,6 +63,8 @@ public:
     QString programDirectory() const override { return m_programDirectory; }
     QString executableDirectory() const override { return m_programDirectory; }
     void setProgramDirectory(const QString& dir) { m_programDirectory = dir; }
+    bool hasNotificationArea() const override { return m_notificationArea; }
+    void setNotificationArea(bool present) { m_notificationArea = present; }
 
 private:
     template <class T>
@@ -72,6 +74,7 @@ private:
     uint32_t m_ticks = 1000;
     RegionalSettings m_regional;
     QString m_programDirectory;
+    bool m_notificationArea = true;
     std::deque<Answer> m_answers;
     std::deque<std::optional<QString>> m_texts;
     std::deque<std::optional<uint32_t>> m_colours;

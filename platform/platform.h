@@ -69,6 +69,8 @@ public:
     // Where Events.dat lives.
     virtual QString programDirectory() const = 0;
     virtual QString executableDirectory() const = 0;
+    // False where the desktop has no status area for the tray icon.
+    virtual bool hasNotificationArea() const = 0;
 };
 
 }  // namespace vorundix

@@ -11,11 +11,24 @@ QChar separatorOfDateFormat(const QString& format)
     return QLatin1Char('/');
 }
 
+QString withoutTimeZone(const QString& timeFormat)
+{
+    QString out;
+    bool quoted = false;
+    for (QChar c : timeFormat) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            out += c;
+    }
+    return out.simplified();
+}
+
 RegionalSettings RegionalSettings::fromLocale(const QLocale& locale)
 {
     RegionalSettings s;
     s.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
-    s.longTimeFormat = locale.timeFormat(QLocale::LongFormat);
+    s.longTimeFormat = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
     s.dateSeparator = separatorOfDateFormat(s.shortDateFormat);
     for (int m = 1; m <= 12; ++m)
         s.monthNames << locale.monthName(m, QLocale::LongFormat);

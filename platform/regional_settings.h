@@ -27,5 +27,7 @@ struct RegionalSettings {
 
 // The first non-letter character of a short date format, "/" when it has none.
 QChar separatorOfDateFormat(const QString& format);
+// A long time format less the time zone that Qt adds to it: the clock shows the time of day.
+QString withoutTimeZone(const QString& timeFormat);
 
 }  // namespace vorundix

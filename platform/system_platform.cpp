@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QSoundEffect>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include <time.h>
@@ -88,7 +89,9 @@ uint32_t SystemPlatform::ticks() const { return bootTimeTicks(); }
 Answer SystemPlatform::message(MessageIcon icon, const QString& caption, const QString& text,
                                MessageButtons buttons)
 {
-    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton,
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));  // texts break lines with CR
+    QMessageBox box(qtIcon(icon), caption, shown, QMessageBox::NoButton,
                     QApplication::activeWindow());
     if (buttons == MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
@@ -167,6 +170,11 @@ RegionalSettings SystemPlatform::regionalSettings() const
 QString SystemPlatform::executableDirectory() const
 {
     return QCoreApplication::applicationDirPath();
+}
+
+bool SystemPlatform::hasNotificationArea() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QString SystemPlatform::programDirectory() const

@@ -30,6 +30,13 @@ TEST(RegionalSettingsTest, SeparatorIsTheFirstNonLetterOfTheShortDateFormat)
         EXPECT_EQ(separatorOfDateFormat(format), separator) << format.toStdString();
 }
 
+TEST(RegionalSettingsTest, LongTimeLeavesOutTheZone)
+{
+    EXPECT_EQ(withoutTimeZone("HH:mm:ss t"), "HH:mm:ss");
+    EXPECT_EQ(withoutTimeZone("h:mm:ss AP t"), "h:mm:ss AP");
+    EXPECT_EQ(withoutTimeZone("H 'h' mm 'min' ss 's' t"), "H 'h' mm 'min' ss 's'");
+}
+
 TEST(RegionalSettingsTest, ReadsNamesAndFormatsFromTheLocale)
 {
     const RegionalSettings german = RegionalSettings::fromLocale(QLocale(QLocale::German));

@@ -1,0 +1,16 @@
+#include "app/app_context.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace vorundix {
+
+AppContext::AppContext(Platform& p, const QString& programDirectory)
+    : platform(p),
+      eventsFile(QDir(programDirectory).filePath(QString::fromLatin1(EventsFile::kFileName)),
+                 events, settings),
+      quit([] { QCoreApplication::quit(); })
+{
+}
+
+}  // namespace vorundix

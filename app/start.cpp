@@ -1,0 +1,31 @@
+#include "app/start.h"
+
+#include <QApplication>
+
+#include "app/app_context.h"
+#include "app/app_icon.h"
+#include "app/application_windows.h"
+#include "platform/instance_lock.h"
+#include "platform/platform.h"
+
+namespace vorundix {
+
+int runVorundix(Platform& platform, const QString& lockFilePath)
+{
+    InstanceLock lock(lockFilePath);
+    if (!lock.tryAcquire()) {
+        platform.beep();
+        platform.message(MessageIcon::None, QString::fromLatin1(kApplicationTitle),
+                         QStringLiteral("Vorundix is already running !"), MessageButtons::Ok);
+        return 0;
+    }
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setWindowIcon(applicationIcon());
+    QApplication::setQuitOnLastWindowClosed(false);  // closing a window only hides it
+
+    AppContext ctx(platform, platform.programDirectory());
+    ApplicationWindows windows(ctx);
+    return QApplication::exec();
+}
+
+}  // namespace vorundix

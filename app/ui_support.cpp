@@ -1,0 +1,43 @@
+#include "app/ui_support.h"
+
+#include <QWidget>
+
+namespace vorundix {
+
+void hideToTray(AppContext& ctx, QWidget* window)
+{
+    if (ctx.platform.hasNotificationArea())
+        window->hide();
+    else
+        window->showMinimized();
+}
+
+QString todayText(const AppContext& ctx, const QString& gap, const QString& dash)
+{
+    const RegionalSettings regional = ctx.platform.regionalSettings();
+    const QDateTime now = ctx.platform.now();
+    return QStringLiteral("Today is") + gap + regional.shortDate(now.date()) + dash +
+           regional.longTime(now.time());
+}
+
+void refuse(AppContext& ctx, const QString& text)
+{
+    ctx.platform.beep();
+    ctx.platform.message(MessageIcon::Error, QStringLiteral("Error"), text, MessageButtons::Ok);
+}
+
+void setTextColour(QWidget* w, const QColor& colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
+    w->setPalette(palette);
+}
+
+void nameControl(QWidget* control, const QString& objectName, const QString& accessibleName)
+{
+    control->setObjectName(objectName);
+    control->setAccessibleName(accessibleName);
+}
+
+}  // namespace vorundix

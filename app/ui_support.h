@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+
+#include "app/app_context.h"
+#include "platform/error_guard.h"
+
+class QWidget;
+class QLabel;
+class QColor;
+
+namespace vorundix {
+
+// A slot that runs a handler under the general error guard.
+template <class Handler>
+auto guardedSlot(AppContext& ctx, Handler handler)
+{
+    return [&ctx, handler = std::move(handler)]() mutable { guarded(ctx.platform, handler); };
+}
+
+// "Hide in System Tray": hides the window, or minimises it where there is no tray to come
+// back from.
+void hideToTray(AppContext& ctx, QWidget* window);
+
+// "Today is" + gap + date + dash + time, in the user's formats.
+QString todayText(const AppContext& ctx, const QString& gap, const QString& dash);
+
+// Beeps, then shows an error box (caption "Error").
+void refuse(AppContext& ctx, const QString& text);
+
+// Text colour through the palette: a style sheet would drop the window's font. Disabled
+// text keeps the style's grey.
+void setTextColour(QWidget* widget, const QColor& colour);
+
+// Gives a control the name a screen reader (and a test) finds it by.
+void nameControl(QWidget* control, const QString& objectName, const QString& accessibleName);
+
+}  // namespace vorundix

@@ -1,0 +1,40 @@
+#include "events/event_list_model.h"
+
+namespace vorundix {
+
+EventListModel::EventListModel(EventList& list, QObject* parent)
+    : QAbstractTableModel(parent), m_list(list)
+{
+    connect(&list, &EventList::aboutToReset, this, [this] { beginResetModel(); });
+    connect(&list, &EventList::wasReset, this, [this] { endResetModel(); });
+    connect(&list, &EventList::rowAboutToBeAppended, this,
+            [this](int row) { beginInsertRows({}, row, row); });
+    connect(&list, &EventList::rowAppended, this, [this] { endInsertRows(); });
+    connect(&list, &EventList::rowChanged, this, [this](int row) {
+        emit dataChanged(index(row, 0), index(row, kEventColumnCount - 1), {Qt::DisplayRole});
+    });
+}
+
+int EventListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_list.rowCount();
+}
+
+int EventListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kEventColumnCount;
+}
+
+QVariant EventListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    return QString::fromStdString(m_list.cell(EventColumn(index.column()), index.row()));
+}
+
+Qt::ItemFlags EventListModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+}  // namespace vorundix

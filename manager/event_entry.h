@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "events/date_text.h"
+
+namespace vorundix {
+
+// What the " Add New Event " group holds when "Save Event" is pressed; an empty text means
+// nothing is selected.
+struct EventEntry {
+    RecurrenceKind kind = RecurrenceKind::Once;
+    std::string day;        // "1".."31"
+    std::string monthName;  // "January".."December"
+    std::string weekday;    // "Monday".."Sunday"
+    std::string year;       // "2012".."2061"
+    std::string notice;     // "0".."364"
+    std::string description;
+};
+
+// Steps 1-5: the lists the kind needs; the first fault's message.
+std::optional<std::string> checkSelections(const EventEntry& entry);
+// Steps 8-10: the day against the calendar; the first fault's message.
+std::optional<std::string> checkCalendar(const EventEntry& entry);
+// The stored form of the entry's date, with the locale's separator.
+std::string buildDateText(const EventEntry& entry, char separator);
+
+// "7" -> "07"; "" stays "".
+std::string dayText(const std::string& day);
+// "January" -> "01"; "" or an unknown name -> "".
+std::string monthNumber(const std::string& monthName);
+
+}  // namespace vorundix

@@ -1,0 +1,367 @@
+#include "manager/events_manager_window.h"
+
+#include <QCloseEvent>
+
+#include <array>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/app_context.h"
+#include "app/app_icon.h"
+#include "app/ui_support.h"
+#include "events/event_list_model.h"
+#include "reminders/alert_window.h"
+#include "widgets/one_line_text_edit.h"
+
+namespace vorundix {
+
+namespace {
+
+QPushButton* button(const QString& name, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption);
+    nameControl(b, name, caption);
+    b->setToolTip(hint);
+    return b;
+}
+
+QComboBox* pickList(QLabel* label, const QString& name)
+{
+    auto* list = new QComboBox;
+    nameControl(list, name, label->text());
+    label->setBuddy(list);
+    return list;
+}
+
+QLabel* label(const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text);
+    l->setObjectName(name);
+    return l;
+}
+
+}  // namespace
+
+TForm1::TForm1(AppContext& ctx) : m_ctx(ctx)
+{
+    ctx.Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral(" Vorundix Events Manager"));
+    setWindowIcon(applicationIcon());
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    buildControls();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (trayIcon)
+        trayIcon->hide();  // no icon is left behind in the notification area
+}
+
+void TForm1::FormCreate()
+{
+    m_ctx.run.StartDate = m_ctx.platform.today();
+    m_ctx.run.ReminderDate = m_ctx.run.StartDate;
+    sgEventList->setColumnWidth(0, 110);
+    m_ctx.run.CheckStartTick = m_ctx.platform.ticks();
+    lblToday->setText(todayText(m_ctx, QStringLiteral("  "), QStringLiteral("   -   ")));
+    fillEntryLists();
+    // A file that fails to load is reported; the tray icon still comes up so that the
+    // program can be reached and ended.
+    guarded(m_ctx.platform, [this] { m_ctx.eventsFile.LoadEventsFile(); });
+    const QString chm = QDir(m_ctx.platform.executableDirectory()).filePath("Vorundix.chm");
+    if (QFileInfo::exists(chm))
+        m_ctx.helpFile = chm;
+    buildTray();
+}
+
+void TForm1::buildControls()
+{
+    lblToday = label(QStringLiteral("lblToday"), QStringLiteral("Today is "));
+    lblToday->setAlignment(Qt::AlignCenter);
+    setTextColour(lblToday, QColor(128, 0, 0));
+    btnCalendar = button("btnCalendar", "Calendar", "Click for Calendar");
+    btnBack = button("btnBack", "Open Alerts Window", "View Reminders for Today");
+    btnPIM = button("btnPIM", "Year Overview", QString());
+    btnExit = button("btnExit", "Hide in System Tray", "Close program");
+
+    auto* top = new QHBoxLayout;
+    top->addSpacing(btnCalendar->sizeHint().width());
+    top->addWidget(lblToday, 1);
+    top->addWidget(btnCalendar);
+    auto* bottom = new QHBoxLayout;
+    for (QPushButton* b : {btnBack, btnPIM, btnExit})
+        bottom->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 8);
+    layout->addLayout(top);
+    layout->addWidget(buildEntryGroup());
+    layout->addWidget(buildEventsGroup(), 1);
+    layout->addLayout(bottom);
+    buildMainMenu();
+    layout->setMenuBar(MainMenu1);
+    setFixedSize(529, 406 + MainMenu1->sizeHint().height());
+
+    connect(btnBack, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnBackClick(); }));
+    connect(btnExit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnExitClick(); }));
+    btnPIM->setEnabled(false);       // the year overview is not part of this build yet
+    btnCalendar->setEnabled(false);  // nor is the calendar
+}
+
+QGroupBox* TForm1::buildEntryGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral(" Add New Event "));
+    group->setObjectName(QStringLiteral("gbAddEvent"));
+    rbOnce = new QRadioButton(QStringLiteral("Once"));
+    rbMonthly = new QRadioButton(QStringLiteral("Monthly"));
+    rbWeekly = new QRadioButton(QStringLiteral("Weekly"));
+    rbYearly = new QRadioButton(QStringLiteral("Yearly"));
+    nameControl(rbOnce, "rbOnce", "Once");
+    nameControl(rbMonthly, "rbMonthly", "Monthly");
+    nameControl(rbWeekly, "rbWeekly", "Weekly");
+    nameControl(rbYearly, "rbYearly", "Yearly");
+    rbOnce->setToolTip(QStringLiteral("Check for event that occurs only once"));
+    rbMonthly->setToolTip(QStringLiteral("Check for event that occurs each month"));
+    rbYearly->setToolTip(QStringLiteral("Check for event that occurs each year"));
+    rbOnce->setChecked(true);
+
+    lblDay = label("lblDay", "Select Day");
+    lblMonth = label("lblMonth", "Select Month");
+    lblWeek = label("lblWeek", "Day of the Week");
+    lblYear = label("lblYear", "Select Year");
+    lblNotice = label("lblNotice", "Days Advance Notice");
+    for (QLabel* l : {lblDay, lblMonth, lblWeek, lblYear})
+        setTextColour(l, QColor(0, 128, 0));  // a disabled label keeps the disabled grey
+    cbDay = pickList(lblDay, "cbDay");
+    cbMonth = pickList(lblMonth, "cbMonth");
+    cbWeekDay = pickList(lblWeek, "cbWeekDay");
+    cbYear = pickList(lblYear, "cbYear");
+    cbNotice = pickList(lblNotice, "cbNotice");
+    lblReminderText = label("lblReminderText", "Text to display when event happens:");
+    Memo1 = new OneLineTextEdit;
+    nameControl(Memo1, "Memo1", lblReminderText->text());
+    lblReminderText->setBuddy(Memo1);
+    Memo1->setToolTip(QStringLiteral("Enter description of event to remind"));
+    Memo1->setFixedHeight(44);
+    btnClearCancel = button("btnClearCancel", "Clear / Cancel", "Clear all fields");
+    btnSave = button("btnSave", "Save Event", "Save event to list");
+
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(2);
+    const std::array<std::array<QWidget*, 3>, 4> columns = {{{rbOnce, lblDay, cbDay},
+                                                            {rbMonthly, lblMonth, cbMonth},
+                                                            {rbWeekly, lblWeek, cbWeekDay},
+                                                            {rbYearly, lblYear, cbYear}}};
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r)
+            grid->addWidget(columns[size_t(c)][size_t(r)], r, c);
+    }
+    grid->addWidget(lblNotice, 1, 4);
+    grid->addWidget(cbNotice, 2, 4);
+    grid->addWidget(lblReminderText, 3, 0, 1, 4);
+    grid->addWidget(Memo1, 4, 0, 2, 4);
+    grid->addWidget(btnClearCancel, 4, 4);
+    grid->addWidget(btnSave, 5, 4);
+
+    const std::pair<QRadioButton*, RecurrenceKind> kinds[] = {
+        {rbOnce, RecurrenceKind::Once}, {rbMonthly, RecurrenceKind::Monthly},
+        {rbWeekly, RecurrenceKind::Weekly}, {rbYearly, RecurrenceKind::Yearly}};
+    for (const auto& [radio, kind] : kinds) {
+        connect(radio, &QRadioButton::toggled, this, [this, kind = kind](bool checked) {
+            if (checked)
+                guarded(m_ctx.platform, [&] { kindSwitch(kind); });
+        });
+    }
+    connect(btnClearCancel, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { btnClearCancelClick(); }));
+    connect(btnSave, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnSaveClick(); }));
+    return group;
+}
+
+QGroupBox* TForm1::buildEventsGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral(" Events List "));
+    group->setObjectName(QStringLiteral("gbEventsList"));
+    lblEventsList = label("lblEventsList", "   Date (D-M-Y)  --  Days Notice  --  Description ");
+    sgEventList = new QTableView;
+    nameControl(sgEventList, "sgEventList", QStringLiteral("Events List"));
+    lblEventsList->setBuddy(sgEventList);
+    m_model = new EventListModel(m_ctx.events, this);
+    sgEventList->setModel(m_model);
+    sgEventList->setToolTip(QStringLiteral("Double click to edit description"));
+    sgEventList->horizontalHeader()->hide();
+    sgEventList->verticalHeader()->hide();
+    sgEventList->verticalHeader()->setDefaultSectionSize(20);
+    sgEventList->setShowGrid(true);
+    sgEventList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgEventList->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgEventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgEventList->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
+    sgEventList->setWordWrap(false);
+    for (const auto& [column, width] : {std::pair{0, 110}, {1, 24}, {2, 728}, {3, 14}})
+        sgEventList->setColumnWidth(column, width);
+    selectRow(0);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { selectRow(0); });
+    connect(sgEventList, &QTableView::doubleClicked, this,
+            guardedSlot(m_ctx, [this] { btnEditClick(); }));  // sgEventListDblClick
+
+    btnRemove = button("btnRemove", "Remove Event", "Remove selection from list");
+    btnEdit = button("btnEdit", "Edit Event", "Edit event description");
+    connect(btnRemove, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { btnRemoveClick(); }));
+    connect(btnEdit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnEditClick(); }));
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnRemove);
+    buttons->addWidget(btnEdit);
+    buttons->addStretch();
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(lblEventsList, 0, 0);
+    grid->addWidget(sgEventList, 1, 0);
+    grid->addLayout(buttons, 1, 1);
+    return group;
+}
+
+QAction* TForm1::menuItem(QMenu* menu, const QString& name, const QString& caption,
+                          void (TForm1::*handler)())
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (handler)
+        connect(action, &QAction::triggered, this, guardedSlot(m_ctx, [this, handler] {
+                    (this->*handler)();
+                }));
+    else
+        action->setEnabled(false);  // its window is not part of this build yet
+    return action;
+}
+
+void TForm1::buildMainMenu()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("File"));
+    menuItem(file, "ShowCalendar1", "Show Calendar", nullptr);
+    file->addSeparator();
+    menuItem(file, "SaveEventList1", "Save Events List", &TForm1::SaveEventList1Click);
+    file->addSeparator();
+    menuItem(file, "OpenAlertWindow1", "Open Alerts Window", &TForm1::btnBackClick);
+    menuItem(file, "ShowYearOverview1", "Show Year Overview", nullptr);
+    file->addSeparator();
+    m_preferences = menuItem(file, "Preferences1", "Options ...", nullptr);
+    file->addSeparator();
+    menuItem(file, "HideinSystemTray1", "Hide in System Tray", &TForm1::btnExitClick);
+    file->addSeparator();
+    menuItem(file, "Exit1", "Stop and Exit Vorundix", &TForm1::Exit1Click);
+
+    QMenu* edit = MainMenu1->addMenu(QStringLiteral("Edit"));
+    menuItem(edit, "CancelNewEventCreation1", "Cancel New Event Creation",
+             &TForm1::btnClearCancelClick);
+    menuItem(edit, "SaveNewEvent1", "Save New Event", &TForm1::btnSaveClick);
+    edit->addSeparator();
+    menuItem(edit, "RemoveEvent1", "Remove Event from List", &TForm1::btnRemoveClick);
+    menuItem(edit, "EditEventDescription1", "Edit Event Description", &TForm1::btnEditClick);
+
+    QMenu* help = MainMenu1->addMenu(QStringLiteral("Help"));
+    menuItem(help, "Help2", "Help Contents", nullptr)->setShortcut(Qt::Key_F1);
+    menuItem(help, "HelpIndex1", "Help Index", nullptr);
+    help->addSeparator();
+    menuItem(help, "About1", "About", nullptr);
+}
+
+void TForm1::buildTray()
+{
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    QAction* show = PopupMenu2->addAction(QStringLiteral("Show Alert Window"));
+    show->setObjectName(QStringLiteral("FormShow"));
+    QAction* hide = PopupMenu2->addAction(QStringLiteral("Hide Alert Window"));
+    hide->setObjectName(QStringLiteral("FormHide"));
+    QAction* stop = PopupMenu2->addAction(QStringLiteral("Stop and Exit Vorundix"));
+    stop->setObjectName(QStringLiteral("StopAndExit"));
+    connect(show, &QAction::triggered, this, guardedSlot(m_ctx, [this] {
+                if (m_ctx.frmAlert)
+                    m_ctx.frmAlert->showWindow();
+            }));
+    connect(hide, &QAction::triggered, this, guardedSlot(m_ctx, [this] {
+                if (m_ctx.frmAlert)
+                    m_ctx.frmAlert->hide();
+            }));
+    connect(stop, &QAction::triggered, this, guardedSlot(m_ctx, [this] { Exit1Click(); }));
+
+    trayIcon = new QSystemTrayIcon(applicationIcon(), this);
+    trayIcon->setObjectName(QStringLiteral("TrayIconData"));
+    trayIcon->setToolTip(QString::fromLatin1(kApplicationTitle) +
+                         QStringLiteral(": Click to Open - Right Click for Menu"));
+    trayIcon->setContextMenu(PopupMenu2);
+    connect(trayIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { WMTrayIcon(int(reason)); });
+    trayIcon->show();
+}
+
+void TForm1::connectWindows()
+{
+    const bool alert = m_ctx.frmAlert != nullptr;
+    btnBack->setEnabled(alert);
+    findChild<QAction*>(QStringLiteral("OpenAlertWindow1"))->setEnabled(alert);
+    for (const char* name : {"FormShow", "FormHide"})
+        PopupMenu2->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(alert);
+    m_preferences->setEnabled(m_ctx.frmConfig != nullptr);
+}
+
+void TForm1::WMTrayIcon(int reason)
+{
+    if (reason == QSystemTrayIcon::Trigger && m_ctx.frmAlert)
+        guarded(m_ctx.platform, [this] { m_ctx.frmAlert->showWindow(); });
+}
+
+void TForm1::setTodayLabel(const QString& text) { lblToday->setText(text); }
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    event->ignore();  // closing never ends the program
+    hideToTray(m_ctx, this);
+}
+
+void TForm1::btnBackClick()
+{
+    hide();
+    m_ctx.frmAlert->showWindow();
+}
+
+void TForm1::btnExitClick() { hideToTray(m_ctx, this); }
+
+void TForm1::SaveEventList1Click() { m_ctx.eventsFile.SaveEventsFile(); }
+
+
+void TForm1::Exit1Click()
+{
+    const Answer answer = m_ctx.platform.message(
+        MessageIcon::Question, QStringLiteral("Confirm"),
+        QStringLiteral("Completely stop and exit Vorundix ?\rPending events will no longer be "
+                       "reminded."),
+        MessageButtons::YesNo);
+    if (answer != Answer::Yes)
+        return;
+    m_ctx.eventsFile.SaveEventsFile();
+    m_ctx.quit();
+}
+
+}  // namespace vorundix

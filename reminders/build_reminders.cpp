@@ -1,0 +1,120 @@
+#include "reminders/build_reminders.h"
+
+#include <optional>
+
+#include "events/date_text.h"
+#include "platform/app_error.h"
+
+namespace vorundix {
+
+namespace {
+
+int readDatePart(const std::string& text)
+{
+    const int value = parseIntegerText(text);
+    if (value < 0 || value > 65535)
+        throw rangeCheckError();
+    return value;
+}
+
+// The next date of a Once, Monthly or Yearly row as seen from today.
+QDate occurrence(const DateTextParts& parts, QDate today)
+{
+    const int Y = today.year(), M = today.month(), D = today.day();
+    const int d = readDatePart(parts.dayText);
+    int month = 0;
+    int year = 0;
+    bool yearFixed = false;
+    if (parts.monthText == "xx") {
+        if (d < D && M == 12) {
+            month = 1;
+            year = Y + 1;
+            yearFixed = true;
+        } else {
+            month = d < D ? M + 1 : M;
+        }
+    } else {
+        month = readDatePart(parts.monthText);
+    }
+    if (!yearFixed) {
+        if (parts.yearText != "xx :")
+            year = readDatePart(parts.yearText);
+        else if (month < M || (month == M && d < D))
+            year = Y + 1;
+        else
+            year = Y;
+    }
+    const QDate date(year, month, d);
+    if (!date.isValid() || year == 0)
+        throw dateEncodeError();
+    return date;
+}
+
+void addDescriptionLines(ReminderSink& view, const EventRow& row)
+{
+    view.addItem({ItemPlacement::NewLine, " ", kPlain});
+    view.addItem({ItemPlacement::SameLine, row.Description, kPlain});
+    view.addItem({ItemPlacement::BreakLine, "", kPlain});
+    view.layOut();
+}
+
+// The heading for an event diff days ahead, or none.
+std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& row, int diff,
+                                    int notice)
+{
+    if (diff < 0 || diff > notice)
+        return std::nullopt;
+    if (diff == 0)
+        return ReminderItem{ItemPlacement::NewLine, "Today:", kToday};
+    if (diff == 1)
+        return ReminderItem{ItemPlacement::NewLine, "Tomorrow:", kTomorrow};
+    const std::string n = std::to_string(diff);
+    if (parts.kind != RecurrenceKind::Weekly)
+        return ReminderItem{ItemPlacement::NewLine,
+                            " In " + n + " days, on " + row.DateText + ":", kDaysAhead};
+    if (diff < notice)
+        return ReminderItem{ItemPlacement::NewLine, "In " + n + " days:", kDaysAhead};
+    return std::nullopt;
+}
+
+}  // namespace
+
+int weekdayNumber(QDate date) { return date.dayOfWeek() % 7 + 1; }
+
+void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink& view)
+{
+    view.clearItems();
+    view.addItem({ItemPlacement::NewLine, " ", kPlain});
+    for (int r = 0; r < list.scanCount(); ++r) {
+        const EventRow& row = list.row(r);
+        if (row.isBlank())
+            continue;  // left by a removal; nothing to remind
+        const DateTextParts parts = ClassifyDateText(row.DateText);
+        int diff = 0;
+        if (parts.kind == RecurrenceKind::Weekly) {
+            diff = parts.weekday - weekdayNumber(today);
+            if (diff == 0 && row.PendingFlag != "N")
+                list.SetPendingFlag(r, "Y");
+        } else {
+            diff = int(today.daysTo(occurrence(parts, today)));
+        }
+        const int notice = parseNoticeText(row.NoticeDays);
+        const auto item = heading(parts, row, diff, notice);
+        if (!item)
+            continue;
+        view.addItem(*item);
+        addDescriptionLines(view, row);
+        if (diff == 0 && !alertShown)
+            list.SetPendingFlag(r, "Y");
+    }
+}
+
+void addNoRemindersItems(ReminderSink& view)
+{
+    for (int i = 0; i < 8; ++i)
+        view.addItem({ItemPlacement::NewLine, " ", kPlain});
+    view.addItem({ItemPlacement::Centred, "No reminders for today.", kPlain});
+    view.layOut();
+}
+
+}  // namespace vorundix

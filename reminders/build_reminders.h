@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+
+#include "events/event_list.h"
+#include "reminders/reminder_items.h"
+
+namespace vorundix {
+
+// Writes the reminders due as of `today` into `view` and marks today's events pending.
+// A hand-edited row that cannot be read stops it with an AppError; what was written for the
+// rows before stays.
+void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink& view);
+
+// Items shown when nothing is due: eight blank lines and the centred notice.
+void addNoRemindersItems(ReminderSink& view);
+
+// The weekday numbering of stored rows: 1 = Sunday .. 7 = Saturday.
+int weekdayNumber(QDate date);
+
+}  // namespace vorundix

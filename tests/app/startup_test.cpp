@@ -1,0 +1,191 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "app/start.h"
+#include "platform/instance_lock.h"
+#include "reminders/pending_window.h"
+#include "tests/support/app_fixture.h"
+
+using namespace vorundix;
+using namespace vorundix::test;
+
+namespace {
+
+class StartupTest : public AppFixture {};
+
+QStringList actionTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+TEST_F(StartupTest, OnlyTheAlertWindowIsVisibleAfterStart)
+{
+    start();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_FALSE(pending().isVisible());
+    EXPECT_EQ(form().windowTitle(), " Vorundix Events Manager");
+    EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026   -   09:00:00");
+    EXPECT_EQ(ctx->run.StartDate, QDate(2026, 3, 10));
+    EXPECT_EQ(ctx->helpFile, "Vorundix.chm");
+}
+
+TEST_F(StartupTest, HelpFileBesideTheExecutableIsNamedByItsFullPath)
+{
+    writeFile(dir.filePath("Vorundix.chm"), "help");
+    start();
+    EXPECT_EQ(ctx->helpFile, dir.filePath("Vorundix.chm"));
+}
+
+TEST_F(StartupTest, MenusReadAsTheUserExpects)
+{
+    start();
+    QList<QMenu*> menus;
+    for (QAction* a : form().MainMenu1->actions())
+        menus << a->menu();
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(actionTexts(menus[0]),
+              (QStringList{"Show Calendar", "-", "Save Events List", "-", "Open Alerts Window",
+                           "Show Year Overview", "-", "Options ...", "-", "Hide in System Tray",
+                           "-", "Stop and Exit Vorundix"}));
+    EXPECT_EQ(actionTexts(menus[1]),
+              (QStringList{"Cancel New Event Creation", "Save New Event", "-",
+                           "Remove Event from List", "Edit Event Description"}));
+    EXPECT_EQ(actionTexts(menus[2]), (QStringList{"Help Contents", "Help Index", "-", "About"}));
+    EXPECT_EQ(form().findChild<QAction*>("Help2")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(actionTexts(form().PopupMenu2),
+              (QStringList{"Show Alert Window", "Hide Alert Window", "Stop and Exit Vorundix"}));
+}
+
+TEST_F(StartupTest, TrayIconCarriesTheTipAndTheMenu)
+{
+    start();
+    ASSERT_NE(form().trayIcon, nullptr);
+    EXPECT_EQ(form().trayIcon->toolTip(), "Vorundix: Click to Open - Right Click for Menu");
+    EXPECT_EQ(form().trayIcon->toolTip().size(), 46);
+    EXPECT_EQ(form().trayIcon->contextMenu(), form().PopupMenu2);
+    EXPECT_FALSE(form().trayIcon->icon().isNull());
+
+    alert().hide();
+    emit form().trayIcon->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(alert().isVisible());
+    emit form().trayIcon->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(alert().isVisible());
+    form().PopupMenu2->findChild<QAction*>("FormHide")->trigger();
+    EXPECT_FALSE(alert().isVisible());
+    form().PopupMenu2->findChild<QAction*>("FormShow")->trigger();
+    EXPECT_TRUE(alert().isVisible());
+}
+
+TEST_F(StartupTest, ClosingTheManagerHidesItAndHideMinimisesWithoutTray)
+{
+    start();
+    form().show();
+    form().close();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(quitRequests, 0);
+
+    platform.setNotificationArea(false);
+    form().show();
+    form().btnExit->click();
+    EXPECT_TRUE(form().isMinimized());
+}
+
+TEST_F(StartupTest, OpenAlertsWindowHidesTheManager)
+{
+    start();
+    alert().hide();
+    form().show();
+    form().btnBack->click();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(alert().isVisible());
+}
+
+TEST_F(StartupTest, StopAndExitAsksAndSavesOnlyOnYes)
+{
+    writeEvents(eventsFileWith({{"01-05-2026", "0", "x", "N"}}));
+    start();
+    const QByteArray before = storedBytes();
+
+    platform.queueAnswer(Answer::No);
+    form().findChild<QAction*>("Exit1")->trigger();
+    ASSERT_EQ(platform.messages().size(), 1u);
+    const auto& box = platform.messages()[0];
+    EXPECT_EQ(box.caption, "Confirm");
+    EXPECT_EQ(box.text,
+              "Completely stop and exit Vorundix ?\rPending events will no longer be reminded.");
+    EXPECT_EQ(box.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(quitRequests, 0);
+
+    ctx->settings.CheckInterval = 1800000;  // something only a save can bring to the file
+    platform.queueAnswer(Answer::Closed);
+    form().PopupMenu2->findChild<QAction*>("StopAndExit")->trigger();
+    EXPECT_EQ(quitRequests, 0);
+    EXPECT_EQ(storedBytes(), before);
+
+    platform.queueAnswer(Answer::Yes);
+    alert().PopupMenu1->findChild<QAction*>("StopandExit1")->trigger();
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "1800000");
+    EXPECT_EQ(platform.messages().size(), 3u);
+}
+
+TEST_F(StartupTest, FailedLoadIsReportedAndTheProgramStillStarts)
+{
+    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=01-01-2027\n"
+                "[Interval]\nCheckInterval=-5\n");
+    start();
+    EXPECT_EQ(platform.messageTexts().first(), "Range check error");
+    EXPECT_EQ(platform.messages().front().caption, "Vorundix");
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_NE(form().trayIcon, nullptr);  // still reachable from the tray
+    EXPECT_EQ(ctx->events.scanCount(), 1);
+}
+
+TEST_F(StartupTest, StartDoesNotWriteACurrentFile)
+{
+    const QByteArray content = eventsFileWith({{"10-03-2026", "0", "today", "N"}});
+    writeEvents(content);
+    start();
+    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");  // in the list, not yet in the file
+    EXPECT_EQ(storedBytes(), content);
+}
+
+TEST_F(StartupTest, OlderFileIsConvertedAtTheFirstStart)
+{
+    writeEvents("[Check]\n3=\n[Dates]\n1=24-12-xx : Yearly\n2=Friday : Weekly\n"
+                "[Events]\n1=Christmas Eve\n2=swim\n");
+    start();
+    EXPECT_EQ(stored().readString("Version", "Version", ""), "v3");
+    EXPECT_EQ(stored().readString("Check", "Check", ""), "2");
+    EXPECT_EQ(ctx->settings.AttentionSound, "AttentionM.wav");
+}
+
+TEST(SecondInstanceTest, IsRefusedWithoutTouchingAnything)
+{
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath("B40d82LV6");
+    InstanceLock running(lockPath);
+    ASSERT_TRUE(running.tryAcquire());
+    FakePlatform platform;
+    platform.setProgramDirectory(dir.path());
+    EXPECT_EQ(runVorundix(platform, lockPath), 0);
+    EXPECT_EQ(platform.beeps(), 1);
+    EXPECT_EQ(platform.messageTexts(), QStringList{"Vorundix is already running !"});
+    EXPECT_EQ(platform.messages()[0].buttons, MessageButtons::Ok);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<TForm1*>(w), nullptr);
+        EXPECT_EQ(qobject_cast<TfrmAlert*>(w), nullptr);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"B40d82LV6"});
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include <QAction>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "manager/event_edit_dialog.h"
+#include "tests/support/app_fixture.h"
+#include "widgets/one_line_text_edit.h"
+
+using namespace vorundix;
+using namespace vorundix::test;
+
+namespace {
+
+const std::vector<EventRow> kThree = {{"01-05-2026", "0", "first", "N"},
+                                      {"02-05-2026", "1", "second", "N"},
+                                      {"03-05-2026", "2", "third", "Y"}};
+
+class EventListEditingTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        writeEvents(eventsFileWith(kThree));
+        start();
+    }
+    void doubleClick(int row, int column)
+    {
+        QTableView* grid = form().sgEventList;
+        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    std::vector<std::string> storedDescriptions() const
+    {
+        const IniFile ini = stored();
+        std::vector<std::string> out;
+        for (const std::string& key : ini.keys("Events"))
+            out.push_back(ini.readString("Events", key, ""));
+        return out;
+    }
+    // Runs `inDialog` once the modal description editor is up.
+    void whileEditorOpen(const std::function<void(TfrmEventEdit&)>& inDialog)
+    {
+        QTimer::singleShot(0, ctx->frmEventEdit, [this, inDialog] {
+            ASSERT_TRUE(ctx->frmEventEdit->isVisible());
+            inDialog(*ctx->frmEventEdit);
+        });
+    }
+};
+
+TEST_F(EventListEditingTest, GridShowsTheListCellForCell)
+{
+    QAbstractItemModel* model = form().sgEventList->model();
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->index(1, 0).data().toString(), "02-05-2026");
+    EXPECT_EQ(model->index(1, 1).data().toString(), "1");
+    EXPECT_EQ(model->index(1, 2).data().toString(), "second");
+    EXPECT_EQ(model->index(2, 3).data().toString(), "Y");
+    EXPECT_EQ(model->index(3, 0).data().toString(), "");
+    EXPECT_EQ(form().sgEventList->columnWidth(0), 110);
+    EXPECT_EQ(form().sgEventList->columnWidth(2), 728);
+    EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(EventListEditingTest, RemoveBlanksTheRowInPlaceAndRenumbersTheFile)
+{
+    form().selectRow(1);
+    form().btnRemove->click();
+    EXPECT_TRUE(ctx->events.row(1).isBlank());
+    EXPECT_EQ(ctx->events.rowCount(), 4);
+    EXPECT_EQ(form().currentRow(), 1);
+    EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(stored().readString("Check", "Check", ""), "2");
+    EXPECT_TRUE(platform.messages().empty());  // no question asked
+
+    // after a restart the empty line is gone
+    stop();
+    start();
+    EXPECT_EQ(ctx->events.rowCount(), 3);
+    EXPECT_EQ(ctx->events.row(1).Description, "third");
+}
+
+TEST_F(EventListEditingTest, EditStoresTheNewDescription)
+{
+    form().selectRow(2);
+    whileEditorOpen([](TfrmEventEdit& editor) {
+        EXPECT_EQ(editor.MemoEventEdit->text(), "third");
+        editor.MemoEventEdit->setText("third, moved");
+        editor.btnDone->click();
+    });
+    form().btnEdit->click();
+    EXPECT_FALSE(ctx->frmEventEdit->isVisible());
+    EXPECT_EQ(ctx->events.row(2).Description, "third, moved");
+    EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second", "third, moved"}));
+}
+
+TEST_F(EventListEditingTest, EditToEmptyStoresAnEmptyDescription)
+{
+    form().selectRow(0);
+    whileEditorOpen([](TfrmEventEdit& editor) {
+        editor.MemoEventEdit->setText("");
+        editor.btnDone->click();
+    });
+    form().findChild<QAction*>("EditEventDescription1")->trigger();
+    EXPECT_EQ(ctx->events.row(0).Description, "");
+    EXPECT_EQ(storedDescriptions().front(), "");
+}
+
+TEST_F(EventListEditingTest, ClosingTheEditorChangesNothing)
+{
+    const QByteArray before = storedBytes();
+    const QDateTime written = QFileInfo(eventsPath()).lastModified();
+    form().selectRow(0);
+    whileEditorOpen([](TfrmEventEdit& editor) {
+        editor.MemoEventEdit->setText("changed");
+        QTest::keyClick(editor.MemoEventEdit, Qt::Key_Return);  // no line break, no Done
+        EXPECT_EQ(editor.MemoEventEdit->text(), "changed");
+        editor.close();
+    });
+    form().btnEdit->click();
+    EXPECT_EQ(ctx->events.row(0).Description, "first");
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_EQ(QFileInfo(eventsPath()).lastModified(), written);
+}
+
+TEST_F(EventListEditingTest, DoubleClickEditsLikeTheButton)
+{
+    form().selectRow(1);
+    whileEditorOpen([](TfrmEventEdit& editor) {
+        editor.MemoEventEdit->setText("by double click");
+        editor.btnDone->click();
+    });
+    doubleClick(1, 0);
+    EXPECT_EQ(ctx->events.row(1).Description, "by double click");
+}
+
+TEST_F(EventListEditingTest, EmptyLinesCanNotBeEdited)
+{
+    // the trailing blank row, a removed row, and the row right after a new event
+    form().selectRow(3);
+    form().btnEdit->click();
+    form().selectRow(0);
+    form().btnRemove->click();
+    form().btnEdit->click();
+    doubleClick(0, 1);
+    EXPECT_EQ(platform.messageTexts(), QStringList(3, "Empty lines can not be edited."));
+    EXPECT_EQ(platform.beeps(), 3);
+    for (const auto& box : platform.messages()) {
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.icon, MessageIcon::Warning);
+    }
+    EXPECT_FALSE(ctx->frmEventEdit->isVisible());
+}
+
+TEST_F(EventListEditingTest, RemovingTheBlankRowRewritesTheFileUnchanged)
+{
+    form().findChild<QAction*>("SaveEventList1")->trigger();
+    const QByteArray before = storedBytes();
+    form().selectRow(3);
+    form().btnRemove->click();
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_EQ(ctx->events.rowCount(), 4);
+}
+
+TEST_F(EventListEditingTest, SaveEventsListWritesTheList)
+{
+    QFile::remove(eventsPath());
+    form().findChild<QAction*>("SaveEventList1")->trigger();
+    EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+}  // namespace

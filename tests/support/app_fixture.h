@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "app/app_context.h"
+#include "app/application_windows.h"
+#include "events/ini_file.h"
+#include "manager/events_manager_window.h"
+#include "platform/fake_platform.h"
+#include "reminders/alert_window.h"
+#include "reminders/pending_window.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/test_files.h"
+
+namespace vorundix::test {
+
+// The whole program's windows, started on a fixed day with the scripted platform and a
+// program directory of its own.
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture()
+    {
+        programDir = dir.path();
+        platform.setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));  // a Tuesday
+    }
+    ~AppFixture() override { stop(); }
+
+    QString eventsPath() const { return QDir(programDir).filePath("Events.dat"); }
+    void writeEvents(const QByteArray& content) const { writeFile(eventsPath(), content); }
+    QByteArray storedBytes() const { return readFile(eventsPath()); }
+    IniFile stored() const { return IniFile::load(eventsPath()); }
+
+    void start()
+    {
+        platform.setProgramDirectory(programDir);
+        ctx = std::make_unique<AppContext>(platform, programDir);
+        ctx->quit = [this] { ++quitRequests; };
+        windows = std::make_unique<ApplicationWindows>(*ctx);
+        QApplication::processEvents();
+    }
+    void stop()
+    {
+        windows.reset();
+        ctx.reset();
+    }
+
+    // Lets `ms` pass on the clock and the tick counter, firing what falls due on the way
+    // in steps of at most one second, as the running program would.
+    void pass(uint32_t ms)
+    {
+        while (ms > 0) {
+            const uint32_t step = std::min<uint32_t>(ms, 1000);
+            platform.advance(step);
+            ms -= step;
+            ctx->frmAlert->TimerList1->poll();
+        }
+        QApplication::processEvents();
+    }
+
+    TForm1& form() { return *ctx->Form1; }
+    TfrmAlert& alert() { return *ctx->frmAlert; }
+    TfrmPendingEvent& pending() { return *ctx->frmPendingEvent; }
+
+    QTemporaryDir dir;
+    QString programDir;
+    FakePlatform platform;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<ApplicationWindows> windows;
+    int quitRequests = 0;
+};
+
+// A current-format file holding the given rows and settings.
+QByteArray eventsFileWith(const std::vector<EventRow>& rows, uint32_t interval = 3600000,
+                          const std::string& sound = "AttentionM.wav", uint32_t duration = 4);
+
+}  // namespace vorundix::test

@@ -1,0 +1,89 @@
+#include "widgets/reminder_view.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace vorundix {
+
+namespace {
+
+struct Style {
+    int points;
+    QColor colour;  // invalid: the window text colour
+    bool bold, italic, underline;
+};
+
+const Style& styleOf(int number)
+{
+    static const Style kStyles[] = {
+        {10, QColor(), false, false, false},         {12, QColor(Qt::blue), true, false, false},
+        {11, QColor(0, 0, 128), true, false, false}, {10, QColor(128, 0, 0), false, true, false},
+        {10, QColor(0, 128, 0), false, false, true}, {10, QColor(0, 128, 0), false, false, true},
+        {11, QColor(Qt::red), true, true, false},    {11, QColor(Qt::blue), true, true, false},
+        {11, QColor(0, 128, 0), true, true, false}};
+    const int count = int(std::size(kStyles));
+    return kStyles[number >= 0 && number < count ? number : 0];
+}
+
+}  // namespace
+
+QTextCharFormat ReminderView::styleFormat(int style, const QColor& windowText)
+{
+    const Style& s = styleOf(style);
+    QTextCharFormat format;
+    format.setFontFamilies({QStringLiteral("Arial")});
+    format.setFontPointSize(s.points);
+    format.setForeground(s.colour.isValid() ? s.colour : windowText);
+    format.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(s.italic);
+    format.setFontUnderline(s.underline);
+    return format;
+}
+
+ReminderView::ReminderView(QWidget* parent) : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setViewportMargins(5, 0, 5, 0);
+    setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 242); }"));
+    setAcceptRichText(false);
+}
+
+void ReminderView::clearItems()
+{
+    clear();
+    m_items.clear();
+    m_lineStarted = false;
+}
+
+void ReminderView::addItem(const ReminderItem& item)
+{
+    m_items.push_back(item);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QTextBlockFormat block;
+    const bool newBlock = item.placement != ItemPlacement::SameLine;
+    if (item.placement == ItemPlacement::Centred)
+        block.setAlignment(Qt::AlignHCenter);
+    if (item.placement == ItemPlacement::BreakLine)
+        block.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+    if (newBlock) {
+        if (m_lineStarted)
+            cursor.insertBlock(block);
+        else
+            cursor.setBlockFormat(block);
+        m_lineStarted = true;
+    }
+    cursor.insertText(QString::fromStdString(item.text),
+                      styleFormat(item.style, palette().color(QPalette::Text)));
+}
+
+void ReminderView::layOut()
+{
+    document()->adjustSize();
+    verticalScrollBar()->setValue(0);
+}
+
+}  // namespace vorundix

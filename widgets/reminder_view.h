@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QTextEdit>
+
+#include <vector>
+
+#include "reminders/reminder_items.h"
+
+namespace vorundix {
+
+// A read-only, selectable, scrollable view of styled text items. Item texts are shown as
+// plain text, never read as markup.
+class ReminderView : public QTextEdit, public ReminderSink {
+    Q_OBJECT
+public:
+    explicit ReminderView(QWidget* parent = nullptr);
+
+    void clearItems() override;
+    void addItem(const ReminderItem& item) override;
+    int itemCount() const override { return int(m_items.size()); }
+    void layOut() override;
+    const std::vector<ReminderItem>& items() const { return m_items; }
+
+    static QTextCharFormat styleFormat(int style, const QColor& windowText);
+
+private:
+    std::vector<ReminderItem> m_items;
+    bool m_lineStarted = false;  // the document's first block is still unused when false
+};
+
+}  // namespace vorundix

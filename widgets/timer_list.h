@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vorundix {
+
+// One system timer driving several timer events on the user-interface thread. A timer event
+// fires one period after its previous firing while it is enabled; enabling a disabled event
+// restarts its count, enabling an enabled one changes nothing, and a new period does not
+// restart the count. Time comes from an injected tick counter, so tests step it.
+class TimerList : public QObject {
+    Q_OBJECT
+public:
+    class TimerEvent {
+    public:
+        uint32_t period() const { return m_period; }
+        bool enabled() const { return m_enabled; }
+        void setPeriod(uint32_t period) { m_period = period; }
+        void setEnabled(bool enabled);
+
+    private:
+        friend class TimerList;
+        TimerEvent(const TickCounter& ticks, uint32_t period, std::function<void()> action)
+            : m_ticks(ticks), m_period(period), m_action(std::move(action)) {}
+        const TickCounter& m_ticks;
+        uint32_t m_period;
+        std::function<void()> m_action;
+        bool m_enabled = false;
+        bool m_running = false;
+        uint32_t m_lastFired = 0;
+    };
+
+    explicit TimerList(const TickCounter& ticks, QObject* parent = nullptr);
+
+    TimerEvent& add(uint32_t period, std::function<void()> action);
+    // Starts the system timer; the enabled events count from now.
+    void start();
+    // Fires every event that is due; the system timer calls this, tests call it after a step.
+    void poll();
+
+private:
+    const TickCounter& m_ticks;
+    std::vector<std::unique_ptr<TimerEvent>> m_events;
+    QTimer m_timer;
+};
+
+}  // namespace vorundix
