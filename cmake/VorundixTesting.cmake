@@ -10,6 +10,7 @@ function(vorundix_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${VORUNDIX_TEST_RUNTIME_DIR};LC_ALL=C.UTF-8")
 endfunction()

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+
+#include <functional>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -74,6 +77,16 @@ protected:
     std::unique_ptr<ApplicationWindows> windows;
     int quitRequests = 0;
 };
+
+// Lets the event loop run until `done` holds or `ms` milliseconds have passed.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 2000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
 
 // A current-format file holding the given rows and settings.
 QByteArray eventsFileWith(const std::vector<EventRow>& rows, uint32_t interval = 3600000,

@@ -1,0 +1,265 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "tests/support/app_fixture.h"
+#include "widgets/reminder_view.h"
+
+using namespace vorundix;
+using namespace vorundix::test;
+
+namespace {
+
+constexpr uint32_t kTenMinutes = 600000;
+
+class ReminderWindowsTest : public AppFixture {
+protected:
+    void startWith(const std::vector<EventRow>& rows, uint32_t interval = kTenMinutes,
+                   uint32_t duration = 4)
+    {
+        writeEvents(eventsFileWith(rows, interval, "AttentionF.wav", duration));
+        start();
+    }
+    QString memo() const { return ctx->frmPendingEvent->PendingMemo->toPlainText(); }
+    size_t sounds() const { return platform.played().size(); }
+};
+
+TEST_F(ReminderWindowsTest, StartShowsTheDaysRemindersWithTheSoundOnce)
+{
+    startWith({{"10-03-2026", "0", "today's event", "N"}, {"11-03-2026", "1", "tomorrow", "N"}});
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_EQ(alert().ReminderView1->itemCount(), 9);
+    EXPECT_TRUE(alert().ReminderView1->toPlainText().contains("today's event"));
+    EXPECT_EQ(platform.played(), std::vector<std::string>{"AttentionF.wav"});
+    EXPECT_EQ(alert().lblToday->text(), "Today is 10-03-2026 - 09:00:00");
+    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");
+    EXPECT_TRUE(ctx->run.AlertShown);
+
+    alert().btnExit->click();
+    EXPECT_FALSE(alert().isVisible());
+    emit form().trayIcon->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_EQ(sounds(), 1u);  // later showings are silent
+}
+
+TEST_F(ReminderWindowsTest, NothingDueSaysSoAndStillPlaysTheSound)
+{
+    startWith({{"01-01-2020", "0", "long ago", "N"}});
+    const auto& items = alert().ReminderView1->items();
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items.back(), (ReminderItem{ItemPlacement::Centred, "No reminders for today.", 0}));
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_EQ(sounds(), 1u);
+}
+
+TEST_F(ReminderWindowsTest, UnreadableRowIsReportedAndTheWindowShownAnyway)
+{
+    startWith({{"10-03-2026", "0", "fine", "N"}, {"31-04-2026", "0", "bad", "N"}});
+    EXPECT_EQ(platform.messageTexts(), QStringList{"Invalid argument to date encode"});
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_EQ(alert().ReminderView1->itemCount(), 5);
+    EXPECT_EQ(sounds(), 1u);
+    EXPECT_TRUE(alert().TimerEvent2->enabled());
+}
+
+TEST_F(ReminderWindowsTest, PendingEventComesBackAfterTheIntervalUntilDiscarded)
+{
+    startWith({{"10-03-2026", "0", "dentist", "N"}});
+    pass(kTenMinutes - 30000);
+    EXPECT_FALSE(pending().isVisible());
+    pass(30000);
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_FALSE(alert().isVisible());
+    EXPECT_EQ(memo(), "Action scheduled for:  10-03-2026\nEvent description: \ndentist");
+    EXPECT_EQ(ctx->run.PendingRow, 0);
+    EXPECT_EQ(sounds(), 2u);
+    EXPECT_TRUE(alert().TimerEvent3->enabled());
+    EXPECT_EQ(alert().TimerEvent3->period(), kTenMinutes - 10000);
+
+    // while open it is refilled every 30 s, without a new sound
+    pass(30000);
+    EXPECT_EQ(sounds(), 2u);
+
+    pending().btnDiscard->click();
+    EXPECT_FALSE(pending().isVisible());
+    EXPECT_FALSE(alert().isVisible());  // stays hidden
+    EXPECT_EQ(memo(), "");
+    EXPECT_EQ(ctx->run.CheckStartTick, platform.ticks());
+    EXPECT_FALSE(alert().TimerEvent3->enabled());
+    EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
+    EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
+    pass(3 * kTenMinutes);
+    EXPECT_FALSE(pending().isVisible());
+}
+
+TEST_F(ReminderWindowsTest, RemindMeLaterSavesAndComesBackOneIntervalLater)
+{
+    startWith({{"10-03-2026", "0", "call mum", "N"}});
+    pass(kTenMinutes);
+    ASSERT_TRUE(pending().isVisible());
+    pending().btnRemindLater->click();
+    EXPECT_FALSE(pending().isVisible());
+    EXPECT_EQ(stored().readString("Pending", "1", ""), "Y");
+    pass(kTenMinutes - 1000);
+    EXPECT_FALSE(pending().isVisible());
+    pass(30000);
+    EXPECT_TRUE(pending().isVisible());
+    EXPECT_EQ(sounds(), 3u);
+}
+
+TEST_F(ReminderWindowsTest, DisplayTimeoutClosesTheWindowAndTheEventStaysPending)
+{
+    startWith({{"10-03-2026", "0", "x", "N"}}, kTenMinutes, 1);  // 5 minutes
+    pass(kTenMinutes);
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_EQ(alert().TimerEvent3->period(), 300000u);
+    pass(300000);
+    EXPECT_FALSE(pending().isVisible());
+    EXPECT_FALSE(alert().TimerEvent3->enabled());
+    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");
+    pass(kTenMinutes + 30000);
+    EXPECT_TRUE(pending().isVisible());
+}
+
+TEST_F(ReminderWindowsTest, TitleBarCloseLeavesTheDisplayTimerRunning)
+{
+    startWith({{"10-03-2026", "0", "x", "N"}}, kTenMinutes, 1);
+    pass(kTenMinutes);
+    ASSERT_TRUE(pending().isVisible());
+    pass(60000);
+    pending().close();
+    EXPECT_FALSE(pending().isVisible());
+    EXPECT_TRUE(alert().TimerEvent3->enabled());
+    pass(240000);  // the display timer runs out and closes it once more
+    EXPECT_FALSE(alert().TimerEvent3->enabled());
+    const uint32_t restarted = ctx->run.CheckStartTick;
+    EXPECT_EQ(restarted, platform.ticks());
+    pass(kTenMinutes - 30000);
+    EXPECT_FALSE(pending().isVisible());
+    pass(30000);
+    EXPECT_TRUE(pending().isVisible());
+}
+
+TEST_F(ReminderWindowsTest, LastPendingRowWinsAndOnlyExactYCounts)
+{
+    startWith({{"01-01-2026", "0", "first", "Y"}, {"02-01-2026", "0", "second", "Y"},
+               {"03-01-2026", "0", "lower case", "y"}});
+    pass(kTenMinutes);
+    EXPECT_EQ(ctx->run.PendingRow, 1);
+    EXPECT_TRUE(memo().endsWith("second"));
+    pending().btnRemindLater->click();
+    pass(kTenMinutes);
+    EXPECT_EQ(ctx->run.PendingRow, 1);  // the rows above are never shown while it stays
+    pending().btnDiscard->click();
+    pass(kTenMinutes);
+    EXPECT_EQ(ctx->run.PendingRow, 0);
+    EXPECT_TRUE(memo().endsWith("first"));
+}
+
+TEST_F(ReminderWindowsTest, NoIntervalMeansACheckEveryThirtySeconds)
+{
+    start();  // no events file: interval 0, duration 0
+    ctx->events.reset({{"01-01-2026", "0", "old", "Y"}});
+    pass(30000);
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_EQ(alert().TimerEvent3->period(), 20000u);
+    pass(20000);
+    EXPECT_FALSE(pending().isVisible());
+    pass(10000);  // the next 30-second check
+    EXPECT_TRUE(pending().isVisible());
+}
+
+TEST_F(ReminderWindowsTest, CheckIntervalSurvivesTheTickWrap)
+{
+    platform.setTicks(0xFFFFFFFFu - 100000);
+    startWith({{"10-03-2026", "0", "x", "N"}});
+    pass(kTenMinutes - 30000);
+    EXPECT_FALSE(pending().isVisible());
+    pass(30000);
+    EXPECT_TRUE(pending().isVisible());
+}
+
+TEST_F(ReminderWindowsTest, RowAddedLaterIsShownWithinThirtySeconds)
+{
+    startWith({{"01-01-2026", "0", "old", "N"}});
+    pass(2 * kTenMinutes);
+    EXPECT_FALSE(pending().isVisible());
+    ctx->events.SetPendingFlag(0, "Y");
+    pass(30000);
+    EXPECT_TRUE(pending().isVisible());
+}
+
+TEST_F(ReminderWindowsTest, FailedSaveKeepsTheWindowOpenWithItsTimerStopped)
+{
+    startWith({{"10-03-2026", "0", "x", "N"}});
+    pass(kTenMinutes);
+    ASSERT_TRUE(pending().isVisible());
+    QFile::remove(eventsPath());
+    QDir().mkpath(eventsPath());  // the file cannot be replaced now
+    pending().btnDiscard->click();
+    EXPECT_TRUE(platform.messageTexts().last().startsWith("Unable to"));
+    EXPECT_TRUE(pending().isVisible());
+    EXPECT_FALSE(alert().TimerEvent3->enabled());
+    EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
+}
+
+TEST_F(ReminderWindowsTest, ClockRewritesBothLabelsEverySecond)
+{
+    startWith({});
+    pass(1000);
+    EXPECT_EQ(alert().lblToday->text(), "Today is 10-03-2026 - 09:00:01");
+    EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026  -  09:00:01");
+}
+
+TEST_F(ReminderWindowsTest, NewDayBringsItsOwnRemindersWithoutLosingFlags)
+{
+    platform.setNow(QDateTime(QDate(2026, 3, 10), QTime(23, 59, 58)));
+    startWith({{"10-03-2026", "0", "today", "N"}, {"11-03-2026", "0", "tomorrow", "N"}});
+    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");
+    alert().hide();
+    pass(1000);
+    EXPECT_FALSE(alert().isVisible());
+    pass(2000);  // past midnight
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_EQ(sounds(), 2u);
+    EXPECT_EQ(ctx->run.ReminderDate, QDate(2026, 3, 11));
+    EXPECT_TRUE(alert().ReminderView1->toPlainText().contains("tomorrow"));
+    EXPECT_FALSE(alert().ReminderView1->toPlainText().contains("today"));
+    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");  // saved before the reload
+    EXPECT_EQ(ctx->events.row(1).PendingFlag, "Y");
+    EXPECT_EQ(stored().readString("Pending", "1", ""), "Y");
+    pass(5000);
+    EXPECT_EQ(sounds(), 2u);  // once per day
+}
+
+TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
+{
+    startWith({});
+    alert().btnManager->click();
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(alert().isVisible());
+
+    emit form().trayIcon->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(waitUntil([this] { return !form().isVisible(); }));  // the alert's painting hides it
+
+    QTest::keyClick(&alert(), Qt::Key_Escape);
+    EXPECT_FALSE(alert().isVisible());
+    alert().showWindow();
+    alert().close();
+    EXPECT_FALSE(alert().isVisible());
+    EXPECT_EQ(quitRequests, 0);
+
+    QStringList menu;
+    for (QAction* a : alert().PopupMenu1->actions())
+        menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(menu, (QStringList{"Year Overview", "Events Manager", "Hide in System Tray", "-",
+                                 "Options ...", "-", "Help", "-", "About", "-", "Stop and Exit"}));
+    EXPECT_EQ(alert().windowTitle(), "  Remember ...");
+    EXPECT_EQ(pending().windowTitle(), " Still Pending ...");
+}
+
+}  // namespace
