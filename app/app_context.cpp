@@ -9,7 +9,8 @@ AppContext::AppContext(Platform& p, const QString& programDirectory)
     : platform(p),
       eventsFile(QDir(programDirectory).filePath(QString::fromLatin1(EventsFile::kFileName)),
                  events, settings),
-      quit([] { QCoreApplication::quit(); })
+      // exit(), not quit(): quit() first asks the windows to close, and ours only hide
+      quit([] { QCoreApplication::exit(0); })
 {
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui_support.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace vorundix {
@@ -24,6 +26,16 @@ void refuse(AppContext& ctx, const QString& text)
 {
     ctx.platform.beep();
     ctx.platform.message(MessageIcon::Error, QStringLiteral("Error"), text, MessageButtons::Ok);
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }
 
 void setTextColour(QWidget* w, const QColor& colour)

@@ -30,6 +30,8 @@ QString todayText(const AppContext& ctx, const QString& gap, const QString& dash
 // Beeps, then shows an error box (caption "Error").
 void refuse(AppContext& ctx, const QString& text);
 
+void centreOnScreen(QWidget* window);
+
 // Text colour through the palette: a style sheet would drop the window's font. Disabled
 // text keeps the style's grey.
 void setTextColour(QWidget* widget, const QColor& colour);

@@ -82,6 +82,7 @@ void TfrmAlert::buildControls()
     layout->addWidget(buildBottomPanel(), 1);
     buildMenu();
     setFixedSize(529, 425);
+    centreOnScreen(this);
 
     connect(ReminderView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1->popup(ReminderView1->viewport()->mapToGlobal(at));

@@ -53,6 +53,7 @@ TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx) : m_ctx(ctx)
     layout->addWidget(PendingMemo);
     layout->addLayout(buttons);
     setFixedSize(331, 146);
+    centreOnScreen(this);
 
     connect(btnDiscard, &QPushButton::clicked, this,
             guardedSlot(m_ctx, [this] { btnDiscardClick(); }));

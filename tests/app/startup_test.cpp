@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 #include "app/start.h"
 #include "platform/instance_lock.h"
@@ -186,6 +187,27 @@ TEST(SecondInstanceTest, IsRefusedWithoutTouchingAnything)
         EXPECT_EQ(qobject_cast<TfrmAlert*>(w), nullptr);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"B40d82LV6"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, StopEndsTheEventLoopAlthoughClosingOnlyHides)
+{
+    start();
+    ctx->quit = AppContext(platform, dir.path()).quit;  // the real one
+    QTimer::singleShot(0, &form(), [this] { ctx->quit(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    bool stuck = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(stuck);
 }
 
 }  // namespace
