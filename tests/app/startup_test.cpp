@@ -196,6 +196,9 @@ namespace {
 TEST_F(StartupTest, StopEndsTheEventLoopAlthoughClosingOnlyHides)
 {
     start();
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
     ctx->quit = AppContext(platform, dir.path()).quit;  // the real one
     QTimer::singleShot(0, &form(), [this] { ctx->quit(); });
     QTimer watchdog;
