@@ -2,6 +2,7 @@
 
 #include "manager/event_edit_dialog.h"
 #include "manager/events_manager_window.h"
+#include "options/options_window.h"
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 
@@ -15,12 +16,14 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx)
     m_pendingEvent = std::make_unique<TfrmPendingEvent>(ctx);
     m_alert = std::make_unique<TfrmAlert>(ctx);
     m_eventEdit = std::make_unique<TfrmEventEdit>(ctx, m_form1.get());
+    m_config = std::make_unique<TfrmConfig>(ctx);
     m_form1->connectWindows();
     m_alert->connectWindows();
 }
 
 ApplicationWindows::~ApplicationWindows()
 {
+    m_config.reset();
     m_eventEdit.reset();
     m_alert.reset();
     m_pendingEvent.reset();

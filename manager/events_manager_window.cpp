@@ -22,6 +22,7 @@
 #include "app/app_icon.h"
 #include "app/ui_support.h"
 #include "events/event_list_model.h"
+#include "options/options_window.h"
 #include "reminders/alert_window.h"
 #include "widgets/one_line_text_edit.h"
 
@@ -265,7 +266,7 @@ void TForm1::buildMainMenu()
     menuItem(file, "OpenAlertWindow1", "Open Alerts Window", &TForm1::btnBackClick);
     menuItem(file, "ShowYearOverview1", "Show Year Overview", nullptr);
     file->addSeparator();
-    m_preferences = menuItem(file, "Preferences1", "Options ...", nullptr);
+    m_preferences = menuItem(file, "Preferences1", "Options ...", &TForm1::Preferences1Click);
     file->addSeparator();
     menuItem(file, "HideinSystemTray1", "Hide in System Tray", &TForm1::btnExitClick);
     file->addSeparator();
@@ -350,6 +351,8 @@ void TForm1::btnExitClick() { hideToTray(m_ctx, this); }
 
 void TForm1::SaveEventList1Click() { m_ctx.eventsFile.SaveEventsFile(); }
 
+
+void TForm1::Preferences1Click() { m_ctx.frmConfig->showModal(); }
 
 void TForm1::Exit1Click()
 {

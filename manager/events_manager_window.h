@@ -42,6 +42,7 @@ public:
     void btnSaveClick();
     void btnClearCancelClick();
     void SaveEventList1Click();
+    void Preferences1Click();
     // Enables the commands whose windows exist by now.
     void connectWindows();
 

@@ -23,6 +23,14 @@ T FakePlatform::takeNext(std::deque<T>& queue, T fallback)
     return fallback;
 }
 
+void FakePlatform::setSoundFileExists(const std::string& name, bool exists)
+{
+    if (exists)
+        m_soundFiles.insert(name);
+    else
+        m_soundFiles.erase(name);
+}
+
 Answer FakePlatform::message(MessageIcon icon, const QString& caption, const QString& text,
                              MessageButtons buttons)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <set>
 #include <vector>
 
 #include "platform/platform.h"
@@ -52,6 +53,12 @@ public:
     // Sound and shell
     void beep() override { ++m_beeps; }
     void playWave(const std::string& name) override { m_played.push_back(name); }
+    // The three built-in sounds exist until removed.
+    bool soundFileExists(const std::string& name) const override
+    {
+        return m_soundFiles.count(name) > 0;
+    }
+    void setSoundFileExists(const std::string& name, bool exists);
     void open(const QString& fileOrAddress) override { m_opened << fileOrAddress; }
     int beeps() const { return m_beeps; }
     const std::vector<std::string>& played() const { return m_played; }
@@ -84,6 +91,7 @@ private:
     QStringList m_fileDialogFilters;
     int m_beeps = 0;
     std::vector<std::string> m_played;
+    std::set<std::string> m_soundFiles = {"AttentionM.wav", "AttentionF.wav", "Solfami.wav"};
     QStringList m_opened;
 };
 

@@ -53,6 +53,8 @@ public:
     virtual void beep() = 0;
     // Asynchronous; a new sound stops the one before. Empty, missing or unplayable: silence.
     virtual void playWave(const std::string& name) = 0;
+    // Whether playWave would find the file: the same look-up.
+    virtual bool soundFileExists(const std::string& name) const = 0;
 };
 
 class Shell {

@@ -155,6 +155,11 @@ void SystemPlatform::playWave(const std::string& name)
     m_sound->play();  // plays once loaded; a file it cannot decode stays silent
 }
 
+bool SystemPlatform::soundFileExists(const std::string& name) const
+{
+    return !resolveSoundFile(QString::fromStdString(name), executableDirectory()).isEmpty();
+}
+
 void SystemPlatform::open(const QString& fileOrAddress)
 {
     const QUrl url = QUrl::fromUserInput(fileOrAddress, QDir::currentPath(),

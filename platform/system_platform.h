@@ -29,6 +29,7 @@ public:
 
     void beep() override;
     void playWave(const std::string& name) override;
+    bool soundFileExists(const std::string& name) const override;
     void open(const QString& fileOrAddress) override;
 
     RegionalSettings regionalSettings() const override;

@@ -19,6 +19,7 @@
 #include "app/app_icon.h"
 #include "app/ui_support.h"
 #include "manager/events_manager_window.h"
+#include "options/options_window.h"
 #include "reminders/build_reminders.h"
 #include "reminders/pending_cycle.h"
 #include "reminders/pending_window.h"
@@ -186,7 +187,9 @@ void TfrmAlert::buildMenu()
             guardedSlot(m_ctx, [this] { btnExitClick(); }));
     PopupMenu1->addSeparator();
     m_preferences = item("Preferences1", "Options ...");
-    m_preferences->setEnabled(false);
+    m_preferences->setEnabled(false);  // until the Options window exists
+    connect(m_preferences, &QAction::triggered, this,
+            guardedSlot(m_ctx, [this] { m_ctx.frmConfig->showModal(); }));
     PopupMenu1->addSeparator();
     item("Help1", "Help")->setEnabled(false);
     PopupMenu1->addSeparator();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+
+#include <vector>
+
+class QButtonGroup;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace vorundix {
+
+struct AppContext;
+class FileNameBox;
+
+// " Options": the check interval, the attention sound and how long the still-pending window
+// stays up. Its choices stay as the user left them between openings.
+class TfrmConfig : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmConfig(AppContext& ctx);
+
+    // Opens the window modally.
+    void showModal();
+    void btnSaveClick();
+    void btnTestSoundClick();
+
+    QTabWidget* PageControl1 = nullptr;
+    QButtonGroup* rgCheckInterval = nullptr;
+    QButtonGroup* rgSounds = nullptr;
+    QButtonGroup* rgDuration = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnTestSound = nullptr;
+    FileNameBox* edSoundName = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* buildIntervalPage();
+    QWidget* buildSoundsPage();
+    QWidget* buildDurationPage();
+    QButtonGroup* radioGroup(QWidget* box, const char* prefix, const QStringList& items);
+    void FormShow();
+    void FormClose();
+    bool builtInSoundFound(int item);
+
+    AppContext& m_ctx;
+};
+
+// Selects item `index` of a group, or none for -1.
+void selectItem(QButtonGroup* group, int index);
+
+}  // namespace vorundix

@@ -1,0 +1,211 @@
+#include <QAction>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "options/options_window.h"
+#include "tests/support/app_fixture.h"
+#include "widgets/file_name_box.h"
+
+using namespace vorundix;
+using namespace vorundix::test;
+
+namespace {
+
+enum SoundItem { NoSound, Sound1, Sound2, Sound3, Custom };
+constexpr uint32_t kTestInterval = 600000;
+
+class OptionsWindowTest : public AppFixture {
+protected:
+    TfrmConfig& options() { return *ctx->frmConfig; }
+    // Opens the Options window from the alert window's menu and runs `inside` while it is up.
+    void withOptions(const std::function<void(TfrmConfig&)>& inside)
+    {
+        QTimer::singleShot(0, &options(), [this, inside] {
+            EXPECT_TRUE(options().isVisible());
+            inside(options());
+            if (options().isVisible())
+                options().close();
+        });
+        alert().PopupMenu1->findChild<QAction*>("Preferences1")->trigger();
+    }
+    void startWithSettings(uint32_t interval, const std::string& sound, uint32_t duration)
+    {
+        writeEvents(eventsFileWith({}, interval, sound, duration));
+        start();
+    }
+};
+
+TEST_F(OptionsWindowTest, OpensWithTheStoredSettingsSelected)
+{
+    startWithSettings(1800000, "/home/me/My Sounds/gong.wav", 3);
+    withOptions([this](TfrmConfig& o) {
+        EXPECT_EQ(o.rgSounds->checkedId(), Custom);
+        EXPECT_EQ(o.edSoundName->text(), "/home/me/My Sounds/gong.wav");
+        EXPECT_EQ(o.rgCheckInterval->checkedId(), 1);
+        EXPECT_EQ(o.rgDuration->checkedId(), 2);
+        EXPECT_FALSE(alert().isVisible());
+        EXPECT_FALSE(form().isVisible());
+        EXPECT_EQ(o.PageControl1->currentIndex(), 0);
+        EXPECT_EQ(o.PageControl1->tabText(1), "        Sounds        ");
+    });
+    EXPECT_TRUE(alert().isVisible());  // closing shows it again
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(OptionsWindowTest, IntervalThatMatchesNoItemIsKeptOnSave)
+{
+    startWithSettings(5400000, "AttentionM.wav", 4);
+    withOptions([](TfrmConfig& o) {
+        EXPECT_EQ(o.rgCheckInterval->checkedId(), -1);
+        EXPECT_EQ(o.rgSounds->checkedId(), Sound1);
+        o.btnSave->click();
+        EXPECT_FALSE(o.isVisible());
+    });
+    EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "5400000");
+    EXPECT_TRUE(alert().isVisible());
+}
+
+TEST_F(OptionsWindowTest, FirstRunOpensWithNoSoundAndSavesZeroes)
+{
+    start();  // no events file
+    withOptions([](TfrmConfig& o) {
+        EXPECT_EQ(o.rgSounds->checkedId(), NoSound);
+        EXPECT_EQ(o.rgCheckInterval->checkedId(), -1);
+        EXPECT_EQ(o.rgDuration->checkedId(), -1);
+        o.btnSave->click();
+    });
+    EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "0");
+    EXPECT_EQ(stored().readString("Duration", "PendingDuration", ""), "0");
+    EXPECT_EQ(stored().readString("Sound", "AttentionSound", "x"), "");
+}
+
+TEST_F(OptionsWindowTest, SavesEachSoundChoice)
+{
+    const std::pair<SoundItem, std::string> cases[] = {{NoSound, ""},
+                                                       {Sound1, "AttentionM.wav"},
+                                                       {Sound2, "AttentionF.wav"},
+                                                       {Sound3, "Solfami.wav"},
+                                                       {Custom, "chime.wav"}};
+    startWithSettings(3600000, "AttentionM.wav", 4);
+    for (const auto& [item, saved] : cases) {
+        withOptions([item = item](TfrmConfig& o) {
+            selectItem(o.rgSounds, item);
+            o.edSoundName->setText("chime.wav --loud");  // a text that names no file
+            o.btnSave->click();
+        });
+        EXPECT_EQ(ctx->settings.AttentionSound, saved);
+        EXPECT_EQ(stored().readString("Sound", "AttentionSound", "?"), saved);
+    }
+}
+
+TEST_F(OptionsWindowTest, MissingBuiltInSoundIsReportedAndTheRestStillSaved)
+{
+    platform.setSoundFileExists("AttentionF.wav", false);
+    startWithSettings(3600000, "AttentionM.wav", 4);
+    withOptions([](TfrmConfig& o) {
+        selectItem(o.rgSounds, Sound2);
+        selectItem(o.rgCheckInterval, 0);
+        selectItem(o.rgDuration, 1);
+        o.btnSave->click();
+    });
+    EXPECT_EQ(platform.beeps(), 1);
+    ASSERT_EQ(platform.messageTexts(), QStringList{"Vorundix can not find the selected sound file"});
+    EXPECT_EQ(platform.messages()[0].icon, MessageIcon::Information);
+    EXPECT_EQ(stored().readString("Sound", "AttentionSound", "?"), "");
+    EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "600000");
+    EXPECT_EQ(stored().readString("Duration", "PendingDuration", ""), "2");
+    withOptions([](TfrmConfig& o) { EXPECT_EQ(o.rgSounds->checkedId(), NoSound); });
+}
+
+TEST_F(OptionsWindowTest, TestSoundPlaysTheSelection)
+{
+    startWithSettings(3600000, "AttentionM.wav", 4);
+    withOptions([this](TfrmConfig& o) {
+        selectItem(o.rgSounds, NoSound);
+        o.btnTestSound->click();
+        selectItem(o.rgSounds, -1);
+        o.btnTestSound->click();
+        EXPECT_TRUE(platform.played().size() == 1u);  // only the start-up sound so far
+        selectItem(o.rgSounds, Sound3);
+        o.btnTestSound->click();
+        selectItem(o.rgSounds, Custom);
+        o.edSoundName->setText("\"/no such/dir/bell.wav\" extra");
+        o.btnTestSound->click();
+    });
+    EXPECT_EQ(platform.played(), (std::vector<std::string>{"AttentionM.wav", "Solfami.wav",
+                                                           "/no such/dir/bell.wav"}));
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(OptionsWindowTest, FailedTestClearsTheSoundUntilTheFileIsNextWritten)
+{
+    platform.setSoundFileExists("Solfami.wav", false);
+    startWithSettings(kTestInterval, "AttentionF.wav", 4);
+    withOptions([](TfrmConfig& o) {
+        selectItem(o.rgSounds, Sound3);
+        o.btnTestSound->click();
+        // closed from the title bar: nothing else changes
+    });
+    EXPECT_EQ(platform.messageTexts(), QStringList{"Vorundix can not find the selected sound file"});
+    EXPECT_EQ(ctx->settings.AttentionSound, "");
+    EXPECT_EQ(stored().readString("Sound", "AttentionSound", ""), "AttentionF.wav");
+
+    ctx->events.reset({{"01-01-2026", "0", "x", "Y"}});
+    pass(kTestInterval);
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_EQ(platform.played().back(), "");  // the still-pending window plays nothing
+}
+
+TEST_F(OptionsWindowTest, TitleBarCloseKeepsTheOldSettings)
+{
+    startWithSettings(3600000, "AttentionM.wav", 4);
+    const QByteArray before = storedBytes();
+    withOptions([](TfrmConfig& o) {
+        selectItem(o.rgCheckInterval, 5);
+        selectItem(o.rgDuration, 0);
+        selectItem(o.rgSounds, NoSound);
+    });
+    EXPECT_EQ(ctx->settings.CheckInterval, 3600000u);
+    EXPECT_EQ(ctx->settings.AttentionSound, "AttentionM.wav");
+    EXPECT_EQ(storedBytes(), before);
+    // the selections stay for the next opening, but settings that match an item win
+    withOptions([](TfrmConfig& o) {
+        EXPECT_EQ(o.rgCheckInterval->checkedId(), 2);
+        EXPECT_EQ(o.rgDuration->checkedId(), 3);
+    });
+}
+
+TEST_F(OptionsWindowTest, NewSettingsReachTheStillPendingWindowWithoutARestart)
+{
+    startWithSettings(3600000, "AttentionM.wav", 4);
+    ctx->events.reset({{"01-01-2026", "0", "x", "Y"}});
+    withOptions([](TfrmConfig& o) {
+        selectItem(o.rgCheckInterval, 0);  // 10 minutes
+        selectItem(o.rgDuration, 1);       // 15 minutes
+        selectItem(o.rgSounds, Sound3);
+        o.btnSave->click();
+    });
+    pass(600000);
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_EQ(alert().TimerEvent3->period(), 590000u);
+    EXPECT_EQ(platform.played().back(), "Solfami.wav");
+}
+
+TEST_F(OptionsWindowTest, OpensFromTheEventsManagerToo)
+{
+    start();
+    form().show();
+    QTimer::singleShot(0, &options(), [this] {
+        EXPECT_FALSE(form().isVisible());
+        options().close();
+    });
+    form().findChild<QAction*>("Preferences1")->trigger();
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_FALSE(form().isVisible());
+}
+
+}  // namespace
