@@ -43,6 +43,7 @@ void TfrmEventEdit::editDescription(int row)
 {
     m_row = row;
     MemoEventEdit->setText(QString::fromStdString(m_ctx.events.row(row).Description));
+    centreOnScreen(this);
     exec();
 }
 

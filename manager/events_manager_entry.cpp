@@ -52,8 +52,10 @@ int TForm1::currentRow() const
 
 void TForm1::selectRow(int row)
 {
-    sgEventList->setCurrentIndex(sgEventList->model()->index(row, 0));
+    const QModelIndex first = sgEventList->model()->index(row, 0);
+    sgEventList->setCurrentIndex(first);
     sgEventList->selectRow(row);
+    sgEventList->scrollTo(first);
 }
 
 void TForm1::enableDateLists(bool day, bool month, bool weekday, bool year)

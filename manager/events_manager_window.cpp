@@ -216,6 +216,7 @@ QGroupBox* TForm1::buildEventsGroup()
     sgEventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgEventList->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
     sgEventList->setWordWrap(false);
+    sgEventList->setAutoScroll(false);  // a click on a wide cell must not scroll the dates away
     for (const auto& [column, width] : {std::pair{0, 110}, {1, 24}, {2, 728}, {3, 14}})
         sgEventList->setColumnWidth(column, width);
     selectRow(0);

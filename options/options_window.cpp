@@ -143,7 +143,7 @@ QWidget* TfrmConfig::buildSoundsPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(
-        new QLabel(QStringLiteral("Select the sound you want to hear when a reminder window pops up.")));
+        wrappedText(QStringLiteral("Select the sound you want to hear when a reminder window pops up.")));
     layout->addWidget(box, 1);
     return page;
 }
