@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QPushButton>
 #include <QWidget>
+
+#include "app/app_icon.h"
 
 namespace vorundix {
 
@@ -44,6 +47,24 @@ void setTextColour(QWidget* w, const QColor& colour)
     palette.setColor(QPalette::Active, QPalette::WindowText, colour);
     palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
     w->setPalette(palette);
+}
+
+void initWindow(QWidget* window, const char* objectName, const QString& caption,
+                Qt::WindowFlags flags)
+{
+    window->setObjectName(QString::fromLatin1(objectName));
+    window->setWindowTitle(caption);
+    window->setWindowIcon(applicationIcon());
+    window->setFont(QFont(QStringLiteral("Arial"), 8));
+    window->setWindowFlags(flags);
+}
+
+QPushButton* makeButton(const char* objectName, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption);
+    nameControl(b, QString::fromLatin1(objectName), caption);
+    b->setToolTip(hint);
+    return b;
 }
 
 void nameControl(QWidget* control, const QString& objectName, const QString& accessibleName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <utility>
 
@@ -10,6 +11,7 @@
 class QWidget;
 class QLabel;
 class QColor;
+class QPushButton;
 
 namespace vorundix {
 
@@ -35,6 +37,13 @@ void centreOnScreen(QWidget* window);
 // Text colour through the palette: a style sheet would drop the window's font. Disabled
 // text keeps the style's grey.
 void setTextColour(QWidget* widget, const QColor& colour);
+
+// The program's common window set-up: name, caption, icon, Arial 8 and the title-bar flags.
+void initWindow(QWidget* window, const char* objectName, const QString& caption,
+                Qt::WindowFlags flags);
+
+// A push button with its caption as accessible name and a hint.
+QPushButton* makeButton(const char* objectName, const QString& caption, const QString& hint);
 
 // Gives a control the name a screen reader (and a test) finds it by.
 void nameControl(QWidget* control, const QString& objectName, const QString& accessibleName);

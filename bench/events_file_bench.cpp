@@ -19,7 +19,9 @@ void fillList(EventList& list, int count)
     list.reset(std::move(rows));
 }
 
-void BM_SaveEventsFile(benchmark::State& state)
+// Times `operation` on an events file that holds state.range(0) events.
+template <class Operation>
+void timeOnFile(benchmark::State& state, Operation operation)
 {
     QTemporaryDir dir;
     EventList list;
@@ -28,21 +30,18 @@ void BM_SaveEventsFile(benchmark::State& state)
     EventsFile file(dir.filePath("Events.dat"), list, settings);
     file.SaveEventsFile();
     for (auto _ : state)
-        file.SaveEventsFile();
+        operation(file);
     state.SetComplexityN(state.range(0));
+}
+
+void BM_SaveEventsFile(benchmark::State& state)
+{
+    timeOnFile(state, [](EventsFile& file) { file.SaveEventsFile(); });
 }
 
 void BM_LoadEventsFile(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    EventList list;
-    Settings settings{3600000, "AttentionM.wav", 4};
-    fillList(list, int(state.range(0)));
-    EventsFile file(dir.filePath("Events.dat"), list, settings);
-    file.SaveEventsFile();
-    for (auto _ : state)
-        file.LoadEventsFile();
-    state.SetComplexityN(state.range(0));
+    timeOnFile(state, [](EventsFile& file) { file.LoadEventsFile(); });
 }
 
 }  // namespace

@@ -29,7 +29,25 @@ int weekdayOf(std::string_view prefix)
     return 0;
 }
 
-std::optional<int> parseInteger(std::string_view s)
+}  // namespace
+
+DateTextParts ClassifyDateText(const std::string& dateText)
+{
+    DateTextParts parts;
+    if (const int weekday = weekdayOf(part(dateText, 0, 2))) {
+        parts.kind = RecurrenceKind::Weekly;
+        parts.weekday = weekday;
+        return parts;
+    }
+    parts.dayText = part(dateText, 0, 2);
+    parts.monthText = part(dateText, 3, 2);
+    parts.yearText = part(dateText, 6, 4);
+    if (parts.yearText == "xx :")
+        parts.kind = parts.monthText == "xx" ? RecurrenceKind::Monthly : RecurrenceKind::Yearly;
+    return parts;
+}
+
+std::optional<int> parseInt32(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
@@ -52,34 +70,15 @@ std::optional<int> parseInteger(std::string_view s)
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
     if (ec != std::errc() || end != s.data() + s.size())
         return std::nullopt;
-    if (negative)
-        value = -value;
+    value = negative ? -value : value;
     if (value < INT32_MIN || value > INT32_MAX)
         return std::nullopt;
     return int(value);
 }
 
-}  // namespace
-
-DateTextParts ClassifyDateText(const std::string& dateText)
-{
-    DateTextParts parts;
-    if (const int weekday = weekdayOf(part(dateText, 0, 2))) {
-        parts.kind = RecurrenceKind::Weekly;
-        parts.weekday = weekday;
-        return parts;
-    }
-    parts.dayText = part(dateText, 0, 2);
-    parts.monthText = part(dateText, 3, 2);
-    parts.yearText = part(dateText, 6, 4);
-    if (parts.yearText == "xx :")
-        parts.kind = parts.monthText == "xx" ? RecurrenceKind::Monthly : RecurrenceKind::Yearly;
-    return parts;
-}
-
 int parseIntegerText(const std::string& text)
 {
-    if (const auto value = parseInteger(text))
+    if (const auto value = parseInt32(text))
         return *value;
     throw invalidIntegerError(text);
 }

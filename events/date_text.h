@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorundix {
 
@@ -17,6 +19,10 @@ struct DateTextParts {
 };
 
 DateTextParts ClassifyDateText(const std::string& dateText);
+
+// A signed 32-bit integer in decimal, or hexadecimal after "0x" or "$"; leading blanks are
+// allowed, nothing after the digits.
+std::optional<int> parseInt32(std::string_view text);
 
 // Decimal (or "0x"/"$" hexadecimal) integer text; anything else throws
 // "'%s' is not a valid integer value".

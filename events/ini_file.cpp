@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
+#include "events/date_text.h"
 #include "platform/app_error.h"
 
 namespace vorundix {
@@ -37,29 +37,6 @@ std::string oneLine(std::string value)
 {
     std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; },
                     ' ');
-    return value;
-}
-
-std::optional<long long> parseProfileInteger(const std::string& text)
-{
-    std::string_view s = text;
-    int base = 10;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    const bool negative = !s.empty() && s.front() == '-';
-    if (negative || (!s.empty() && s.front() == '+'))
-        s.remove_prefix(1);
-    if (s.empty() || !std::isxdigit(static_cast<unsigned char>(s.front())))
-        return std::nullopt;
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    value = negative ? -value : value;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
     return value;
 }
 
@@ -160,7 +137,8 @@ long long IniFile::readInteger(const std::string& section, const std::string& ke
     const auto text = value(section, key);
     if (!text)
         return fallback;
-    return parseProfileInteger(*text).value_or(fallback);
+    const auto value = parseInt32(*text);
+    return value ? *value : fallback;
 }
 
 std::vector<std::string> IniFile::keys(const std::string& section) const

@@ -23,9 +23,8 @@ TfrmEventEdit::TfrmEventEdit(AppContext& ctx, QWidget* parent) : QDialog(parent)
     MemoEventEdit = new OneLineTextEdit;
     nameControl(MemoEventEdit, "MemoEventEdit", QStringLiteral("Event description"));
     MemoEventEdit->setToolTip(QStringLiteral("Enter or edit event description"));
-    btnDone = new QPushButton(QStringLiteral("Done"));
-    nameControl(btnDone, "btnDone", QStringLiteral("Done"));
-    btnDone->setToolTip(QStringLiteral("Click to close and save to list"));
+    btnDone = makeButton("btnDone", QStringLiteral("Done"),
+                         QStringLiteral("Click to close and save to list"));
     btnDone->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;

@@ -30,14 +30,6 @@ namespace vorundix {
 
 namespace {
 
-QPushButton* button(const QString& name, const QString& caption, const QString& hint)
-{
-    auto* b = new QPushButton(caption);
-    nameControl(b, name, caption);
-    b->setToolTip(hint);
-    return b;
-}
-
 QComboBox* pickList(QLabel* label, const QString& name)
 {
     auto* list = new QComboBox;
@@ -58,11 +50,8 @@ QLabel* label(const QString& name, const QString& text)
 TForm1::TForm1(AppContext& ctx) : m_ctx(ctx)
 {
     ctx.Form1 = this;
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral(" Vorundix Events Manager"));
-    setWindowIcon(applicationIcon());
-    setFont(QFont(QStringLiteral("Arial"), 8));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    initWindow(this, "Form1", QStringLiteral(" Vorundix Events Manager"),
+               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
@@ -97,10 +86,10 @@ void TForm1::buildControls()
     lblToday = label(QStringLiteral("lblToday"), QStringLiteral("Today is "));
     lblToday->setAlignment(Qt::AlignCenter);
     setTextColour(lblToday, QColor(128, 0, 0));
-    btnCalendar = button("btnCalendar", "Calendar", "Click for Calendar");
-    btnBack = button("btnBack", "Open Alerts Window", "View Reminders for Today");
-    btnPIM = button("btnPIM", "Year Overview", QString());
-    btnExit = button("btnExit", "Hide in System Tray", "Close program");
+    btnCalendar = makeButton("btnCalendar", "Calendar", "Click for Calendar");
+    btnBack = makeButton("btnBack", "Open Alerts Window", "View Reminders for Today");
+    btnPIM = makeButton("btnPIM", "Year Overview", QString());
+    btnExit = makeButton("btnExit", "Hide in System Tray", "Close program");
 
     auto* top = new QHBoxLayout;
     top->addSpacing(btnCalendar->sizeHint().width());
@@ -161,8 +150,8 @@ QGroupBox* TForm1::buildEntryGroup()
     lblReminderText->setBuddy(Memo1);
     Memo1->setToolTip(QStringLiteral("Enter description of event to remind"));
     Memo1->setFixedHeight(44);
-    btnClearCancel = button("btnClearCancel", "Clear / Cancel", "Clear all fields");
-    btnSave = button("btnSave", "Save Event", "Save event to list");
+    btnClearCancel = makeButton("btnClearCancel", "Clear / Cancel", "Clear all fields");
+    btnSave = makeButton("btnSave", "Save Event", "Save event to list");
 
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
@@ -224,8 +213,8 @@ QGroupBox* TForm1::buildEventsGroup()
     connect(sgEventList, &QTableView::doubleClicked, this,
             guardedSlot(m_ctx, [this] { btnEditClick(); }));  // sgEventListDblClick
 
-    btnRemove = button("btnRemove", "Remove Event", "Remove selection from list");
-    btnEdit = button("btnEdit", "Edit Event", "Edit event description");
+    btnRemove = makeButton("btnRemove", "Remove Event", "Remove selection from list");
+    btnEdit = makeButton("btnEdit", "Edit Event", "Edit event description");
     connect(btnRemove, &QPushButton::clicked, this,
             guardedSlot(m_ctx, [this] { btnRemoveClick(); }));
     connect(btnEdit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnEditClick(); }));

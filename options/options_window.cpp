@@ -58,11 +58,9 @@ void selectItem(QButtonGroup* group, int index)
 TfrmConfig::TfrmConfig(AppContext& ctx) : m_ctx(ctx)
 {
     ctx.frmConfig = this;
-    setObjectName(QStringLiteral("frmConfig"));
-    setWindowTitle(QStringLiteral(" Options"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    initWindow(this, "frmConfig", QStringLiteral(" Options"),
+               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Arial"), 8));
     setModal(true);
 
     PageControl1 = new QTabWidget;
@@ -71,8 +69,7 @@ TfrmConfig::TfrmConfig(AppContext& ctx) : m_ctx(ctx)
     PageControl1->addTab(buildIntervalPage(), QStringLiteral("Remind Interval"));
     PageControl1->addTab(buildSoundsPage(), QStringLiteral("        Sounds        "));
     PageControl1->addTab(buildDurationPage(), QStringLiteral(" Reminder Display "));
-    btnSave = new QPushButton(QStringLiteral("Save"));
-    nameControl(btnSave, "btnSave", QStringLiteral("Save"));
+    btnSave = makeButton("btnSave", QStringLiteral("Save"), QString());
     btnSave->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
@@ -122,8 +119,7 @@ QWidget* TfrmConfig::buildSoundsPage()
     rgSounds = radioGroup(items, "rbSound",
                           {"No Sound", "Default Sound 1", "Dafault Sound 2", "Default Sound 3",
                            "Custom Sound"});
-    btnTestSound = new QPushButton(QStringLiteral("Test Sound"));
-    nameControl(btnTestSound, "btnTestSound", QStringLiteral("Test Sound"));
+    btnTestSound = makeButton("btnTestSound", QStringLiteral("Test Sound"), QString());
     btnTestSound->setAutoDefault(false);
     edSoundName = new FileNameBox(m_ctx.platform, QStringLiteral("Select *.wav file"),
                                   QStringLiteral("Sound files (wav) (*.wav)"));

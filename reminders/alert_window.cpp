@@ -33,26 +33,15 @@ namespace vorundix {
 
 namespace {
 
-QPushButton* button(const QString& name, const QString& caption, const QString& hint)
-{
-    auto* b = new QPushButton(caption);
-    nameControl(b, name, caption);
-    b->setToolTip(hint);
-    return b;
-}
-
 }  // namespace
 
 TfrmAlert::TfrmAlert(AppContext& ctx) : m_ctx(ctx)
 {
     ctx.frmAlert = this;
-    setObjectName(QStringLiteral("frmAlert"));
-    setWindowTitle(QStringLiteral("  Remember ..."));
-    setWindowIcon(applicationIcon());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    initWindow(this, "frmAlert", QStringLiteral("  Remember ..."),
+               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Arial"), 8));
     buildControls();
 
     TimerList1 = new TimerList(ctx.platform, this);
@@ -94,11 +83,11 @@ void TfrmAlert::buildControls()
 
 QWidget* TfrmAlert::buildBottomPanel()
 {
-    btnPIM = button("btnPIM", "Year Overview", "Open Year Overview of Events");
-    btnManager = button("btnManager", "Events Manager", "Open events list editor");
-    btnExit = button("btnExit", "Hide in System Tray", "Close program");
-    btnHelp = button("btnHelp", "Help", "Click for Help");
-    btnMenu = button("btnMenu", "Menu", "Click for Menu");
+    btnPIM = makeButton("btnPIM", "Year Overview", "Open Year Overview of Events");
+    btnManager = makeButton("btnManager", "Events Manager", "Open events list editor");
+    btnExit = makeButton("btnExit", "Hide in System Tray", "Close program");
+    btnHelp = makeButton("btnHelp", "Help", "Click for Help");
+    btnMenu = makeButton("btnMenu", "Menu", "Click for Menu");
     for (QPushButton* b : {btnHelp, btnMenu}) {
         b->setFlat(true);
         b->setFixedSize(44, 20);

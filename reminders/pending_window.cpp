@@ -17,12 +17,9 @@ namespace vorundix {
 TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx) : m_ctx(ctx)
 {
     ctx.frmPendingEvent = this;
-    setObjectName(QStringLiteral("frmPendingEvent"));
-    setWindowTitle(QStringLiteral(" Still Pending ..."));
-    setWindowIcon(applicationIcon());
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    initWindow(this, "frmPendingEvent", QStringLiteral(" Still Pending ..."),
+               Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
-    setFont(QFont(QStringLiteral("Arial"), 8));
 
     PendingMemo = new QPlainTextEdit;
     nameControl(PendingMemo, "PendingMemo", QStringLiteral("Pending event"));
@@ -35,10 +32,8 @@ TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx) : m_ctx(ctx)
         "font-size: 12px; }"));
     PendingMemo->setFixedHeight(113);
 
-    btnDiscard = new QPushButton(QStringLiteral("Discard Reminder"));
-    btnRemindLater = new QPushButton(QStringLiteral("Remind me Later"));
-    nameControl(btnDiscard, "btnDiscard", btnDiscard->text());
-    nameControl(btnRemindLater, "btnRemindLater", btnRemindLater->text());
+    btnDiscard = makeButton("btnDiscard", QStringLiteral("Discard Reminder"), QString());
+    btnRemindLater = makeButton("btnRemindLater", QStringLiteral("Remind me Later"), QString());
     for (QPushButton* b : {btnDiscard, btnRemindLater})
         b->setFixedSize(120, 25);
 
