@@ -244,7 +244,7 @@ void TfrmAlert::paintEvent(QPaintEvent* event)
 void TfrmAlert::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    hide();
+    hideToTray(m_ctx, this);
 }
 
 void TfrmAlert::btnExitClick() { hideToTray(m_ctx, this); }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Vorundix needs on Debian 12 or Ubuntu.
+# Installs what building and running Vorundix needs on Debian 12 or Ubuntu.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -7,10 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config \
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools \
-  qt6-l10n-tools libqt6help6 libqt6sql6-sqlite qt6-qpa-plugins \
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev \
   libgl-dev libglx-dev libopengl-dev libxkbcommon-dev \
-  googletest libgtest-dev libgmock-dev libbenchmark-dev \
-  fonts-liberation xvfb xauth \
-  pulseaudio pulseaudio-utils \
+  fonts-liberation \
   >/dev/null

@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+scripts/install-test-deps.sh
+scripts/build.sh -DVORUNDIX_REQUIRE_TESTS=ON
 ctest --test-dir build --output-on-failure -j2
