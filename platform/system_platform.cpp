@@ -182,14 +182,18 @@ bool SystemPlatform::hasNotificationArea() const
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-QString SystemPlatform::programDirectory() const
+QString programDirectoryFor(const QString& executableDir)
 {
-    const QString exeDir = executableDirectory();
-    if (QFileInfo(exeDir).isWritable())
-        return exeDir;
+    if (QFileInfo(executableDir).isWritable())
+        return executableDir;
     const QString data = qEnvironmentVariable("XDG_DATA_HOME",
                                               QDir::homePath() + QStringLiteral("/.local/share"));
     return QDir(data).filePath(QStringLiteral("vorundix"));
+}
+
+QString SystemPlatform::programDirectory() const
+{
+    return programDirectoryFor(executableDirectory());
 }
 
 }  // namespace vorundix

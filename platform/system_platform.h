@@ -44,6 +44,10 @@ private:
 // Milliseconds of CLOCK_BOOTTIME cut to 32 bits.
 uint32_t bootTimeTicks();
 
+// Where Events.dat lives: beside the executable, or in the user's data folder when a
+// system-wide install cannot be written.
+QString programDirectoryFor(const QString& executableDir);
+
 // Where a bare wave name is looked for: the current directory, beside the executable, then
 // the installed sounds directory. A name with a directory part is taken as it is.
 QString resolveSoundFile(const QString& name, const QString& executableDir);

@@ -7,6 +7,7 @@
 
 #include "platform/regional_settings.h"
 #include "platform/system_platform.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
 
 using namespace vorundix;
@@ -46,6 +47,21 @@ TEST(RegionalSettingsTest, ReadsNamesAndFormatsFromTheLocale)
     EXPECT_EQ(german.dayNames.first(), "Sonntag");
     EXPECT_EQ(german.language, QLocale::German);
     EXPECT_EQ(german.shortDate(QDate(2026, 12, 5)).left(5), "05.12");
+}
+
+TEST(ProgramDirectoryTest, BesideTheExecutableUnlessThatCannotBeWritten)
+{
+    QTemporaryDir exe, data;
+    EXPECT_EQ(programDirectoryFor(exe.path()), exe.path());
+    QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    const QString expected = data.filePath("vorundix");
+    const bool movesToData = test::runInChild([&] {
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        return test::dropRootIfNeeded() && programDirectoryFor(exe.path()) == expected;
+    });
+    QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(movesToData);
 }
 
 TEST(SoundLookupTest, BareNamesAreFoundInCurrentThenExecutableDirectory)
