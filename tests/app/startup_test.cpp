@@ -195,6 +195,8 @@ namespace {
 
 TEST_F(StartupTest, StopEndsTheEventLoopAlthoughClosingOnlyHides)
 {
+    // Without a tray, closing minimises: the windows stay "visible" and would hold the run.
+    platform.setNotificationArea(false);
     start();
     form().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert()));
