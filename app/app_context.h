@@ -22,8 +22,9 @@ class TfrmConfig;
 // State of the reminder cycle for the whole run.
 struct RunState {
     uint32_t CheckStartTick = 0;  // tick from which the check interval counts
-    QDate StartDate;              // day the program started
-    QDate ReminderDate;           // day the reminders on screen were computed for
+    // Day the reminders on screen were computed for: the start day, then each new day the
+    // program runs into.
+    QDate ReminderDate;
     int PendingRow = -1;          // row shown in the still-pending window
     bool AlertShown = false;      // the alert window has had its first showing
 };

@@ -21,13 +21,7 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx)
     m_alert->connectWindows();
 }
 
-ApplicationWindows::~ApplicationWindows()
-{
-    m_config.reset();
-    m_eventEdit.reset();
-    m_alert.reset();
-    m_pendingEvent.reset();
-    m_form1.reset();
-}
+// Members go in reverse order of creation, the Events Manager (and its tray icon) last.
+ApplicationWindows::~ApplicationWindows() = default;
 
 }  // namespace vorundix

@@ -17,12 +17,16 @@ void hideToTray(AppContext& ctx, QWidget* window)
         window->showMinimized();
 }
 
-QString todayText(const AppContext& ctx, const QString& gap, const QString& dash)
+ClockTexts clockTexts(const AppContext& ctx)
 {
     const RegionalSettings regional = ctx.platform.regionalSettings();
     const QDateTime now = ctx.platform.now();
-    return QStringLiteral("Today is") + gap + regional.shortDate(now.date()) + dash +
-           regional.longTime(now.time());
+    return {regional.shortDate(now.date()), regional.longTime(now.time())};
+}
+
+QString todayText(const ClockTexts& now, const QString& gap, const QString& dash)
+{
+    return QStringLiteral("Today is") + gap + now.date + dash + now.time;
 }
 
 void refuse(AppContext& ctx, const QString& text)

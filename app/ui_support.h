@@ -26,8 +26,15 @@ auto guardedSlot(AppContext& ctx, Handler handler)
 // back from.
 void hideToTray(AppContext& ctx, QWidget* window);
 
-// "Today is" + gap + date + dash + time, in the user's formats.
-QString todayText(const AppContext& ctx, const QString& gap, const QString& dash);
+// The current date and time in the user's short date and long time formats.
+struct ClockTexts {
+    QString date;
+    QString time;
+};
+ClockTexts clockTexts(const AppContext& ctx);
+
+// "Today is" + gap + date + dash + time.
+QString todayText(const ClockTexts& now, const QString& gap, const QString& dash);
 
 // Beeps, then shows an error box (caption "Error").
 void refuse(AppContext& ctx, const QString& text);

@@ -66,11 +66,10 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
-    m_ctx.run.StartDate = m_ctx.platform.today();
-    m_ctx.run.ReminderDate = m_ctx.run.StartDate;
+    m_ctx.run.ReminderDate = m_ctx.platform.today();
     sgEventList->setColumnWidth(0, 110);
     m_ctx.run.CheckStartTick = m_ctx.platform.ticks();
-    lblToday->setText(todayText(m_ctx, QStringLiteral("  "), QStringLiteral("   -   ")));
+    lblToday->setText(todayText(clockTexts(m_ctx), QStringLiteral("  "), QStringLiteral("   -   ")));
     fillEntryLists();
     // A file that fails to load is reported; the tray icon still comes up so that the
     // program can be reached and ended.

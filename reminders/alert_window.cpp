@@ -196,7 +196,7 @@ void TfrmAlert::FormCreate()
     TimerEvent2->setEnabled(true);
     TimerList1->start();
     m_ctx.run.CheckStartTick = m_ctx.platform.ticks();
-    lblToday->setText(todayText(m_ctx, QStringLiteral(" "), QStringLiteral(" - ")));
+    lblToday->setText(todayText(clockTexts(m_ctx), QStringLiteral(" "), QStringLiteral(" - ")));
     Calendar1->setSelectedDate(m_ctx.platform.today());
     Calendar1->setCurrentPage(m_ctx.platform.today().year(), m_ctx.platform.today().month());
     showReminders();
@@ -264,8 +264,9 @@ void TfrmAlert::btnMenuClick()
 
 void TfrmAlert::TimerEvent1Timer()
 {
-    lblToday->setText(todayText(m_ctx, QStringLiteral(" "), QStringLiteral(" - ")));
-    m_ctx.Form1->setTodayLabel(todayText(m_ctx, QStringLiteral("  "), QStringLiteral("  -  ")));
+    const ClockTexts now = clockTexts(m_ctx);  // the regional settings once per tick
+    lblToday->setText(todayText(now, QStringLiteral(" "), QStringLiteral(" - ")));
+    m_ctx.Form1->setTodayLabel(todayText(now, QStringLiteral("  "), QStringLiteral("  -  ")));
     if (m_ctx.platform.today() != m_ctx.run.ReminderDate)
         dayChange();
 }

@@ -35,7 +35,7 @@ TEST_F(StartupTest, OnlyTheAlertWindowIsVisibleAfterStart)
     EXPECT_FALSE(pending().isVisible());
     EXPECT_EQ(form().windowTitle(), " Vorundix Events Manager");
     EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026   -   09:00:00");
-    EXPECT_EQ(ctx->run.StartDate, QDate(2026, 3, 10));
+    EXPECT_EQ(ctx->run.ReminderDate, QDate(2026, 3, 10));
     EXPECT_EQ(ctx->helpFile, "Vorundix.chm");
 }
 
