@@ -2,24 +2,50 @@
 
 #include <memory>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
+#include "ui/window_requests.h"
 
 namespace vorundix {
 
+class ReminderCycle;
 class TForm1;
 class TfrmEventEdit;
 class TfrmPendingEvent;
 class TfrmAlert;
 class TfrmConfig;
+class TrayIcon;
 
 // Every window of the program, created once in the order start-up needs and destroyed in
-// reverse when the run ends.
-class ApplicationWindows {
+// reverse when the run ends; the one place that knows them all and lets them reach each other.
+class ApplicationWindows : public WindowRequests {
 public:
     explicit ApplicationWindows(AppContext& ctx);
-    ~ApplicationWindows();
+    ~ApplicationWindows() override;
+
+    bool hasWindow(WindowKind kind) const override;
+    void showWindow(WindowKind kind) override;
+    void hideWindow(WindowKind kind) override;
+    bool isWindowVisible(WindowKind kind) const override;
+    void help(HelpCommand command, int data) override;
+    void editDescription(int row) override;
+    void showPendingEvent(const QStringList& lines) override;
+    void clearPendingEvent() override;
+    void stopAndExit() override;
+
+    TForm1& form1() const { return *m_form1; }
+    TfrmPendingEvent& pendingEvent() const { return *m_pendingEvent; }
+    TfrmAlert& alert() const { return *m_alert; }
+    TfrmEventEdit& eventEdit() const { return *m_eventEdit; }
+    TfrmConfig& config() const { return *m_config; }
+    TrayIcon& tray() const { return *m_tray; }
+    ReminderCycle& cycle() const { return *m_cycle; }
 
 private:
+    QWidget* widget(WindowKind kind) const;
+
+    AppContext& m_ctx;
+    std::unique_ptr<ReminderCycle> m_cycle;
+    std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TfrmPendingEvent> m_pendingEvent;
     std::unique_ptr<TfrmAlert> m_alert;

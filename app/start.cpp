@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "app/app_context.h"
-#include "app/app_icon.h"
+#include "ui/app_context.h"
+#include "ui/app_icon.h"
 #include "app/application_windows.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"

@@ -4,15 +4,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
-#include "app/ui_support.h"
+#include "ui/app_context.h"
+#include "ui/ui_support.h"
 #include "widgets/one_line_text_edit.h"
 
 namespace vorundix {
 
 TfrmEventEdit::TfrmEventEdit(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
-    ctx.frmEventEdit = this;
     setObjectName(QStringLiteral("frmEventEdit"));
     setWindowTitle(QStringLiteral(" Edit Event Description"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));

@@ -5,8 +5,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "app/app_context.h"
-#include "app/ui_support.h"
+#include "ui/app_context.h"
+#include "ui/ui_support.h"
 #include "manager/event_edit_dialog.h"
 #include "manager/event_entry.h"
 #include "manager/events_manager_window.h"
@@ -164,7 +164,7 @@ void TForm1::btnEditClick()
                                MessageButtons::Ok);
         return;
     }
-    m_ctx.frmEventEdit->editDescription(currentRow());
+    m_ctx.windows->editDescription(currentRow());
 }
 
 }  // namespace vorundix

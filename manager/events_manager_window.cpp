@@ -14,16 +14,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSystemTrayIcon>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
-#include "app/app_icon.h"
-#include "app/ui_support.h"
+#include "ui/app_context.h"
+#include "ui/ui_support.h"
 #include "events/event_list_model.h"
-#include "options/options_window.h"
-#include "reminders/alert_window.h"
 #include "widgets/one_line_text_edit.h"
 
 namespace vorundix {
@@ -49,7 +45,6 @@ QLabel* label(const QString& name, const QString& text)
 
 TForm1::TForm1(AppContext& ctx) : m_ctx(ctx)
 {
-    ctx.Form1 = this;
     initWindow(this, "Form1", QStringLiteral(" Vorundix Events Manager"),
                Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -58,26 +53,22 @@ TForm1::TForm1(AppContext& ctx) : m_ctx(ctx)
     FormCreate();
 }
 
-TForm1::~TForm1()
-{
-    if (trayIcon)
-        trayIcon->hide();  // no icon is left behind in the notification area
-}
+TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    m_ctx.run.ReminderDate = m_ctx.platform.today();
     sgEventList->setColumnWidth(0, 110);
-    m_ctx.run.CheckStartTick = m_ctx.platform.ticks();
     lblToday->setText(todayText(clockTexts(m_ctx), QStringLiteral("  "), QStringLiteral("   -   ")));
     fillEntryLists();
-    // A file that fails to load is reported; the tray icon still comes up so that the
-    // program can be reached and ended.
+    // A file that fails to load is reported; start-up goes on, with the tray icon, so that
+    // the program can be reached and ended.
     guarded(m_ctx.platform, [this] { m_ctx.eventsFile.LoadEventsFile(); });
     const QString chm = QDir(m_ctx.platform.executableDirectory()).filePath("Vorundix.chm");
     if (QFileInfo::exists(chm))
         m_ctx.helpFile = chm;
-    buildTray();
+    connect(&m_ctx.clock, &ClockLabels::tick, this, [this](const ClockTexts& now) {
+        setTodayLabel(todayText(now, QStringLiteral("  "), QStringLiteral("  -  ")));
+    });
 }
 
 void TForm1::buildControls()
@@ -110,8 +101,15 @@ void TForm1::buildControls()
 
     connect(btnBack, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnBackClick(); }));
     connect(btnExit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnExitClick(); }));
-    btnPIM->setEnabled(false);       // the year overview is not part of this build yet
-    btnCalendar->setEnabled(false);  // nor is the calendar
+    connectOpener(btnPIM, WindowKind::YearOverview);
+    connectOpener(btnCalendar, WindowKind::Calendar);
+}
+
+void TForm1::connectOpener(QPushButton* button, WindowKind kind)
+{
+    button->setEnabled(m_ctx.windows->hasWindow(kind));
+    connect(button, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this, kind] { m_ctx.windows->showWindow(kind); }));
 }
 
 QGroupBox* TForm1::buildEntryGroup()
@@ -234,12 +232,19 @@ QAction* TForm1::menuItem(QMenu* menu, const QString& name, const QString& capti
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
-    if (handler)
-        connect(action, &QAction::triggered, this, guardedSlot(m_ctx, [this, handler] {
-                    (this->*handler)();
-                }));
-    else
-        action->setEnabled(false);  // its window is not part of this build yet
+    connect(action, &QAction::triggered, this,
+            guardedSlot(m_ctx, [this, handler] { (this->*handler)(); }));
+    return action;
+}
+
+QAction* TForm1::opener(QMenu* menu, const QString& name, const QString& caption,
+                        WindowKind kind)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setEnabled(m_ctx.windows->hasWindow(kind));
+    connect(action, &QAction::triggered, this,
+            guardedSlot(m_ctx, [this, kind] { m_ctx.windows->showWindow(kind); }));
     return action;
 }
 
@@ -248,14 +253,15 @@ void TForm1::buildMainMenu()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = MainMenu1->addMenu(QStringLiteral("File"));
-    menuItem(file, "ShowCalendar1", "Show Calendar", nullptr);
+    opener(file, "ShowCalendar1", "Show Calendar", WindowKind::Calendar);
     file->addSeparator();
     menuItem(file, "SaveEventList1", "Save Events List", &TForm1::SaveEventList1Click);
     file->addSeparator();
     menuItem(file, "OpenAlertWindow1", "Open Alerts Window", &TForm1::btnBackClick);
-    menuItem(file, "ShowYearOverview1", "Show Year Overview", nullptr);
+    opener(file, "ShowYearOverview1", "Show Year Overview", WindowKind::YearOverview);
     file->addSeparator();
-    m_preferences = menuItem(file, "Preferences1", "Options ...", &TForm1::Preferences1Click);
+    menuItem(file, "Preferences1", "Options ...", &TForm1::Preferences1Click)
+        ->setEnabled(m_ctx.windows->hasWindow(WindowKind::Options));
     file->addSeparator();
     menuItem(file, "HideinSystemTray1", "Hide in System Tray", &TForm1::btnExitClick);
     file->addSeparator();
@@ -270,56 +276,21 @@ void TForm1::buildMainMenu()
     menuItem(edit, "EditEventDescription1", "Edit Event Description", &TForm1::btnEditClick);
 
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Help"));
-    menuItem(help, "Help2", "Help Contents", nullptr)->setShortcut(Qt::Key_F1);
-    menuItem(help, "HelpIndex1", "Help Index", nullptr);
+    const bool helpViewer = m_ctx.windows->hasWindow(WindowKind::Help);
+    QAction* contents = help->addAction(QStringLiteral("Help Contents"));
+    contents->setObjectName(QStringLiteral("Help2"));
+    contents->setShortcut(Qt::Key_F1);
+    QAction* index = help->addAction(QStringLiteral("Help Index"));
+    index->setObjectName(QStringLiteral("HelpIndex1"));
+    for (const auto& [action, command] :
+         {std::pair{contents, HelpCommand::Contents}, std::pair{index, HelpCommand::Index}}) {
+        action->setEnabled(helpViewer);
+        connect(action, &QAction::triggered, this, guardedSlot(m_ctx, [this, command = command] {
+                    m_ctx.windows->help(command, 0);
+                }));
+    }
     help->addSeparator();
-    menuItem(help, "About1", "About", nullptr);
-}
-
-void TForm1::buildTray()
-{
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    QAction* show = PopupMenu2->addAction(QStringLiteral("Show Alert Window"));
-    show->setObjectName(QStringLiteral("FormShow"));
-    QAction* hide = PopupMenu2->addAction(QStringLiteral("Hide Alert Window"));
-    hide->setObjectName(QStringLiteral("FormHide"));
-    QAction* stop = PopupMenu2->addAction(QStringLiteral("Stop and Exit Vorundix"));
-    stop->setObjectName(QStringLiteral("StopAndExit"));
-    connect(show, &QAction::triggered, this, guardedSlot(m_ctx, [this] {
-                if (m_ctx.frmAlert)
-                    m_ctx.frmAlert->showWindow();
-            }));
-    connect(hide, &QAction::triggered, this, guardedSlot(m_ctx, [this] {
-                if (m_ctx.frmAlert)
-                    m_ctx.frmAlert->hide();
-            }));
-    connect(stop, &QAction::triggered, this, guardedSlot(m_ctx, [this] { Exit1Click(); }));
-
-    trayIcon = new QSystemTrayIcon(applicationIcon(), this);
-    trayIcon->setObjectName(QStringLiteral("TrayIconData"));
-    trayIcon->setToolTip(QString::fromLatin1(kApplicationTitle) +
-                         QStringLiteral(": Click to Open - Right Click for Menu"));
-    trayIcon->setContextMenu(PopupMenu2);
-    connect(trayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) { WMTrayIcon(int(reason)); });
-    trayIcon->show();
-}
-
-void TForm1::connectWindows()
-{
-    const bool alert = m_ctx.frmAlert != nullptr;
-    btnBack->setEnabled(alert);
-    findChild<QAction*>(QStringLiteral("OpenAlertWindow1"))->setEnabled(alert);
-    for (const char* name : {"FormShow", "FormHide"})
-        PopupMenu2->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(alert);
-    m_preferences->setEnabled(m_ctx.frmConfig != nullptr);
-}
-
-void TForm1::WMTrayIcon(int reason)
-{
-    if (reason == QSystemTrayIcon::Trigger && m_ctx.frmAlert)
-        guarded(m_ctx.platform, [this] { m_ctx.frmAlert->showWindow(); });
+    opener(help, "About1", "About", WindowKind::About);
 }
 
 void TForm1::setTodayLabel(const QString& text) { lblToday->setText(text); }
@@ -330,10 +301,22 @@ void TForm1::closeEvent(QCloseEvent* event)
     hideToTray(m_ctx, this);
 }
 
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_ctx.clock.viewerShown(this);
+}
+
+void TForm1::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_ctx.clock.viewerHidden(this);
+}
+
 void TForm1::btnBackClick()
 {
     hide();
-    m_ctx.frmAlert->showWindow();
+    m_ctx.windows->showWindow(WindowKind::Alert);
 }
 
 void TForm1::btnExitClick() { hideToTray(m_ctx, this); }
@@ -341,19 +324,8 @@ void TForm1::btnExitClick() { hideToTray(m_ctx, this); }
 void TForm1::SaveEventList1Click() { m_ctx.eventsFile.SaveEventsFile(); }
 
 
-void TForm1::Preferences1Click() { m_ctx.frmConfig->showModal(); }
+void TForm1::Preferences1Click() { m_ctx.windows->showWindow(WindowKind::Options); }
 
-void TForm1::Exit1Click()
-{
-    const Answer answer = m_ctx.platform.message(
-        MessageIcon::Question, QStringLiteral("Confirm"),
-        QStringLiteral("Completely stop and exit Vorundix ?\rPending events will no longer be "
-                       "reminded."),
-        MessageButtons::YesNo);
-    if (answer != Answer::Yes)
-        return;
-    m_ctx.eventsFile.SaveEventsFile();
-    m_ctx.quit();
-}
+void TForm1::Exit1Click() { m_ctx.windows->stopAndExit(); }
 
 }  // namespace vorundix

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "events/date_text.h"
+#include "ui/window_requests.h"
 
 class QAction;
 class QComboBox;
@@ -12,7 +13,6 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
-class QSystemTrayIcon;
 class QTableView;
 
 namespace vorundix {
@@ -23,7 +23,6 @@ class EventListModel;
 class OneLineTextEdit;
 
 // The Events Manager: the hidden main window, where events are added, edited and removed.
-// It owns the tray icon and its menu.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -43,8 +42,6 @@ public:
     void btnClearCancelClick();
     void SaveEventList1Click();
     void Preferences1Click();
-    // Enables the commands whose windows exist by now.
-    void connectWindows();
 
     // Controls, named as the user sees them.
     QLabel* lblToday = nullptr;
@@ -75,11 +72,11 @@ public:
     QPushButton* btnRemove = nullptr;
     QPushButton* btnEdit = nullptr;
     QMenuBar* MainMenu1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QSystemTrayIcon* trayIcon = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void FormCreate();
@@ -87,10 +84,11 @@ private:
     QGroupBox* buildEntryGroup();
     QGroupBox* buildEventsGroup();
     void buildMainMenu();
-    void buildTray();
     void fillEntryLists();
     QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
                       void (TForm1::*handler)());
+    QAction* opener(QMenu* menu, const QString& name, const QString& caption, WindowKind kind);
+    void connectOpener(QPushButton* button, WindowKind kind);
 
     void kindSwitch(RecurrenceKind kind);
     void enableDateLists(bool day, bool month, bool weekday, bool year);
@@ -100,11 +98,9 @@ private:
     bool askForDescription();
     void RemoveEvent();
     void btnExitClick();
-    void WMTrayIcon(int reason);
 
     AppContext& m_ctx;
     EventListModel* m_model = nullptr;
-    QAction* m_preferences = nullptr;
 };
 
 }  // namespace vorundix

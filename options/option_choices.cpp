@@ -33,23 +33,4 @@ std::string builtInSoundName(int item)
     return item >= 1 && item <= int(kBuiltInSounds.size()) ? kBuiltInSounds[size_t(item - 1)] : "";
 }
 
-std::string firstWord(const std::string& text)
-{
-    size_t at = text.find_first_not_of(' ');
-    if (at == std::string::npos)
-        return {};
-    std::string word;
-    bool quoted = false;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ' ' && !quoted)
-            break;
-        else
-            word += c;
-    }
-    return word;
-}
-
 }  // namespace vorundix

@@ -24,7 +24,5 @@ int soundItem(const std::string& attentionSound);
 // The built-in file name of items 1 to 3.
 std::string builtInSoundName(int item);
 
-// The first blank-separated word of a text; a part in double quotes is one word, without them.
-std::string firstWord(const std::string& text);
 
 }  // namespace vorundix

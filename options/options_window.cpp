@@ -12,11 +12,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
-#include "app/ui_support.h"
-#include "manager/events_manager_window.h"
+#include "ui/app_context.h"
+#include "ui/ui_support.h"
 #include "options/option_choices.h"
-#include "reminders/alert_window.h"
 #include "widgets/file_name_box.h"
 
 namespace vorundix {
@@ -57,7 +55,6 @@ void selectItem(QButtonGroup* group, int index)
 
 TfrmConfig::TfrmConfig(AppContext& ctx) : m_ctx(ctx)
 {
-    ctx.frmConfig = this;
     initWindow(this, "frmConfig", QStringLiteral(" Options"),
                Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -178,8 +175,8 @@ void TfrmConfig::FormShow()
         selectItem(rgCheckInterval, interval);
     if (const int duration = durationItem(s.PendingDuration); duration >= 0)
         selectItem(rgDuration, duration);
-    m_ctx.frmAlert->hide();
-    m_ctx.Form1->hide();
+    m_ctx.windows->hideWindow(WindowKind::Alert);
+    m_ctx.windows->hideWindow(WindowKind::EventsManager);
 }
 
 // A missing built-in sound is reported and leaves no sound set.
@@ -211,7 +208,7 @@ void TfrmConfig::btnSaveClick()
         s.PendingDuration = uint32_t(duration + 1);
     m_ctx.eventsFile.SaveEventsFile();
     close();
-    m_ctx.frmAlert->showWindow();
+    m_ctx.windows->showWindow(WindowKind::Alert);
 }
 
 void TfrmConfig::btnTestSoundClick()
@@ -229,7 +226,7 @@ void TfrmConfig::done(int result)
     QDialog::done(result);
 }
 
-void TfrmConfig::FormClose() { m_ctx.frmAlert->showWindow(); }
+void TfrmConfig::FormClose() { m_ctx.windows->showWindow(WindowKind::Alert); }
 
 void TfrmConfig::keyPressEvent(QKeyEvent* event)
 {

@@ -1,8 +1,10 @@
 #include "reminders/alert_window.h"
 
+#include <QApplication>
+
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,15 +17,13 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
-#include "app/app_icon.h"
-#include "app/ui_support.h"
-#include "manager/events_manager_window.h"
-#include "options/options_window.h"
+#include "ui/app_context.h"
+#include "ui/app_icon.h"
+#include "ui/ui_support.h"
 #include "reminders/build_reminders.h"
 #include "reminders/pending_cycle.h"
-#include "reminders/pending_window.h"
-#include "widgets/reminder_view.h"
+#include "reminders/reminder_cycle.h"
+#include "reminders/reminder_view.h"
 
 #ifndef VORUNDIX_HOMEPAGE
 #define VORUNDIX_HOMEPAGE "https://vorundix.org/"
@@ -33,23 +33,47 @@ namespace vorundix {
 
 namespace {
 
+// Milliseconds from now until just after the next midnight, in local time.
+uint32_t msToNextMidnight(const QDateTime& now)
+{
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+    const qint64 ms = now.msecsTo(midnight) + 500;
+    return uint32_t(std::clamp<qint64>(ms, 1000, 25 * 3600 * 1000));
+}
+
 }  // namespace
 
-TfrmAlert::TfrmAlert(AppContext& ctx) : m_ctx(ctx)
+TfrmAlert::TfrmAlert(AppContext& ctx, ReminderCycle& cycle) : m_ctx(ctx), m_cycle(cycle)
 {
-    ctx.frmAlert = this;
     initWindow(this, "frmAlert", QStringLiteral("  Remember ..."),
                Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
-
-    TimerList1 = new TimerList(ctx.platform, this);
-    TimerEvent1 = &TimerList1->add(1000, guardedSlot(ctx, [this] { TimerEvent1Timer(); }));
-    TimerEvent2 = &TimerList1->add(30000, guardedSlot(ctx, [this] { TimerEvent2Timer(); }));
-    TimerEvent3 = &TimerList1->add(kInitialDisplayPeriod,
-                                   guardedSlot(ctx, [this] { TimerEvent3Timer(); }));
+    buildTimers();
     FormCreate();
+}
+
+void TfrmAlert::buildTimers()
+{
+    TimerList1 = new TimerList(m_ctx.platform, this);
+    TimerEvent1 = &TimerList1->add(1000, guardedSlot(m_ctx, [this] { TimerEvent1Timer(); }));
+    TimerEvent2 = &TimerList1->add(30000, guardedSlot(m_ctx, [this] { TimerEvent2Timer(); }));
+    TimerEvent3 = &TimerList1->add(kInitialDisplayPeriod,
+                                   guardedSlot(m_ctx, [this] { TimerEvent3Timer(); }));
+    MidnightTimer = &TimerList1->add(msToNextMidnight(m_ctx.platform.now()),
+                                     guardedSlot(m_ctx, [this] {
+                                         noticeDayChange();
+                                         armMidnightTimer();
+                                     }));
+    m_cycle.setDisplayTimer(*TimerEvent3);
+    // Queued: a window that has just come into view finishes showing before the labels change.
+    connect(&m_ctx.clock, &ClockLabels::started, this, [this] { clockWanted(true); },
+            Qt::QueuedConnection);
+    connect(&m_ctx.clock, &ClockLabels::stopped, this, [this] { clockWanted(false); });
+    connect(&m_ctx.clock, &ClockLabels::tick, this, [this](const ClockTexts& now) {
+        lblToday->setText(todayText(now, QStringLiteral(" "), QStringLiteral(" - ")));
+    });
 }
 
 void TfrmAlert::buildControls()
@@ -155,8 +179,13 @@ QWidget* TfrmAlert::buildBottomPanel()
             guardedSlot(m_ctx, [this] { btnManagerClick(); }));
     connect(btnMenu, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnMenuClick(); }));
     connect(btnExit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnExitClick(); }));
-    btnPIM->setEnabled(false);   // the year overview is not part of this build yet
-    btnHelp->setEnabled(false);  // nor is the help viewer
+    const auto opener = [this](QPushButton* button, WindowKind kind) {
+        button->setEnabled(m_ctx.windows->hasWindow(kind));
+        connect(button, &QPushButton::clicked, this,
+                guardedSlot(m_ctx, [this, kind] { m_ctx.windows->showWindow(kind); }));
+    };
+    opener(btnPIM, WindowKind::YearOverview);
+    opener(btnHelp, WindowKind::Help);
     return panel;
 }
 
@@ -169,45 +198,47 @@ void TfrmAlert::buildMenu()
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    item("YearOverview1", "Year Overview")->setEnabled(false);
+    const auto opener = [this, &item](const char* name, const char* caption, WindowKind kind) {
+        QAction* action = item(name, caption);
+        action->setEnabled(m_ctx.windows->hasWindow(kind));
+        connect(action, &QAction::triggered, this,
+                guardedSlot(m_ctx, [this, kind] { m_ctx.windows->showWindow(kind); }));
+    };
+    opener("YearOverview1", "Year Overview", WindowKind::YearOverview);
     connect(item("EventsManager1", "Events Manager"), &QAction::triggered, this,
             guardedSlot(m_ctx, [this] { btnManagerClick(); }));
     connect(item("HideinSystemTray1", "Hide in System Tray"), &QAction::triggered, this,
             guardedSlot(m_ctx, [this] { btnExitClick(); }));
     PopupMenu1->addSeparator();
-    m_preferences = item("Preferences1", "Options ...");
-    m_preferences->setEnabled(false);  // until the Options window exists
-    connect(m_preferences, &QAction::triggered, this,
-            guardedSlot(m_ctx, [this] { m_ctx.frmConfig->showModal(); }));
+    opener("Preferences1", "Options ...", WindowKind::Options);
     PopupMenu1->addSeparator();
-    item("Help1", "Help")->setEnabled(false);
+    opener("Help1", "Help", WindowKind::Help);
     PopupMenu1->addSeparator();
-    item("About1", "About")->setEnabled(false);
+    opener("About1", "About", WindowKind::About);
     PopupMenu1->addSeparator();
     connect(item("StopandExit1", "Stop and Exit"), &QAction::triggered, this,
-            guardedSlot(m_ctx, [this] { m_ctx.Form1->Exit1Click(); }));
+            guardedSlot(m_ctx, [this] { m_ctx.windows->stopAndExit(); }));
 }
-
-void TfrmAlert::connectWindows() { m_preferences->setEnabled(m_ctx.frmConfig != nullptr); }
 
 void TfrmAlert::FormCreate()
 {
-    TimerEvent1->setEnabled(true);
+    TimerEvent1->setEnabled(true);  // the window shows itself below
     TimerEvent2->setEnabled(true);
+    MidnightTimer->setEnabled(true);
     TimerList1->start();
-    m_ctx.run.CheckStartTick = m_ctx.platform.ticks();
+    m_cycle.restartCheckCount();
     lblToday->setText(todayText(clockTexts(m_ctx), QStringLiteral(" "), QStringLiteral(" - ")));
     Calendar1->setSelectedDate(m_ctx.platform.today());
     Calendar1->setCurrentPage(m_ctx.platform.today().year(), m_ctx.platform.today().month());
+    m_ctx.windows->clearPendingEvent();
     showReminders();
 }
 
 // Computes the reminders of the day and shows them, with the sound of a first showing.
 void TfrmAlert::showReminders()
 {
-    m_ctx.frmPendingEvent->PendingMemo->clear();
     const bool built = guarded(m_ctx.platform, [this] {
-        BuildReminders(m_ctx.events, m_ctx.platform.today(), m_ctx.run.AlertShown,
+        BuildReminders(m_ctx.events, m_ctx.platform.today(), m_cycle.AlertShown,
                        *ReminderView1);
     });
     if (built && ReminderView1->itemCount() <= 1)
@@ -228,17 +259,22 @@ void TfrmAlert::showWindow()
 void TfrmAlert::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_ctx.run.AlertShown && ReminderView1->itemCount() >= 1) {
+    if (ReminderView1->itemCount() >= 1 && m_cycle.firstShowing())
         m_ctx.platform.playWave(m_ctx.settings.AttentionSound);
-        m_ctx.run.AlertShown = true;
-    }
+    m_ctx.clock.viewerShown(this);
+}
+
+void TfrmAlert::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_ctx.clock.viewerHidden(this);
 }
 
 void TfrmAlert::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    if (m_ctx.Form1 && m_ctx.Form1->isVisible())
-        m_ctx.Form1->hide();  // the two are not shown together for long
+    if (m_ctx.windows->isWindowVisible(WindowKind::EventsManager))
+        m_ctx.windows->hideWindow(WindowKind::EventsManager);  // not shown together for long
 }
 
 void TfrmAlert::closeEvent(QCloseEvent* event)
@@ -251,9 +287,7 @@ void TfrmAlert::btnExitClick() { hideToTray(m_ctx, this); }
 
 void TfrmAlert::btnManagerClick()
 {
-    m_ctx.Form1->showNormal();
-    m_ctx.Form1->raise();
-    m_ctx.Form1->activateWindow();
+    m_ctx.windows->showWindow(WindowKind::EventsManager);
     hide();
 }
 
@@ -262,12 +296,30 @@ void TfrmAlert::btnMenuClick()
     PopupMenu1->popup(btnMenu->mapToGlobal(btnMenu->rect().bottomRight()));
 }
 
+// The clock runs only while a window showing its labels can be seen; coming into view, the
+// labels are brought up to date at once, and with them a day change is noticed.
+void TfrmAlert::clockWanted(bool wanted)
+{
+    if (!wanted) {
+        TimerEvent1->setEnabled(false);
+        return;
+    }
+    if (!m_ctx.clock.wanted() || TimerEvent1->enabled())
+        return;  // hidden again before this queued call ran, or the labels are current
+    TimerEvent1->setEnabled(true);
+    guarded(m_ctx.platform, [this] { TimerEvent1Timer(); });
+}
+
 void TfrmAlert::TimerEvent1Timer()
 {
-    const ClockTexts now = clockTexts(m_ctx);  // the regional settings once per tick
-    lblToday->setText(todayText(now, QStringLiteral(" "), QStringLiteral(" - ")));
-    m_ctx.Form1->setTodayLabel(todayText(now, QStringLiteral("  "), QStringLiteral("  -  ")));
-    if (m_ctx.platform.today() != m_ctx.run.ReminderDate)
+    emit m_ctx.clock.tick(clockTexts(m_ctx));  // the regional settings once per tick
+    noticeDayChange();
+}
+
+void TfrmAlert::noticeDayChange()
+{
+    // An open dialog may hold a row of the list: the reload waits until it closes.
+    if (m_cycle.isNewDay(m_ctx.platform.today()) && !QApplication::activeModalWidget())
         dayChange();
 }
 
@@ -276,43 +328,36 @@ void TfrmAlert::TimerEvent1Timer()
 // computed and shown with the sound.
 void TfrmAlert::dayChange()
 {
-    m_ctx.run.ReminderDate = m_ctx.platform.today();  // once per day, even if a step fails
+    m_cycle.ReminderDate = m_ctx.platform.today();  // once per day, even if a step fails
+    armMidnightTimer();
     m_ctx.eventsFile.SaveEventsFile();
     m_ctx.eventsFile.LoadEventsFile();
-    m_ctx.run.AlertShown = false;
-    Calendar1->setSelectedDate(m_ctx.run.ReminderDate);
-    Calendar1->setCurrentPage(m_ctx.run.ReminderDate.year(), m_ctx.run.ReminderDate.month());
+    m_cycle.AlertShown = false;
+    Calendar1->setSelectedDate(m_cycle.ReminderDate);
+    Calendar1->setCurrentPage(m_cycle.ReminderDate.year(), m_cycle.ReminderDate.month());
     hide();  // the showing below is a first showing again, with its sound
     showReminders();
 }
 
-void TfrmAlert::TimerEvent2Timer()
+void TfrmAlert::armMidnightTimer()
 {
-    if (!checkIsDue(m_ctx.platform.ticks(), m_ctx.run.CheckStartTick,
-                    m_ctx.settings.CheckInterval))
-        return;
-    for (int row = 0; row < m_ctx.events.scanCount(); ++row) {
-        checkPendingRow(row);
-        QCoreApplication::processEvents();  // the buttons stay alive during the check
-    }
+    MidnightTimer->setEnabled(false);
+    MidnightTimer->setPeriod(msToNextMidnight(m_ctx.platform.now()));
+    MidnightTimer->setEnabled(true);
 }
 
-void TfrmAlert::checkPendingRow(int row)
+void TfrmAlert::TimerEvent2Timer()
 {
-    if (row >= m_ctx.events.scanCount() || m_ctx.events.row(row).PendingFlag != "Y")
-        return;
-    TfrmPendingEvent& pending = *m_ctx.frmPendingEvent;
-    pending.setMemoLines(pendingMemoLines(m_ctx.events.row(row)));
-    m_ctx.run.PendingRow = row;
-    if (!pending.isVisible())
-        pending.show();
-    pending.raise();
+    noticeDayChange();  // the wall clock may have moved while the machine slept
+    const int row = m_cycle.pendingCheck(m_ctx.events, m_ctx.settings);
+    if (row >= 0)
+        m_ctx.windows->showPendingEvent(pendingMemoLines(m_ctx.events.row(row)));
 }
 
 void TfrmAlert::TimerEvent3Timer()
 {
-    TimerEvent3->setEnabled(false);
-    m_ctx.frmPendingEvent->closeWindow();
+    m_cycle.stopDisplayTimer();
+    m_ctx.windows->hideWindow(WindowKind::PendingEvent);
 }
 
 }  // namespace vorundix

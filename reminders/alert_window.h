@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "widgets/timer_list.h"
+#include "platform/timer_list.h"
 
 class QCalendarWidget;
 class QLabel;
@@ -12,17 +12,17 @@ class QPushButton;
 namespace vorundix {
 
 struct AppContext;
+class ReminderCycle;
 class ReminderView;
 
 // "  Remember ...": the reminders of the day, and the owner of the program's timers.
 class TfrmAlert : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmAlert(AppContext& ctx);
+    TfrmAlert(AppContext& ctx, ReminderCycle& cycle);
 
     // Shows the window and brings it to the front.
     void showWindow();
-    void connectWindows();
 
     void btnExitClick();
     void btnManagerClick();
@@ -47,9 +47,12 @@ public:
     TimerList::TimerEvent* TimerEvent1 = nullptr;
     TimerList::TimerEvent* TimerEvent2 = nullptr;
     TimerList::TimerEvent* TimerEvent3 = nullptr;
+    // Wakes the program at midnight, when nobody watches the clock.
+    TimerList::TimerEvent* MidnightTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -58,12 +61,15 @@ private:
     void buildControls();
     QWidget* buildBottomPanel();
     void buildMenu();
+    void buildTimers();
     void showReminders();
+    void noticeDayChange();
     void dayChange();
-    void checkPendingRow(int row);
+    void armMidnightTimer();
+    void clockWanted(bool wanted);
 
     AppContext& m_ctx;
-    QAction* m_preferences = nullptr;
+    ReminderCycle& m_cycle;
 };
 
 }  // namespace vorundix

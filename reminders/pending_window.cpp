@@ -6,17 +6,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
-#include "app/app_icon.h"
-#include "app/ui_support.h"
-#include "reminders/alert_window.h"
-#include "reminders/pending_cycle.h"
+#include "ui/app_context.h"
+#include "ui/app_icon.h"
+#include "ui/ui_support.h"
+#include "reminders/reminder_cycle.h"
 
 namespace vorundix {
 
-TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx) : m_ctx(ctx)
+TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderCycle& cycle)
+    : m_ctx(ctx), m_cycle(cycle)
 {
-    ctx.frmPendingEvent = this;
     initWindow(this, "frmPendingEvent", QStringLiteral(" Still Pending ..."),
                Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
@@ -70,11 +69,8 @@ void TfrmPendingEvent::showEvent(QShowEvent* event)
 
 void TfrmPendingEvent::FormShow()
 {
-    m_ctx.frmAlert->hide();
-    TimerList::TimerEvent& display = *m_ctx.frmAlert->TimerEvent3;
-    display.setPeriod(displayPeriod(m_ctx.settings.PendingDuration,
-                                    m_ctx.settings.CheckInterval, display.period()));
-    display.setEnabled(true);
+    m_ctx.windows->hideWindow(WindowKind::Alert);
+    m_cycle.startDisplayTimer(m_ctx.settings);
     m_ctx.platform.playWave(m_ctx.settings.AttentionSound);
 }
 
@@ -84,11 +80,8 @@ void TfrmPendingEvent::btnRemindLaterClick() { answer("Y"); }
 
 void TfrmPendingEvent::answer(const char* flag)
 {
-    m_ctx.frmAlert->TimerEvent3->setEnabled(false);
-    // The list may have been reloaded since the window was filled; never write past it.
-    const int row = m_ctx.run.PendingRow;
-    if (row >= 0 && row < m_ctx.events.scanCount())
-        m_ctx.events.SetPendingFlag(row, flag);
+    m_cycle.stopDisplayTimer();
+    m_cycle.answerPending(m_ctx.events, flag);
     m_ctx.eventsFile.SaveEventsFile();
     closeWindow();
 }
@@ -107,7 +100,7 @@ void TfrmPendingEvent::closeEvent(QCloseEvent* event)
 
 void TfrmPendingEvent::FormClose()
 {
-    m_ctx.run.CheckStartTick = m_ctx.platform.ticks();
+    m_cycle.restartCheckCount();
     PendingMemo->clear();
 }
 

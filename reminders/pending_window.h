@@ -8,13 +8,14 @@ class QPushButton;
 namespace vorundix {
 
 struct AppContext;
+class ReminderCycle;
 
 // " Still Pending ...": one pending event, shown by the pending check until the user
 // discards it or asks to be reminded later, or its display time runs out.
 class TfrmPendingEvent : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmPendingEvent(AppContext& ctx);
+    TfrmPendingEvent(AppContext& ctx, ReminderCycle& cycle);
 
     void btnDiscardClick();
     void btnRemindLaterClick();
@@ -36,6 +37,7 @@ private:
     void answer(const char* flag);
 
     AppContext& m_ctx;
+    ReminderCycle& m_cycle;
 };
 
 }  // namespace vorundix

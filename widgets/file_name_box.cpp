@@ -8,10 +8,28 @@
 #include <QMimeData>
 #include <QToolButton>
 
-#include "options/option_choices.h"
 #include "platform/platform.h"
 
 namespace vorundix {
+
+std::string firstWord(const std::string& text)
+{
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return {};
+    std::string word;
+    bool quoted = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ' ' && !quoted)
+            break;
+        else
+            word += c;
+    }
+    return word;
+}
 
 namespace {
 // The first local file of a drag, if any.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QWidget>
 
 class QLineEdit;
@@ -35,5 +37,8 @@ private:
     QLineEdit* m_edit;
     QToolButton* m_browse;
 };
+
+// The first blank-separated word of a text; a part in double quotes is one word, without them.
+std::string firstWord(const std::string& text);
 
 }  // namespace vorundix

@@ -35,7 +35,7 @@ TEST_F(StartupTest, OnlyTheAlertWindowIsVisibleAfterStart)
     EXPECT_FALSE(pending().isVisible());
     EXPECT_EQ(form().windowTitle(), " Vorundix Events Manager");
     EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026   -   09:00:00");
-    EXPECT_EQ(ctx->run.ReminderDate, QDate(2026, 3, 10));
+    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 10));
     EXPECT_EQ(ctx->helpFile, "Vorundix.chm");
 }
 
@@ -62,27 +62,27 @@ TEST_F(StartupTest, MenusReadAsTheUserExpects)
                            "Remove Event from List", "Edit Event Description"}));
     EXPECT_EQ(actionTexts(menus[2]), (QStringList{"Help Contents", "Help Index", "-", "About"}));
     EXPECT_EQ(form().findChild<QAction*>("Help2")->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(actionTexts(form().PopupMenu2),
+    EXPECT_EQ(actionTexts(tray().PopupMenu2),
               (QStringList{"Show Alert Window", "Hide Alert Window", "Stop and Exit Vorundix"}));
 }
 
 TEST_F(StartupTest, TrayIconCarriesTheTipAndTheMenu)
 {
     start();
-    ASSERT_NE(form().trayIcon, nullptr);
-    EXPECT_EQ(form().trayIcon->toolTip(), "Vorundix: Click to Open - Right Click for Menu");
-    EXPECT_EQ(form().trayIcon->toolTip().size(), 46);
-    EXPECT_EQ(form().trayIcon->contextMenu(), form().PopupMenu2);
-    EXPECT_FALSE(form().trayIcon->icon().isNull());
+    ASSERT_NE(tray().trayIcon, nullptr);
+    EXPECT_EQ(tray().trayIcon->toolTip(), "Vorundix: Click to Open - Right Click for Menu");
+    EXPECT_EQ(tray().trayIcon->toolTip().size(), 46);
+    EXPECT_EQ(tray().trayIcon->contextMenu(), tray().PopupMenu2);
+    EXPECT_FALSE(tray().trayIcon->icon().isNull());
 
     alert().hide();
-    emit form().trayIcon->activated(QSystemTrayIcon::DoubleClick);
+    emit tray().trayIcon->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(alert().isVisible());
-    emit form().trayIcon->activated(QSystemTrayIcon::Trigger);
+    emit tray().trayIcon->activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(alert().isVisible());
-    form().PopupMenu2->findChild<QAction*>("FormHide")->trigger();
+    tray().PopupMenu2->findChild<QAction*>("FormHide")->trigger();
     EXPECT_FALSE(alert().isVisible());
-    form().PopupMenu2->findChild<QAction*>("FormShow")->trigger();
+    tray().PopupMenu2->findChild<QAction*>("FormShow")->trigger();
     EXPECT_TRUE(alert().isVisible());
 }
 
@@ -128,7 +128,7 @@ TEST_F(StartupTest, StopAndExitAsksAndSavesOnlyOnYes)
 
     ctx->settings.CheckInterval = 1800000;  // something only a save can bring to the file
     platform.queueAnswer(Answer::Closed);
-    form().PopupMenu2->findChild<QAction*>("StopAndExit")->trigger();
+    tray().PopupMenu2->findChild<QAction*>("StopAndExit")->trigger();
     EXPECT_EQ(quitRequests, 0);
     EXPECT_EQ(storedBytes(), before);
 
@@ -147,7 +147,7 @@ TEST_F(StartupTest, FailedLoadIsReportedAndTheProgramStillStarts)
     EXPECT_EQ(platform.messageTexts().first(), "Range check error");
     EXPECT_EQ(platform.messages().front().caption, "Vorundix");
     EXPECT_TRUE(alert().isVisible());
-    EXPECT_NE(form().trayIcon, nullptr);  // still reachable from the tray
+    EXPECT_NE(tray().trayIcon, nullptr);  // still reachable from the tray
     EXPECT_EQ(ctx->events.scanCount(), 1);
 }
 

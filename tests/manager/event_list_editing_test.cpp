@@ -42,9 +42,9 @@ protected:
     // Runs `inDialog` once the modal description editor is up.
     void whileEditorOpen(const std::function<void(TfrmEventEdit&)>& inDialog)
     {
-        QTimer::singleShot(0, ctx->frmEventEdit, [this, inDialog] {
-            ASSERT_TRUE(ctx->frmEventEdit->isVisible());
-            inDialog(*ctx->frmEventEdit);
+        QTimer::singleShot(0, &windows->eventEdit(), [this, inDialog] {
+            ASSERT_TRUE(windows->eventEdit().isVisible());
+            inDialog(*&windows->eventEdit());
         });
     }
 };
@@ -90,7 +90,7 @@ TEST_F(EventListEditingTest, EditStoresTheNewDescription)
         editor.btnDone->click();
     });
     form().btnEdit->click();
-    EXPECT_FALSE(ctx->frmEventEdit->isVisible());
+    EXPECT_FALSE(windows->eventEdit().isVisible());
     EXPECT_EQ(ctx->events.row(2).Description, "third, moved");
     EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second", "third, moved"}));
 }
@@ -150,7 +150,7 @@ TEST_F(EventListEditingTest, EmptyLinesCanNotBeEdited)
         EXPECT_EQ(box.caption, "Warning");
         EXPECT_EQ(box.icon, MessageIcon::Warning);
     }
-    EXPECT_FALSE(ctx->frmEventEdit->isVisible());
+    EXPECT_FALSE(windows->eventEdit().isVisible());
 }
 
 TEST_F(EventListEditingTest, RemovingTheBlankRowRewritesTheFileUnchanged)

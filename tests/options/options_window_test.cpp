@@ -20,7 +20,7 @@ constexpr uint32_t kTestInterval = 600000;
 
 class OptionsWindowTest : public AppFixture {
 protected:
-    TfrmConfig& options() { return *ctx->frmConfig; }
+    TfrmConfig& options() { return *(&windows->config()); }
     // Opens the Options window from the alert window's menu and runs `inside` while it is up.
     void withOptions(const std::function<void(TfrmConfig&)>& inside)
     {

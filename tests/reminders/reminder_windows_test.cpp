@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "tests/support/app_fixture.h"
-#include "widgets/reminder_view.h"
+#include "reminders/reminder_view.h"
 
 using namespace vorundix;
 using namespace vorundix::test;
@@ -24,7 +24,7 @@ protected:
         writeEvents(eventsFileWith(rows, interval, "AttentionF.wav", duration));
         start();
     }
-    QString memo() const { return ctx->frmPendingEvent->PendingMemo->toPlainText(); }
+    QString memo() { return pending().PendingMemo->toPlainText(); }
     size_t sounds() const { return platform.played().size(); }
 };
 
@@ -37,11 +37,11 @@ TEST_F(ReminderWindowsTest, StartShowsTheDaysRemindersWithTheSoundOnce)
     EXPECT_EQ(platform.played(), std::vector<std::string>{"AttentionF.wav"});
     EXPECT_EQ(alert().lblToday->text(), "Today is 10-03-2026 - 09:00:00");
     EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");
-    EXPECT_TRUE(ctx->run.AlertShown);
+    EXPECT_TRUE(cycle().AlertShown);
 
     alert().btnExit->click();
     EXPECT_FALSE(alert().isVisible());
-    emit form().trayIcon->activated(QSystemTrayIcon::Trigger);
+    emit tray().trayIcon->activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(sounds(), 1u);  // later showings are silent
 }
@@ -75,7 +75,7 @@ TEST_F(ReminderWindowsTest, PendingEventComesBackAfterTheIntervalUntilDiscarded)
     ASSERT_TRUE(pending().isVisible());
     EXPECT_FALSE(alert().isVisible());
     EXPECT_EQ(memo(), "Action scheduled for:  10-03-2026\nEvent description: \ndentist");
-    EXPECT_EQ(ctx->run.PendingRow, 0);
+    EXPECT_EQ(cycle().PendingRow, 0);
     EXPECT_EQ(sounds(), 2u);
     EXPECT_TRUE(alert().TimerEvent3->enabled());
     EXPECT_EQ(alert().TimerEvent3->period(), kTenMinutes - 10000);
@@ -88,7 +88,7 @@ TEST_F(ReminderWindowsTest, PendingEventComesBackAfterTheIntervalUntilDiscarded)
     EXPECT_FALSE(pending().isVisible());
     EXPECT_FALSE(alert().isVisible());  // stays hidden
     EXPECT_EQ(memo(), "");
-    EXPECT_EQ(ctx->run.CheckStartTick, platform.ticks());
+    EXPECT_EQ(cycle().CheckStartTick, platform.ticks());
     EXPECT_FALSE(alert().TimerEvent3->enabled());
     EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
@@ -136,7 +136,7 @@ TEST_F(ReminderWindowsTest, TitleBarCloseLeavesTheDisplayTimerRunning)
     EXPECT_TRUE(alert().TimerEvent3->enabled());
     pass(240000);  // the display timer runs out and closes it once more
     EXPECT_FALSE(alert().TimerEvent3->enabled());
-    const uint32_t restarted = ctx->run.CheckStartTick;
+    const uint32_t restarted = cycle().CheckStartTick;
     EXPECT_EQ(restarted, platform.ticks());
     pass(kTenMinutes - 30000);
     EXPECT_FALSE(pending().isVisible());
@@ -149,14 +149,14 @@ TEST_F(ReminderWindowsTest, LastPendingRowWinsAndOnlyExactYCounts)
     startWith({{"01-01-2026", "0", "first", "Y"}, {"02-01-2026", "0", "second", "Y"},
                {"03-01-2026", "0", "lower case", "y"}});
     pass(kTenMinutes);
-    EXPECT_EQ(ctx->run.PendingRow, 1);
+    EXPECT_EQ(cycle().PendingRow, 1);
     EXPECT_TRUE(memo().endsWith("second"));
     pending().btnRemindLater->click();
     pass(kTenMinutes);
-    EXPECT_EQ(ctx->run.PendingRow, 1);  // the rows above are never shown while it stays
+    EXPECT_EQ(cycle().PendingRow, 1);  // the rows above are never shown while it stays
     pending().btnDiscard->click();
     pass(kTenMinutes);
-    EXPECT_EQ(ctx->run.PendingRow, 0);
+    EXPECT_EQ(cycle().PendingRow, 0);
     EXPECT_TRUE(memo().endsWith("first"));
 }
 
@@ -226,7 +226,7 @@ TEST_F(ReminderWindowsTest, NewDayBringsItsOwnRemindersWithoutLosingFlags)
     pass(2000);  // past midnight
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(sounds(), 2u);
-    EXPECT_EQ(ctx->run.ReminderDate, QDate(2026, 3, 11));
+    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
     EXPECT_TRUE(alert().ReminderView1->toPlainText().contains("tomorrow"));
     EXPECT_FALSE(alert().ReminderView1->toPlainText().contains("today"));
     EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");  // saved before the reload
@@ -243,7 +243,7 @@ TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
     EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(alert().isVisible());
 
-    emit form().trayIcon->activated(QSystemTrayIcon::Trigger);
+    emit tray().trayIcon->activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(waitUntil([this] { return !form().isVisible(); }));  // the alert's painting hides it
 
     QTest::keyClick(&alert(), Qt::Key_Escape);

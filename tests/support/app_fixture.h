@@ -11,13 +11,15 @@
 
 #include <memory>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/application_windows.h"
+#include "app/tray_icon.h"
 #include "events/ini_file.h"
 #include "manager/events_manager_window.h"
 #include "platform/fake_platform.h"
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
+#include "reminders/reminder_cycle.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_files.h"
 
@@ -61,14 +63,16 @@ protected:
             const uint32_t step = std::min<uint32_t>(ms, 1000);
             platform.advance(step);
             ms -= step;
-            ctx->frmAlert->TimerList1->poll();
+            alert().TimerList1->poll();
         }
         QApplication::processEvents();
     }
 
-    TForm1& form() { return *ctx->Form1; }
-    TfrmAlert& alert() { return *ctx->frmAlert; }
-    TfrmPendingEvent& pending() { return *ctx->frmPendingEvent; }
+    TForm1& form() { return windows->form1(); }
+    TfrmAlert& alert() { return windows->alert(); }
+    TfrmPendingEvent& pending() { return windows->pendingEvent(); }
+    ReminderCycle& cycle() { return windows->cycle(); }
+    TrayIcon& tray() { return windows->tray(); }
 
     QTemporaryDir dir;
     QString programDir;

@@ -12,10 +12,11 @@
 
 namespace vorundix {
 
-// One system timer driving several timer events on the user-interface thread. A timer event
-// fires one period after its previous firing while it is enabled; enabling a disabled event
-// restarts its count, enabling an enabled one changes nothing, and a new period does not
-// restart the count. Time comes from an injected tick counter, so tests step it.
+// Several timer events on the user-interface thread. A timer event fires one period after its
+// previous firing while it is enabled; enabling a disabled event restarts its count, enabling
+// an enabled one changes nothing, and a new period does not restart the count. Time comes
+// from an injected tick counter, so tests step it. One single-shot system timer is armed for
+// the earliest due event only: with nothing due soon, the program sleeps.
 class TimerList : public QObject {
     Q_OBJECT
 public:
@@ -23,14 +24,16 @@ public:
     public:
         uint32_t period() const { return m_period; }
         bool enabled() const { return m_enabled; }
-        void setPeriod(uint32_t period) { m_period = period; }
+        void setPeriod(uint32_t period);
         void setEnabled(bool enabled);
 
     private:
         friend class TimerList;
-        TimerEvent(const TickCounter& ticks, uint32_t period, std::function<void()> action)
-            : m_ticks(ticks), m_period(period), m_action(std::move(action)) {}
-        const TickCounter& m_ticks;
+        TimerEvent(TimerList& list, uint32_t period, std::function<void()> action)
+            : m_list(list), m_period(period), m_action(std::move(action)) {}
+        uint32_t dueIn(uint32_t now) const;
+
+        TimerList& m_list;
         uint32_t m_period;
         std::function<void()> m_action;
         bool m_enabled = false;
@@ -41,15 +44,21 @@ public:
     explicit TimerList(const TickCounter& ticks, QObject* parent = nullptr);
 
     TimerEvent& add(uint32_t period, std::function<void()> action);
-    // Starts the system timer; the enabled events count from now.
+    // Starts the list; the enabled events count from now.
     void start();
     // Fires every event that is due; the system timer calls this, tests call it after a step.
     void poll();
+    // Milliseconds until the earliest enabled event that is not running falls due; -1 when
+    // nothing is armed.
+    int armedInterval() const;
 
 private:
+    void rearm();
+
     const TickCounter& m_ticks;
     std::vector<std::unique_ptr<TimerEvent>> m_events;
     QTimer m_timer;
+    bool m_started = false;
 };
 
 }  // namespace vorundix

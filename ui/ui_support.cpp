@@ -1,11 +1,11 @@
-#include "app/ui_support.h"
+#include "ui/ui_support.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/app_icon.h"
+#include "ui/app_icon.h"
 
 namespace vorundix {
 

@@ -1,4 +1,4 @@
-#include "widgets/reminder_view.h"
+#include "reminders/reminder_view.h"
 
 #include <QScrollBar>
 #include <QTextBlock>

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "platform/error_guard.h"
 
 class QWidget;
@@ -27,10 +27,6 @@ auto guardedSlot(AppContext& ctx, Handler handler)
 void hideToTray(AppContext& ctx, QWidget* window);
 
 // The current date and time in the user's short date and long time formats.
-struct ClockTexts {
-    QString date;
-    QString time;
-};
 ClockTexts clockTexts(const AppContext& ctx);
 
 // "Today is" + gap + date + dash + time.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake_platform.h"
-#include "widgets/timer_list.h"
+#include "platform/timer_list.h"
 
 using namespace vorundix;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace vorundix {
+
+struct AppContext;
+
+// The icon in the notification area and its menu `PopupMenu2`; removed when the run ends.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(AppContext& ctx);
+    ~TrayIcon() override;
+
+    QMenu* PopupMenu2 = nullptr;
+    QSystemTrayIcon* trayIcon = nullptr;
+
+private:
+    void WMTrayIcon(int reason);
+
+    AppContext& m_ctx;
+};
+
+}  // namespace vorundix

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+
+#include <cstdint>
+
+#include "events/event_list.h"
+#include "events/settings.h"
+#include "platform/platform.h"
+#include "platform/timer_list.h"
+
+namespace vorundix {
+
+// The reminder cycle of one run: when the next check for pending events is due, which row the
+// still-pending window shows, how long it stays up, and which day the reminders on screen
+// belong to. The windows call into it; it owns the state they share.
+class ReminderCycle {
+public:
+    // Records the start: the day and the tick from which the check interval counts.
+    ReminderCycle(const TickCounter& ticks, QDate today);
+
+    uint32_t CheckStartTick = 0;  // tick from which the check interval counts
+    QDate ReminderDate;           // day the reminders on screen were computed for
+    int PendingRow = -1;          // row shown in the still-pending window
+    bool AlertShown = false;      // the alert window has had its first showing
+
+    // The check interval counts again from now.
+    void restartCheckCount();
+    // The pending check: once the interval has passed, the last pending row in list order
+    // becomes `PendingRow` and is returned; otherwise -1 and nothing changes.
+    int pendingCheck(const EventList& events, const Settings& settings);
+    // Stores the user's answer for the row shown; a row the list no longer holds is left alone.
+    void answerPending(EventList& events, const std::string& flag) const;
+
+    // Only a later date is a new day: a clock set back is not.
+    bool isNewDay(QDate today) const { return today > ReminderDate; }
+    // True for the showing that plays the sound; the next ones are not first.
+    bool firstShowing();
+
+    // The display timer closes the still-pending window after its display period.
+    void setDisplayTimer(TimerList::TimerEvent& timer) { m_display = &timer; }
+    void startDisplayTimer(const Settings& settings);
+    void stopDisplayTimer();
+
+private:
+    const TickCounter& m_ticks;
+    TimerList::TimerEvent* m_display = nullptr;
+};
+
+}  // namespace vorundix

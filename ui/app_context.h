@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "events/event_list.h"
+#include "events/events_file.h"
+#include "events/settings.h"
+#include "platform/platform.h"
+#include "ui/clock_labels.h"
+#include "ui/window_requests.h"
+
+namespace vorundix {
+
+// Everything application-wide, held in one place: the event list, the settings, the clock's
+// audience and the way to the other windows.
+struct AppContext {
+    AppContext(Platform& platform, const QString& programDirectory);
+
+    Platform& platform;
+    EventList events;
+    Settings settings;
+    EventsFile eventsFile;
+    ClockLabels clock;
+    QString helpFile = QStringLiteral("Vorundix.chm");
+    // Ends the run; the real program quits its event loop.
+    std::function<void()> quit;
+    // Set by the program's root before any window is created.
+    WindowRequests* windows = nullptr;
+};
+
+}  // namespace vorundix

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+
+namespace vorundix {
+
+// The windows one window may ask for.
+enum class WindowKind {
+    Alert,
+    EventsManager,
+    PendingEvent,
+    Options,
+    YearOverview,
+    Calendar,
+    About,
+    Help,  // the help viewer at its contents
+};
+
+// What the help viewer is asked to do; `data` of a context request is the topic number.
+enum class HelpCommand { Contents, Index, Context, CloseAll };
+
+// The one way a window reaches another: the program's root implements it over the windows it
+// created, so no window knows another's class.
+class WindowRequests {
+public:
+    virtual ~WindowRequests() = default;
+
+    // False while that window is not part of the program; its openers stay disabled.
+    virtual bool hasWindow(WindowKind kind) const = 0;
+    // Shows the window and brings it to the front; Options opens modally.
+    virtual void showWindow(WindowKind kind) = 0;
+    // Hides the window; the still-pending window runs its closing steps.
+    virtual void hideWindow(WindowKind kind) = 0;
+    virtual bool isWindowVisible(WindowKind kind) const = 0;
+
+    virtual void help(HelpCommand command, int data) = 0;
+    // Opens the description editor on a row of the event list.
+    virtual void editDescription(int row) = 0;
+    // Shows a pending event's lines in the still-pending window, or empties it.
+    virtual void showPendingEvent(const QStringList& lines) = 0;
+    virtual void clearPendingEvent() = 0;
+    // "Stop and Exit": asks, saves and ends the run.
+    virtual void stopAndExit() = 0;
+};
+
+}  // namespace vorundix
