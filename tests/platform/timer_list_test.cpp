@@ -97,3 +97,59 @@ TEST_F(TimerListTest, FailingHandlerFiresAgainLater)
 }
 
 }  // namespace
+
+namespace {
+
+// The one system timer is armed for the earliest due event, never polled.
+TEST_F(TimerListTest, ArmsOneTimerForTheEarliestDueEvent)
+{
+    TimerList::TimerEvent& clock = timers.add(1000, [] {});
+    TimerList::TimerEvent& check = timers.add(30000, [] {});
+    TimerList::TimerEvent& display = timers.add(20000, [] {});
+    EXPECT_EQ(timers.armedInterval(), -1);  // not started
+    check.setEnabled(true);
+    timers.start();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int armed;
+    };
+    const Step steps[] = {
+        {"only the check", [] {}, 30000},
+        {"10 s later", [&] { step(10000); }, 20000},
+        {"clock on", [&] { clock.setEnabled(true); }, 1000},
+        {"clock fires", [&] { step(1000); }, 1000},
+        {"clock off", [&] { clock.setEnabled(false); }, 19000},
+        {"display on", [&] { display.setEnabled(true); }, 19000},
+        {"display shorter", [&] { display.setPeriod(5000); }, 5000},
+        {"display late", [&] { step(7000); }, 5000},  // fired late; counts from then
+        {"all off", [&] { display.setEnabled(false); check.setEnabled(false); }, -1},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(timers.armedInterval(), s.armed) << s.what;
+    }
+}
+
+TEST_F(TimerListTest, ARunningHandlerIsNotArmedButTheOthersAre)
+{
+    int armedInside = -2;
+    TimerList::TimerEvent& slow = timers.add(1000, [&] { armedInside = timers.armedInterval(); });
+    timers.add(30000, [] {}).setEnabled(true);
+    slow.setEnabled(true);
+    timers.start();
+    step(1000);
+    EXPECT_EQ(armedInside, 29000);  // the check still wakes while the handler waits
+    EXPECT_EQ(timers.armedInterval(), 1000);
+}
+
+TEST_F(TimerListTest, ArmedAcrossTheTickWrap)
+{
+    platform.setTicks(0xFFFFFC00u);
+    timers.add(3000, [] {}).setEnabled(true);
+    timers.start();
+    platform.advance(2000);  // the counter wrapped
+    EXPECT_EQ(timers.armedInterval(), 1000);
+}
+
+}  // namespace

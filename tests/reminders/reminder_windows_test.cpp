@@ -262,4 +262,44 @@ TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
     EXPECT_EQ(pending().windowTitle(), " Still Pending ...");
 }
 
+// The clock ticks only while a window showing its labels can be seen.
+TEST_F(ReminderWindowsTest, ClockSleepsWhileItsWindowsAreHiddenAndCatchesUpWhenOneShows)
+{
+    startWith({});
+    EXPECT_TRUE(alert().TimerEvent1->enabled());
+    alert().btnExit->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(alert().TimerEvent1->enabled());
+    EXPECT_EQ(alert().TimerList1->armedInterval(), 30000);  // only the check wakes it
+    pass(5000);
+    EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026   -   09:00:00");
+
+    alert().btnManager->click();  // shows the Events Manager, hides the alert window
+    QApplication::processEvents();
+    EXPECT_TRUE(alert().TimerEvent1->enabled());
+    EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026  -  09:00:05");
+    form().btnExit->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(alert().TimerEvent1->enabled());
+}
+
+// A machine that slept through midnight: neither the clock nor the midnight timer ran, yet
+// the new day is noticed as soon as the alert window shows, or by the next check.
+TEST_F(ReminderWindowsTest, DayChangeMissedWhileAsleepIsNoticedByTheNextShowingOrCheck)
+{
+    startWith({{"11-03-2026", "0", "tomorrow", "N"}});
+    alert().hide();
+    platform.setNow(QDateTime(QDate(2026, 3, 11), QTime(7, 0)));  // ticks stood still
+    emit tray().trayIcon->activated(QSystemTrayIcon::Trigger);
+    QApplication::processEvents();
+    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
+    EXPECT_TRUE(alert().ReminderView1->toPlainText().contains("tomorrow"));
+
+    alert().hide();
+    platform.setNow(QDateTime(QDate(2026, 3, 12), QTime(7, 0)));
+    pass(30000);
+    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 12));
+    EXPECT_TRUE(alert().isVisible());
+}
+
 }  // namespace
