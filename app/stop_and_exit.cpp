@@ -1,5 +1,6 @@
 #include "app/stop_and_exit.h"
 
+#include "platform/error_guard.h"
 #include "ui/app_context.h"
 
 namespace vorundix {
@@ -13,7 +14,14 @@ void StopAndExit(AppContext& ctx)
         MessageButtons::YesNo);
     if (answer != Answer::Yes)
         return;
-    ctx.eventsFile.SaveEventsFile();
+    // A file that cannot be written must not keep the program from ending: the error is
+    // shown, then the user decides.
+    const bool saved = guarded(ctx.platform, [&ctx] { ctx.eventsFile.SaveEventsFile(); });
+    if (!saved && ctx.platform.message(MessageIcon::Warning, QStringLiteral("Confirm"),
+                                       QStringLiteral("The events could not be saved.\rExit "
+                                                      "Vorundix without saving ?"),
+                                       MessageButtons::YesNo) != Answer::Yes)
+        return;
     ctx.quit();
 }
 

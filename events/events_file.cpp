@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "events/date_text.h"
 #include "events/ini_file.h"
 #include "platform/app_error.h"
@@ -15,6 +17,22 @@ namespace {
 constexpr char kVersion[] = "v3";
 constexpr long long kDefaultCheckInterval = 3600000;
 constexpr long long kDefaultPendingDuration = 4;
+
+// The highest row number that any of the four event sections holds a key for.
+long long highestRowKey(const IniFile& ini)
+{
+    long long highest = 0;
+    for (const char* section : {"Dates", "Notice", "Events", "Pending"}) {
+        for (const std::string& key : ini.keys(section)) {
+            // only a key the rows are looked up by: plain decimal, no leading zero
+            if (key.empty() || key.size() > 10 || key.front() == '0' ||
+                key.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            highest = std::max(highest, std::stoll(key));
+        }
+    }
+    return highest;
+}
 
 uint32_t readUnsignedSetting(const IniFile& ini, const char* section, const char* key,
                              long long fallback)
@@ -34,8 +52,12 @@ EventsFile::EventsFile(QString path, EventList& list, Settings& settings)
 
 void EventsFile::LoadEventsFile()
 {
-    if (!QFileInfo::exists(m_path))
+    if (!QFileInfo::exists(m_path)) {
+        // A first run starts as a converted file does, so the first save stores sane settings.
+        m_settings = {uint32_t(kDefaultCheckInterval), "AttentionM.wav",
+                      uint32_t(kDefaultPendingDuration)};
         return;
+    }
     try {
         const IniFile ini = IniFile::load(m_path);
         if (ini.readString("Version", "Version", "") != kVersion) {
@@ -56,8 +78,10 @@ void EventsFile::LoadEventsFile()
 
 void EventsFile::readRows(const IniFile& ini, long long count, const char* pendingDefault)
 {
+    // A hand-edited count beyond the rows present would add default rows only, which are
+    // never saved: memory follows the file, not the number in it.
+    count = std::min(count, highestRowKey(ini));
     std::vector<EventRow> rows;
-    rows.reserve(size_t(std::max(0LL, count)));
     for (long long i = 1; i <= count; ++i) {
         const std::string key = std::to_string(i);
         rows.push_back({ini.readString("Dates", key, ""), ini.readString("Notice", key, "0"),
@@ -75,7 +99,7 @@ void EventsFile::ConvertOldEventsFile()
     const std::vector<std::string> checkKeys = ini.keys("Check");
     if (checkKeys.empty())
         throw listIndexError(0);
-    const int count = parseIntegerText(checkKeys.front()) - 1;
+    const long long count = (long long)parseIntegerText(checkKeys.front()) - 1;
     readRows(ini, count, "Y");
     m_settings.AttentionSound = "AttentionM.wav";
     m_settings.PendingDuration = kDefaultPendingDuration;

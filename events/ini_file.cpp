@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "events/date_text.h"
+#include "events/text_codec.h"
 #include "platform/app_error.h"
 
 namespace vorundix {
@@ -52,27 +53,36 @@ IniFile IniFile::load(const QString& path)
     return parse(file.readAll());
 }
 
-IniFile IniFile::parse(const QByteArray& content)
+IniFile IniFile::parse(const QByteArray& raw)
 {
+    const QByteArray content = withoutByteOrderMark(raw);
     IniFile ini;
-    if (content.contains("\r\n"))
-        ini.m_eol = "\r\n";
     std::vector<Line>* lines = &ini.m_preamble;
-    for (QByteArray raw : content.split('\n')) {
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        std::string text = raw.toStdString();
+    const QList<QByteArray> pieces = content.split('\n');
+    // split() leaves one empty piece after a final line break
+    const qsizetype count = content.endsWith('\n') || content.isEmpty() ? pieces.size() - 1
+                                                                       : pieces.size();
+    int crlf = 0, lf = 0, other = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        QByteArray piece = pieces[i];
+        std::string eol = i + 1 < pieces.size() ? "\n" : "";
+        if (piece.endsWith('\r')) {
+            piece.chop(1);
+            eol.insert(0, "\r");
+        }
+        ++(eol == "\r\n" ? crlf : eol == "\n" ? lf : other);
+        std::string text = asUtf8(piece.toStdString());
         const std::string trimmed = trim(text);
         if (!trimmed.empty() && trimmed.front() == '[') {
             const size_t close = trimmed.find(']');
             const std::string name = trim(trimmed.substr(1, close == std::string::npos
                                                                  ? std::string::npos
                                                                  : close - 1));
-            ini.m_sections.push_back({name, text, {}, {}});
+            ini.m_sections.push_back({name, std::move(text), std::move(eol), {}, {}});
             lines = &ini.m_sections.back().lines;
             continue;
         }
-        Line line{std::move(text), {}, {}};
+        Line line{std::move(text), {}, {}, std::move(eol)};
         const size_t eq = line.text.find('=');
         if (eq != std::string::npos && trimmed.front() != ';') {
             line.key = trim(line.text.substr(0, eq));
@@ -80,12 +90,9 @@ IniFile IniFile::parse(const QByteArray& content)
         }
         lines->push_back(std::move(line));
     }
-    // split() leaves one empty piece after the last line break
-    std::vector<Line>& last = ini.m_sections.empty() ? ini.m_preamble : ini.m_sections.back().lines;
-    if (!last.empty() && last.back().text.empty() && content.endsWith('\n'))
-        last.pop_back();
-    if (content.isEmpty())
-        ini.m_preamble.clear();
+    // Lines the program adds end as most of the file's lines do.
+    if (crlf > 0 && crlf >= lf)
+        ini.m_eol = "\r\n";
     for (Section& section : ini.m_sections)
         indexKeys(section);
     ini.indexSections();
@@ -122,7 +129,7 @@ std::optional<std::string> IniFile::value(const std::string& section, const std:
     const auto it = s->keyIndex.find(fold(trim(key)));
     if (it == s->keyIndex.end())
         return std::nullopt;
-    return s->lines[it->second].value.substr(0, kMaxValueLength);
+    return firstCharacters(s->lines[it->second].value, kMaxValueLength);
 }
 
 std::string IniFile::readString(const std::string& section, const std::string& key,
@@ -161,7 +168,7 @@ IniFile::Section& IniFile::sectionForWrite(const std::string& name)
     const auto it = m_sectionIndex.find(folded);
     if (it != m_sectionIndex.end())
         return m_sections[it->second];
-    m_sections.push_back({trim(name), "[" + trim(name) + "]", {}, {}});
+    m_sections.push_back({trim(name), "[" + trim(name) + "]", m_eol, {}, {}});
     m_sectionIndex.emplace(folded, m_sections.size() - 1);
     return m_sections.back();
 }
@@ -174,7 +181,7 @@ void IniFile::writeString(const std::string& section, const std::string& key,
     const std::string text = oneLine(value);
     const auto [it, added] = s.keyIndex.emplace(fold(name), s.lines.size());
     if (added) {
-        s.lines.push_back({name + "=" + text, name, trim(text)});
+        s.lines.push_back({name + "=" + text, name, trim(text), m_eol});
         return;
     }
     Line& line = s.lines[it->second];
@@ -194,16 +201,18 @@ void IniFile::eraseSection(const std::string& section)
 QByteArray IniFile::serialize() const
 {
     std::string out;
-    const auto put = [&](const std::string& line) {
-        out += line;
-        out += m_eol;
+    const auto put = [&](const std::string& text, const std::string& eol) {
+        if (!out.empty() && out.back() != '\n')
+            out += m_eol;  // a last line without an ending gets one before more follow
+        out += text;
+        out += eol;
     };
     for (const Line& line : m_preamble)
-        put(line.text);
+        put(line.text, line.eol);
     for (const Section& section : m_sections) {
-        put(section.header);
+        put(section.header, section.headerEol);
         for (const Line& line : section.lines)
-            put(line.text);
+            put(line.text, line.eol);
     }
     return QByteArray::fromStdString(out);
 }

@@ -12,7 +12,8 @@ namespace vorundix {
 
 // A private-profile file held in memory. Section and key names are found without regard to
 // case, blanks around names and values are ignored, values read back are cut at 2047
-// characters, and every line the program does not change is written back as it was.
+// characters, and every line the program does not change is written back as it was, with its
+// own line ending. Text is UTF-8; a line that is not is read as Windows-1252.
 class IniFile {
 public:
     static constexpr size_t kMaxValueLength = 2047;
@@ -43,10 +44,12 @@ private:
         std::string text;  // as it stands in the file
         std::string key;   // trimmed; empty when the line holds no key
         std::string value;
+        std::string eol;   // the line's own ending, kept as it was
     };
     struct Section {
         std::string name;
         std::string header;
+        std::string headerEol;
         std::vector<Line> lines;
         std::unordered_map<std::string, size_t> keyIndex;  // folded key -> first line
     };

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/app_context.h"
+#include "events/ini_file.h"
 #include "ui/ui_support.h"
 #include "widgets/one_line_text_edit.h"
 
@@ -20,6 +21,7 @@ TfrmEventEdit::TfrmEventEdit(AppContext& ctx, QWidget* parent) : QDialog(parent)
     setModal(true);
 
     MemoEventEdit = new OneLineTextEdit;
+    MemoEventEdit->setMaxLength(int(IniFile::kMaxValueLength));  // what the file keeps
     nameControl(MemoEventEdit, "MemoEventEdit", QStringLiteral("Event description"));
     MemoEventEdit->setToolTip(QStringLiteral("Enter or edit event description"));
     btnDone = makeButton("btnDone", QStringLiteral("Done"),

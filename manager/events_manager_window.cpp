@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "ui/app_context.h"
+#include "events/ini_file.h"
 #include "ui/ui_support.h"
 #include "events/event_list_model.h"
 #include "widgets/one_line_text_edit.h"
@@ -143,6 +144,7 @@ QGroupBox* TForm1::buildEntryGroup()
     cbNotice = pickList(lblNotice, "cbNotice");
     lblReminderText = label("lblReminderText", "Text to display when event happens:");
     Memo1 = new OneLineTextEdit;
+    Memo1->setMaxLength(int(IniFile::kMaxValueLength));  // what the file keeps
     nameControl(Memo1, "Memo1", lblReminderText->text());
     lblReminderText->setBuddy(Memo1);
     Memo1->setToolTip(QStringLiteral("Enter description of event to remind"));

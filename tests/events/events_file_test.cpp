@@ -60,13 +60,14 @@ const QByteArray kCurrentFile =
     "[Interval]\nCheckInterval=600000\n"
     "[Duration]\nPendingDuration=2\n";
 
-TEST_F(EventsFileTest, NoFileLeavesEverythingAsItWasAndWritesNothing)
+// A first run must not store a program that checks at every 30-second tick.
+TEST_F(EventsFileTest, NoFileStartsWithTheSettingsOfAConvertedFileAndWritesNothing)
 {
     file.LoadEventsFile();
     EXPECT_TRUE(events().empty());
-    EXPECT_EQ(settings.AttentionSound, "");
-    EXPECT_EQ(settings.CheckInterval, 0u);
-    EXPECT_EQ(settings.PendingDuration, 0u);
+    EXPECT_EQ(settings.AttentionSound, "AttentionM.wav");
+    EXPECT_EQ(settings.CheckInterval, 3600000u);
+    EXPECT_EQ(settings.PendingDuration, 4u);
     EXPECT_FALSE(QFile::exists(path()));
 }
 
@@ -331,6 +332,87 @@ TEST_F(EventsFileTest, FullDiskLeavesTheOldFileWhole)
     EXPECT_TRUE(refused);
     EXPECT_EQ(test::readFile(path()), kCurrentFile);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Events.dat"});
+}
+
+// Editors on every desktop may write a byte-order mark before the [Version] header.
+TEST_F(EventsFileTest, ByteOrderMarkIsSkipped)
+{
+    writeEvents("\xEF\xBB\xBF" + kCurrentFile);
+    file.LoadEventsFile();
+    EXPECT_EQ(events().size(), 2u);
+    EXPECT_EQ(settings.CheckInterval, 600000u);
+    file.SaveEventsFile();
+    EXPECT_EQ(stored().keys("Version"), std::vector<std::string>{"Version"});
+    EXPECT_EQ(stored().readString("Events", "2", ""), "Gym");
+}
+
+// Memory follows the rows the file holds, whatever its count says.
+TEST_F(EventsFileTest, CountBeyondTheRowsPresentReadsAsTheHighestKey)
+{
+    const std::pair<const char*, size_t> cases[] = {
+        {"Check=2147483647", 2}, {"Check=5000000", 2}, {"Check=1", 1}, {"Check=0", 0}};
+    for (const auto& [check, rows] : cases) {
+        QByteArray content = kCurrentFile;
+        content.replace("Check=2", check);
+        writeEvents(content);
+        file.LoadEventsFile();
+        EXPECT_EQ(events().size(), rows) << check;
+    }
+    // a key further on, in any one of the four sections, still counts
+    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=99\n[Pending]\n7=Y\n[Dates]\n007=x\n");
+    file.LoadEventsFile();
+    EXPECT_EQ(events().size(), 7u);
+    EXPECT_EQ(events()[6].PendingFlag, "Y");
+}
+
+TEST_F(EventsFileTest, OlderFileWithTheLowestCountKeyHasNoRows)
+{
+    for (const char* key : {"-2147483648", "2147483647", "0"}) {
+        writeEvents(QByteArray("[Check]\n") + key + "=x\n[Dates]\n1=01-01-2027\n");
+        EXPECT_NO_THROW(file.LoadEventsFile()) << key;
+        EXPECT_EQ(events().size(), std::string(key) == "2147483647" ? 1u : 0u) << key;
+    }
+}
+
+// Files of the older program hold its 8-bit code page; they read as the letters it showed.
+TEST_F(EventsFileTest, EightBitTextReadsAsWindows1252AndIsSavedAsUtf8)
+{
+    QByteArray content = kCurrentFile;
+    content.replace("1=Dentist", "1=M\xfcller \x96 Caf\xe9 \x80");
+    writeEvents(content);
+    file.LoadEventsFile();
+    EXPECT_EQ(events()[0].Description, "Müller – Café €");
+    file.SaveEventsFile();
+    EXPECT_TRUE(test::readFile(path()).contains("1=Müller – Café €\n"));
+}
+
+TEST_F(EventsFileTest, LongDescriptionsAreCutBetweenLetters)
+{
+    std::string accented;
+    for (int i = 0; i < 3000; ++i)
+        accented += "é";
+    QByteArray content = kCurrentFile;
+    content.replace("1=Dentist", QByteArray::fromStdString("1=" + accented));
+    writeEvents(content);
+    file.LoadEventsFile();
+    EXPECT_EQ(events()[0].Description, accented.substr(0, 2047 * 2));
+    file.SaveEventsFile();
+    file.LoadEventsFile();
+    EXPECT_EQ(events()[0].Description.size(), 2047u * 2);
+}
+
+// Lines the program does not change keep their endings, save after save.
+TEST_F(EventsFileTest, LineEndingsOfAHandEditedFileStayPut)
+{
+    writeEvents("x\na\r\r\n" + kCurrentFile);
+    file.LoadEventsFile();
+    file.SaveEventsFile();
+    const QByteArray first = test::readFile(path());
+    EXPECT_TRUE(first.startsWith("x\na\r\r\n[Version]\nVersion=v3\n")) << first.toStdString();
+    EXPECT_FALSE(first.mid(5).contains("\r"));
+    file.LoadEventsFile();
+    file.SaveEventsFile();
+    EXPECT_EQ(test::readFile(path()), first);
 }
 
 }  // namespace

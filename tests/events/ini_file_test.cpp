@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "events/ini_file.h"
+#include "events/text_codec.h"
 #include "platform/app_error.h"
 #include "tests/support/test_files.h"
 
@@ -102,6 +103,48 @@ TEST(IniFileTest, SaveReplacesTheFileAndMissingFileLoadsEmpty)
     ini.writeString("S", "k", "v");
     ini.save(path);
     EXPECT_EQ(test::readFile(path), "[S]\nk=v\n");
+}
+
+TEST(IniFileTest, EachLineKeepsItsOwnEnding)
+{
+    const QByteArray mixed = "[A]\r\nk=1\nj=2\r\n[B]\nlast=3";
+    IniFile ini = IniFile::parse(mixed);
+    EXPECT_EQ(ini.serialize(), mixed);
+    EXPECT_EQ(ini.readString("B", "last", ""), "3");
+    ini.writeString("A", "k", "9");
+    ini.writeString("B", "new", "4");
+    EXPECT_EQ(ini.serialize(), "[A]\r\nk=9\nj=2\r\n[B]\nlast=3\r\nnew=4\r\n");
+
+    // stray carriage returns on lines ending in a line feed
+    IniFile stray = IniFile::parse("x\na\r\r");
+    stray.writeString("S", "k", "v");
+    const QByteArray once = stray.serialize();
+    EXPECT_EQ(once, "x\na\r\r\n[S]\nk=v\n");
+    EXPECT_EQ(IniFile::parse(once).serialize(), once);
+}
+
+TEST(TextCodecTest, Utf8StaysAndEightBitTextIsReadAsWindows1252)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain"},
+        {"Müller", "Müller"},
+        {"M\xfcller", "Müller"},
+        {"\x80\x9f\xa0", "€Ÿ\u00a0"},
+        {"\xc3", "Ã"},                   // a cut sequence
+        {"\xed\xa0\x80", "í\u00a0€"},    // an encoded surrogate is not UTF-8
+        {"😀", "😀"}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(asUtf8(in), out) << in;
+}
+
+TEST(TextCodecTest, FirstCharactersNeverCutsALetter)
+{
+    EXPECT_EQ(firstCharacters("aéb😀c", 0), "");
+    EXPECT_EQ(firstCharacters("aéb😀c", 2), "aé");
+    EXPECT_EQ(firstCharacters("aéb😀c", 4), "aéb😀");
+    EXPECT_EQ(firstCharacters("aéb😀c", 9), "aéb😀c");
+    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBFx"), "x");
+    EXPECT_EQ(withoutByteOrderMark("x\xEF\xBB\xBF"), "x\xEF\xBB\xBF");
 }
 
 }  // namespace

@@ -69,18 +69,18 @@ TEST_F(OptionsWindowTest, IntervalThatMatchesNoItemIsKeptOnSave)
     EXPECT_TRUE(alert().isVisible());
 }
 
-TEST_F(OptionsWindowTest, FirstRunOpensWithNoSoundAndSavesZeroes)
+TEST_F(OptionsWindowTest, FirstRunOpensWithTheDefaultsChosenAndSavesThem)
 {
     start();  // no events file
     withOptions([](TfrmConfig& o) {
-        EXPECT_EQ(o.rgSounds->checkedId(), NoSound);
-        EXPECT_EQ(o.rgCheckInterval->checkedId(), -1);
-        EXPECT_EQ(o.rgDuration->checkedId(), -1);
+        EXPECT_EQ(o.rgSounds->checkedId(), Sound1);
+        EXPECT_EQ(o.rgCheckInterval->checkedId(), 2);  // one hour
+        EXPECT_EQ(o.rgDuration->checkedId(), 3);
         o.btnSave->click();
     });
-    EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "0");
-    EXPECT_EQ(stored().readString("Duration", "PendingDuration", ""), "0");
-    EXPECT_EQ(stored().readString("Sound", "AttentionSound", "x"), "");
+    EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "3600000");
+    EXPECT_EQ(stored().readString("Duration", "PendingDuration", ""), "4");
+    EXPECT_EQ(stored().readString("Sound", "AttentionSound", "x"), "AttentionM.wav");
 }
 
 TEST_F(OptionsWindowTest, SavesEachSoundChoice)

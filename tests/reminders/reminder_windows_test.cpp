@@ -162,7 +162,7 @@ TEST_F(ReminderWindowsTest, LastPendingRowWinsAndOnlyExactYCounts)
 
 TEST_F(ReminderWindowsTest, NoIntervalMeansACheckEveryThirtySeconds)
 {
-    start();  // no events file: interval 0, duration 0
+    startWith({}, 0, 0);  // a hand-edited file
     ctx->events.reset({{"01-01-2026", "0", "old", "Y"}});
     pass(30000);
     ASSERT_TRUE(pending().isVisible());

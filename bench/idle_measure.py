@@ -1,0 +1,151 @@
+"""Starts Vorundix and the two reference windows side by side under Xvfb and reports what
+each costs while it has nothing to do. Run through bench/idle.sh."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display, error, protocol
+
+build, seconds, event_count = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
+# Another build of Vorundix to measure beside this one (say, before a change)
+other = os.environ.get("VORUNDIX_OTHER")
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+def events_file(count):
+    lines = ["[Version]", "Version=v3", "[Check]", f"Check={count}"]
+    sections = {"Dates": [], "Notice": [], "Events": [], "Pending": []}
+    for i in range(1, count + 1):
+        sections["Dates"].append(f"{i}={(i % 28) + 1:02d}-12-xx : Yearly")
+        sections["Notice"].append(f"{i}=365")
+        sections["Events"].append(f"{i}=Event number {i}")
+        sections["Pending"].append(f"{i}=N")
+    for name, rows in sections.items():
+        lines += [f"[{name}]"] + rows
+    lines += ["[Sound]", "AttentionSound=", "[Interval]", "CheckInterval=3600000",
+              "[Duration]", "PendingDuration=4"]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def counters(pid):
+    switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if "ctxt_switches:" in line:
+                        switches += int(line.split()[1])
+        except FileNotFoundError:
+            pass
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    cpu = (int(fields[11]) + int(fields[12])) / CLK_TCK
+    rss = 0
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                rss = int(line.split()[1])
+    return switches, cpu, rss
+
+
+def windows_of(dpy, pid):
+    pid_atom = dpy.intern_atom("_NET_WM_PID")
+    found = []
+    for w in dpy.screen().root.query_tree().children:
+        try:  # short-lived windows (tooltips, menus) may be gone by now
+            prop = w.get_full_property(pid_atom, X.AnyPropertyType)
+            if prop and prop.value[0] == pid and w.get_attributes().map_state == X.IsViewable:
+                found.append(w)
+        except error.XError:
+            pass
+    return found
+
+
+def close_all(dpy, pid):
+    protocols = dpy.intern_atom("WM_PROTOCOLS")
+    delete = dpy.intern_atom("WM_DELETE_WINDOW")
+    for w in windows_of(dpy, pid):
+        event = protocol.event.ClientMessage(window=w, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        w.send_event(event)
+    dpy.flush()
+
+
+def measure(procs, phase):
+    start = {name: counters(p.pid) for name, p in procs.items()}
+    time.sleep(seconds)
+    rows = []
+    for name, p in procs.items():
+        s0, c0, _ = start[name]
+        s1, c1, rss = counters(p.pid)
+        rows.append((name, phase, (s1 - s0) / seconds, (c1 - c0) / seconds * 3600, rss / 1024))
+    return rows
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="vorundix-idle-")
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    program = os.path.join(work, "program")
+    os.mkdir(program)
+    shutil.copy(os.path.join(build, "vorundix"), program)
+    with open(os.path.join(program, "Events.dat"), "w") as f:
+        f.write(events_file(event_count))
+
+    screen = ":" + str(90 + os.getpid() % 100)
+    xvfb = subprocess.Popen(["Xvfb", screen, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            stderr=subprocess.DEVNULL)
+    time.sleep(1.5)
+    # A status area, so that closing a window hides it as on a desktop
+    tray_host = subprocess.Popen(["trayer", "--align", "right"], env=dict(os.environ, DISPLAY=screen),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    env = dict(os.environ, DISPLAY=screen, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    env.pop("WAYLAND_DISPLAY", None)
+    ref = os.path.join(build, "bench", "idle_reference")
+    procs = {}
+    try:
+        procs["bare Qt window"] = subprocess.Popen([ref, "bare"], env=env, stderr=subprocess.DEVNULL)
+        procs["Qt clock window"] = subprocess.Popen([ref, "clock"], env=env, stderr=subprocess.DEVNULL)
+        procs[f"Vorundix ({event_count} events)"] = subprocess.Popen(
+            [os.path.join(program, "vorundix")], env=env, cwd=work, stderr=subprocess.DEVNULL)
+        if other:
+            other_program = os.path.join(work, "other")
+            os.mkdir(other_program)
+            shutil.copy(other, other_program)
+            shutil.copy(os.path.join(program, "Events.dat"), other_program)
+            other_runtime = os.path.join(work, "other-runtime")  # a lock of its own
+            os.mkdir(other_runtime, 0o700)
+            procs["other Vorundix"] = subprocess.Popen(
+                [os.path.join(other_program, os.path.basename(other))],
+                env=dict(env, XDG_RUNTIME_DIR=other_runtime), cwd=work,
+                stderr=subprocess.DEVNULL)
+        time.sleep(4)
+        dpy = display.Display(screen)
+        rows = measure(procs, "shown")
+        for p in procs.values():
+            close_all(dpy, p.pid)
+        time.sleep(2)
+        left = {name: len(windows_of(dpy, p.pid)) for name, p in procs.items()}
+        rows += measure(procs, "hidden")
+    finally:
+        for p in procs.values():
+            p.terminate()
+        for p in procs.values():
+            p.wait(timeout=10)
+        tray_host.terminate()
+        xvfb.terminate()
+        shutil.rmtree(work, ignore_errors=True)
+
+    print(f"{'program':<24} {'phase':<7} {'wakeups/s':>10} {'CPU s/hour':>11} {'RSS MiB':>8}")
+    for name, phase, wakeups, cpu, rss in rows:
+        print(f"{name:<24} {phase:<7} {wakeups:>10.2f} {cpu:>11.2f} {rss:>8.1f}")
+    for name, count in left.items():
+        if count:
+            print(f"warning: {name} still shows {count} window(s) after closing")
+
+
+main()

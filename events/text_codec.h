@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vorundix {
+
+// The content of a text file without a leading UTF-8 byte-order mark, which editors on every
+// desktop may write.
+QByteArray withoutByteOrderMark(const QByteArray& content);
+
+bool isValidUtf8(std::string_view text);
+
+// Text as UTF-8: valid UTF-8 stays as it is; anything else was written in the older program's
+// 8-bit code page, Windows-1252, and is converted.
+std::string asUtf8(std::string_view text);
+
+// The first `count` characters of UTF-8 text, never cut inside a letter.
+std::string firstCharacters(const std::string& utf8, size_t count);
+
+}  // namespace vorundix
