@@ -139,6 +139,26 @@ TEST_F(StartupTest, StopAndExitAsksAndSavesOnlyOnYes)
     EXPECT_EQ(platform.messages().size(), 3u);
 }
 
+// An events file that cannot be written must not hold the program for good.
+TEST_F(StartupTest, StopAndExitWithAnUnwritableFileAsksWhetherToExitWithoutSaving)
+{
+    start();
+    QDir().mkpath(eventsPath());  // the file cannot be replaced now
+    for (const Answer last : {Answer::No, Answer::Yes}) {
+        platform.clearMessages();
+        platform.queueAnswer(Answer::Yes);  // stop and exit
+        platform.queueAnswer(Answer::Ok);   // the error
+        platform.queueAnswer(last);
+        form().findChild<QAction*>("Exit1")->trigger();
+        ASSERT_EQ(platform.messages().size(), 3u);
+        EXPECT_TRUE(platform.messages()[1].text.startsWith("Unable to "));
+        EXPECT_EQ(platform.messages()[2].text,
+                  "The events could not be saved.\rExit Vorundix without saving ?");
+        EXPECT_EQ(platform.messages()[2].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(quitRequests, last == Answer::Yes ? 1 : 0);
+    }
+}
+
 TEST_F(StartupTest, FailedLoadIsReportedAndTheProgramStillStarts)
 {
     writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=01-01-2027\n"

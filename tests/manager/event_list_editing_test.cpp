@@ -170,4 +170,44 @@ TEST_F(EventListEditingTest, SaveEventsListWritesTheList)
     EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second", "third"}));
 }
 
+// The day change reloads the list, which drops the blank rows of removals; an edit left open
+// across midnight must still land on the event it was opened on.
+TEST_F(EventListEditingTest, EditLeftOpenAcrossMidnightKeepsItsEvent)
+{
+    platform.setNow(QDateTime(QDate(2026, 3, 10), QTime(23, 59, 58)));
+    form().selectRow(0);
+    form().btnRemove->click();
+    form().selectRow(2);
+    whileEditorOpen([this](TfrmEventEdit& editor) {
+        pass(5000);  // past midnight
+        editor.MemoEventEdit->setText("third, edited");
+        editor.btnDone->click();
+    });
+    form().btnEdit->click();
+    pass(1000);  // the day change comes once the editor has closed
+    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
+    EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"second", "third, edited"}));
+    EXPECT_EQ(ctx->events.row(1).Description, "third, edited");
+}
+
+// The boxes hold no more than the file keeps, so nothing is cut silently later.
+TEST_F(EventListEditingTest, DescriptionBoxesRefuseTextBeyondWhatTheFileKeeps)
+{
+    for (OneLineTextEdit* box : {form().Memo1, windows->eventEdit().MemoEventEdit}) {
+        EXPECT_EQ(box->maxLength(), 2047);
+        box->setText(QString(2046, QChar(0xE9)));
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, "xyz");
+        EXPECT_EQ(box->text(), QString(2046, QChar(0xE9)) + "x");
+    }
+    OneLineTextEdit box;
+    box.setMaxLength(3);
+    box.setText("ab");
+    box.moveCursor(QTextCursor::Start);
+    box.insertPlainText(QString::fromUtf8("😀😀"));  // pasted at the start: the rest refused
+    EXPECT_EQ(box.text(), QString::fromUtf8("😀ab"));
+    box.setText("abcdef");
+    EXPECT_EQ(box.text(), "abc");
+}
+
 }  // namespace
