@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -98,6 +99,11 @@ void TForm1::buildControls()
     layout->addLayout(bottom);
     buildMainMenu();
     layout->setMenuBar(MainMenu1);
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        MainMenu1->setFocus(Qt::MenuBarFocusReason);
+        MainMenu1->setActiveAction(MainMenu1->actions().constFirst());
+    });
     setFixedSize(529, 406 + MainMenu1->sizeHint().height());
 
     connect(btnBack, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnBackClick(); }));
@@ -188,7 +194,8 @@ QGroupBox* TForm1::buildEventsGroup()
 {
     auto* group = new QGroupBox(QStringLiteral(" Events List "));
     group->setObjectName(QStringLiteral("gbEventsList"));
-    lblEventsList = label("lblEventsList", "   Date (D-M-Y)  --  Days Notice  --  Description ");
+    // The mnemonic is the keyboard's way into the list, which Tab passes by.
+    lblEventsList = label("lblEventsList", "   &Date (D-M-Y)  --  Days Notice  --  Description ");
     sgEventList = new QTableView;
     nameControl(sgEventList, "sgEventList", QStringLiteral("Events List"));
     lblEventsList->setBuddy(sgEventList);

@@ -228,11 +228,4 @@ void TfrmConfig::done(int result)
 
 void TfrmConfig::FormClose() { m_ctx.windows->showWindow(WindowKind::Alert); }
 
-void TfrmConfig::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return;  // the window has no keys of its own; it closes from its title bar or Save
-    QDialog::keyPressEvent(event);
-}
-
 }  // namespace vorundix

@@ -55,7 +55,6 @@ void addDescriptionLines(ReminderSink& view, const EventRow& row)
     view.addItem({ItemPlacement::NewLine, " ", kPlain});
     view.addItem({ItemPlacement::SameLine, row.Description, kPlain});
     view.addItem({ItemPlacement::BreakLine, "", kPlain});
-    view.layOut();
 }
 
 // The heading for an event diff days ahead, or none.
@@ -85,6 +84,15 @@ void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink&
 {
     view.clearItems();
     view.addItem({ItemPlacement::NewLine, " ", kPlain});
+    // The view is laid out once, after the last item, also when a bad row stops the build.
+    struct LayOutOnce {
+        ReminderSink& view;
+        ~LayOutOnce()
+        {
+            if (view.itemCount() > 1)
+                view.layOut();
+        }
+    } layOutOnce{view};
     for (int r = 0; r < list.scanCount(); ++r) {
         const EventRow& row = list.row(r);
         if (row.isBlank())

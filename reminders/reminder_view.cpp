@@ -49,40 +49,49 @@ ReminderView::ReminderView(QWidget* parent) : QTextEdit(parent)
     setViewportMargins(5, 0, 5, 0);
     setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 242); }"));
     setAcceptRichText(false);
+    m_end = QTextCursor(document());
 }
 
 void ReminderView::clearItems()
 {
     clear();
+    m_end = QTextCursor(document());
     m_items.clear();
+    m_inserted = 0;
     m_lineStarted = false;
 }
 
-void ReminderView::addItem(const ReminderItem& item)
+void ReminderView::addItem(const ReminderItem& item) { m_items.push_back(item); }
+
+// Items reach the document here, all in one edit, so the document is laid out once for them.
+void ReminderView::insertNewItems()
 {
-    m_items.push_back(item);
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    QTextBlockFormat block;
-    const bool newBlock = item.placement != ItemPlacement::SameLine;
-    if (item.placement == ItemPlacement::Centred)
-        block.setAlignment(Qt::AlignHCenter);
-    if (item.placement == ItemPlacement::BreakLine)
-        block.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
-    if (newBlock) {
-        if (m_lineStarted)
-            cursor.insertBlock(block);
-        else
-            cursor.setBlockFormat(block);
-        m_lineStarted = true;
+    QTextCursor& cursor = m_end;
+    cursor.beginEditBlock();
+    const QColor text = palette().color(QPalette::Text);
+    for (; m_inserted < m_items.size(); ++m_inserted) {
+        const ReminderItem& item = m_items[m_inserted];
+        QTextBlockFormat block;
+        if (item.placement == ItemPlacement::Centred)
+            block.setAlignment(Qt::AlignHCenter);
+        if (item.placement == ItemPlacement::BreakLine)
+            block.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                              QTextLength(QTextLength::PercentageLength, 100));
+        if (item.placement != ItemPlacement::SameLine) {
+            if (m_lineStarted)
+                cursor.insertBlock(block);
+            else
+                cursor.setBlockFormat(block);
+            m_lineStarted = true;
+        }
+        cursor.insertText(QString::fromStdString(item.text), styleFormat(item.style, text));
     }
-    cursor.insertText(QString::fromStdString(item.text),
-                      styleFormat(item.style, palette().color(QPalette::Text)));
+    cursor.endEditBlock();
 }
 
 void ReminderView::layOut()
 {
-    document()->adjustSize();
+    insertNewItems();
     verticalScrollBar()->setValue(0);
 }
 

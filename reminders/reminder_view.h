@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <vector>
@@ -9,7 +10,7 @@
 namespace vorundix {
 
 // A read-only, selectable, scrollable view of styled text items. Item texts are shown as
-// plain text, never read as markup.
+// plain text, never read as markup. Items added reach the screen when the view is laid out.
 class ReminderView : public QTextEdit, public ReminderSink {
     Q_OBJECT
 public:
@@ -24,7 +25,11 @@ public:
     static QTextCharFormat styleFormat(int style, const QColor& windowText);
 
 private:
+    void insertNewItems();
+
     std::vector<ReminderItem> m_items;
+    size_t m_inserted = 0;  // items already in the document
+    QTextCursor m_end;      // kept at the end of the document
     bool m_lineStarted = false;  // the document's first block is still unused when false
 };
 

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -208,6 +210,24 @@ TEST_F(EventListEditingTest, DescriptionBoxesRefuseTextBeyondWhatTheFileKeeps)
     EXPECT_EQ(box.text(), QString::fromUtf8("😀ab"));
     box.setText("abcdef");
     EXPECT_EQ(box.text(), "abc");
+}
+
+// Without a mouse: Alt+D into the list, arrows to the event, the buttons by Tab; F10 opens
+// the menu bar.
+TEST_F(EventListEditingTest, ListAndMenusAreReachedByKeyboard)
+{
+    form().show();
+    QApplication::setActiveWindow(&form());
+    QTest::keyClick(&form(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(form().sgEventList->hasFocus());
+    QTest::keyClick(form().sgEventList, Qt::Key_Down);
+    QTest::keyClick(form().sgEventList, Qt::Key_Down);
+    EXPECT_EQ(form().currentRow(), 2);
+    form().btnRemove->click();
+    EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second"}));
+
+    QTest::keyClick(&form(), Qt::Key_F10);
+    EXPECT_EQ(form().MainMenu1->activeAction(), form().MainMenu1->actions().constFirst());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "options/options_window.h"
@@ -177,6 +178,20 @@ TEST_F(OptionsWindowTest, TitleBarCloseKeepsTheOldSettings)
         EXPECT_EQ(o.rgCheckInterval->checkedId(), 2);
         EXPECT_EQ(o.rgDuration->checkedId(), 3);
     });
+}
+
+TEST_F(OptionsWindowTest, EscClosesWithoutSavingLikeTheCloseBox)
+{
+    startWithSettings(3600000, "AttentionM.wav", 4);
+    const QByteArray before = storedBytes();
+    withOptions([this](TfrmConfig& o) {
+        selectItem(o.rgCheckInterval, 5);
+        QTest::keyClick(&o, Qt::Key_Escape);
+        EXPECT_FALSE(o.isVisible());
+        EXPECT_TRUE(alert().isVisible());
+    });
+    EXPECT_EQ(ctx->settings.CheckInterval, 3600000u);
+    EXPECT_EQ(storedBytes(), before);
 }
 
 TEST_F(OptionsWindowTest, NewSettingsReachTheStillPendingWindowWithoutARestart)

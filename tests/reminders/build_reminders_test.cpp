@@ -212,4 +212,19 @@ TEST(BuildRemindersRulesTest, WeekdayNumbersRunFromSunday)
     EXPECT_EQ(weekdayNumber(kSaturday), 7);
 }
 
+// However many events are due, the view is laid out once, after the last.
+TEST(BuildRemindersLayoutTest, ManyDueEventsAreLaidOutOnce)
+{
+    EventList list;
+    list.reset(std::vector<EventRow>(500, {"25-12-xx : Yearly", "365", "d", "N"}));
+    RecordingSink view;
+    BuildReminders(list, QDate(2026, 3, 10), false, view);
+    EXPECT_EQ(view.itemCount(), 1 + 500 * 4);
+    EXPECT_EQ(view.layouts, 1);
+
+    list.reset({{"25-12-xx : Yearly", "365", "d", "N"}, {"bad", "x", "d", "N"}});
+    EXPECT_THROW(BuildReminders(list, QDate(2026, 3, 10), false, view), AppError);
+    EXPECT_EQ(view.layouts, 2);  // what came before the bad row is still laid out
+}
+
 }  // namespace

@@ -302,4 +302,27 @@ TEST_F(ReminderWindowsTest, DayChangeMissedWhileAsleepIsNoticedByTheNextShowingO
     EXPECT_TRUE(alert().isVisible());
 }
 
+// Only a later date is a new day: a clock set back across midnight changes nothing, and a
+// still-pending window on screen keeps its text through a real day change.
+TEST_F(ReminderWindowsTest, ClockSetBackIsNoNewDayAndThePendingWindowKeepsItsText)
+{
+    platform.setNow(QDateTime(QDate(2026, 3, 10), QTime(0, 0, 5)));
+    startWith({{"10-03-2026", "0", "today", "N"}});
+    const QByteArray before = storedBytes();
+    platform.setNow(QDateTime(QDate(2026, 3, 9), QTime(23, 59, 0)));  // set back
+    pass(120000);
+    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 10));
+    EXPECT_EQ(sounds(), 1u);
+    EXPECT_EQ(storedBytes(), before);
+
+    platform.setNow(QDateTime(QDate(2026, 3, 10), QTime(23, 50)));
+    pass(kTenMinutes);  // the pending check shows today's event
+    ASSERT_TRUE(pending().isVisible());
+    const QString shown = memo();
+    EXPECT_TRUE(shown.contains("today"));
+    pass(20000);  // midnight passes with the window on screen
+    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
+    EXPECT_EQ(memo(), shown);
+}
+
 }  // namespace

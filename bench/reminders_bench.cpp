@@ -1,0 +1,50 @@
+// Times building the alert window's reminders for 100, 1,000 and 10,000 due events, into the
+// real reminder view; the cost per event should stay flat as the list grows.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+
+#include "reminders/build_reminders.h"
+#include "reminders/reminder_view.h"
+
+using namespace vorundix;
+
+namespace {
+
+// Yearly events whose notice covers the year: every one of them is due.
+void fillDueEvents(EventList& list, int count)
+{
+    std::vector<EventRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({"25-12-xx : Yearly", "365", "Event number " + std::to_string(i), "N"});
+    list.reset(std::move(rows));
+}
+
+void BuildRemindersIntoTheView(benchmark::State& state)
+{
+    EventList list;
+    fillDueEvents(list, int(state.range(0)));
+    ReminderView view;
+    view.resize(520, 300);
+    view.show();
+    for (auto _ : state) {
+        BuildReminders(list, QDate(2026, 3, 10), false, view);
+        view.repaint();  // what the user waits for: the view painted with its reminders
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BuildRemindersIntoTheView)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
