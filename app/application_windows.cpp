@@ -8,6 +8,7 @@
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 #include "reminders/reminder_cycle.h"
+#include "yearview/planner_window.h"
 
 namespace vorundix {
 
@@ -23,6 +24,7 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
     m_pendingEvent = std::make_unique<TfrmPendingEvent>(ctx, *m_cycle);
     m_alert = std::make_unique<TfrmAlert>(ctx, *m_cycle);
     m_eventEdit = std::make_unique<TfrmEventEdit>(ctx, m_form1.get());
+    m_planner = std::make_unique<TfrmPlanner>(ctx);
     m_config = std::make_unique<TfrmConfig>(ctx);
 }
 
@@ -30,6 +32,7 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
 ApplicationWindows::~ApplicationWindows()
 {
     m_config.reset();
+    m_planner.reset();
     m_eventEdit.reset();
     m_alert.reset();
     m_pendingEvent.reset();
@@ -45,8 +48,8 @@ bool ApplicationWindows::hasWindow(WindowKind kind) const
     case WindowKind::EventsManager:
     case WindowKind::PendingEvent:
     case WindowKind::Options:
-        return true;
     case WindowKind::YearOverview:
+        return true;
     case WindowKind::Calendar:
     case WindowKind::About:
     case WindowKind::Help:
@@ -66,6 +69,8 @@ QWidget* ApplicationWindows::widget(WindowKind kind) const
         return m_pendingEvent.get();
     case WindowKind::Options:
         return m_config.get();
+    case WindowKind::YearOverview:
+        return m_planner.get();
     default:
         return nullptr;
     }

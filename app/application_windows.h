@@ -13,6 +13,7 @@ class TfrmEventEdit;
 class TfrmPendingEvent;
 class TfrmAlert;
 class TfrmConfig;
+class TfrmPlanner;
 class TrayIcon;
 
 // Every window of the program, created once in the order start-up needs and destroyed in
@@ -37,6 +38,7 @@ public:
     TfrmAlert& alert() const { return *m_alert; }
     TfrmEventEdit& eventEdit() const { return *m_eventEdit; }
     TfrmConfig& config() const { return *m_config; }
+    TfrmPlanner& planner() const { return *m_planner; }
     TrayIcon& tray() const { return *m_tray; }
     ReminderCycle& cycle() const { return *m_cycle; }
 
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<TfrmPendingEvent> m_pendingEvent;
     std::unique_ptr<TfrmAlert> m_alert;
     std::unique_ptr<TfrmEventEdit> m_eventEdit;
+    std::unique_ptr<TfrmPlanner> m_planner;
     std::unique_ptr<TfrmConfig> m_config;
 };
 

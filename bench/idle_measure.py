@@ -30,16 +30,20 @@ def events_file(count):
     return "\r\n".join(lines) + "\r\n"
 
 
-def counters(pid):
-    switches = 0
+def thread_switches(pid):
+    """Context switches of each live thread, by thread id."""
+    switches = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
-                for line in f:
-                    if "ctxt_switches:" in line:
-                        switches += int(line.split()[1])
+                switches[task] = sum(int(line.split()[1]) for line in f
+                                     if "ctxt_switches:" in line)
         except FileNotFoundError:
             pass
+    return switches
+
+
+def counters(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     cpu = (int(fields[11]) + int(fields[12])) / CLK_TCK
@@ -48,7 +52,12 @@ def counters(pid):
         for line in f:
             if line.startswith("VmRSS:"):
                 rss = int(line.split()[1])
-    return switches, cpu, rss
+    return thread_switches(pid), cpu, rss
+
+
+def wakeups_between(before, after):
+    # threads that ended meanwhile take their count with them; new ones count whole
+    return sum(count - before.get(tid, 0) for tid, count in after.items())
 
 
 def windows_of(dpy, pid):
@@ -81,7 +90,8 @@ def measure(procs, phase):
     for name, p in procs.items():
         s0, c0, _ = start[name]
         s1, c1, rss = counters(p.pid)
-        rows.append((name, phase, (s1 - s0) / seconds, (c1 - c0) / seconds * 3600, rss / 1024))
+        rows.append((name, phase, wakeups_between(s0, s1) / seconds, (c1 - c0) / seconds * 3600,
+                     rss / 1024))
     return rows
 
 

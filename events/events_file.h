@@ -19,7 +19,8 @@ public:
     const QString& path() const { return m_path; }
     QString backupPath() const { return m_path + QStringLiteral(".bak"); }
 
-    // Replaces the list and the settings with the file's content; a missing file changes nothing.
+    // Replaces the list and the settings with the file's content; a missing file leaves the
+    // list as it is and starts the settings at their defaults.
     void LoadEventsFile();
     // Rewrites every event and setting, numbering the events 1..N.
     void SaveEventsFile();

@@ -30,10 +30,14 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale& locale)
     s.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
     s.longTimeFormat = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
     s.dateSeparator = separatorOfDateFormat(s.shortDateFormat);
-    for (int m = 1; m <= 12; ++m)
+    for (int m = 1; m <= 12; ++m) {
         s.monthNames << locale.monthName(m, QLocale::LongFormat);
-    for (int d : {7, 1, 2, 3, 4, 5, 6})  // Qt counts Monday as 1
+        s.shortMonthNames << locale.monthName(m, QLocale::ShortFormat);
+    }
+    for (int d : {7, 1, 2, 3, 4, 5, 6}) {  // Qt counts Monday as 1
         s.dayNames << locale.dayName(d, QLocale::LongFormat);
+        s.shortDayNames << locale.dayName(d, QLocale::ShortFormat);
+    }
     s.language = locale.language();
     return s;
 }
@@ -47,6 +51,10 @@ RegionalSettings RegionalSettings::english(QChar separator)
     s.monthNames = {"January", "February", "March",     "April",   "May",      "June",
                     "July",    "August",   "September", "October", "November", "December"};
     s.dayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    for (const QString& month : s.monthNames)
+        s.shortMonthNames << month.left(3);
+    for (const QString& day : s.dayNames)
+        s.shortDayNames << day.left(3);
     s.language = QLocale::English;
     return s;
 }

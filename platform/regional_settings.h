@@ -15,6 +15,8 @@ struct RegionalSettings {
     QChar dateSeparator;
     QStringList monthNames;   // January first
     QStringList dayNames;     // Sunday first
+    QStringList shortMonthNames;
+    QStringList shortDayNames;  // Sunday first
     QLocale::Language language = QLocale::English;
 
     static RegionalSettings fromLocale(const QLocale& locale);
