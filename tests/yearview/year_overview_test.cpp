@@ -1,0 +1,256 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/support/app_fixture.h"
+#include "yearview/planner_window.h"
+#include "yearview/year_grid.h"
+#include "yearview/year_grid_edit.h"
+
+using namespace vorundix;
+using namespace vorundix::test;
+
+namespace {
+
+class YearOverviewTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        QDir::setCurrent(dir.path());  // year files and pages live in the current directory
+        writeEvents(eventsFileWith({{"25-12-xx : Yearly", "0", "Christmas", "N"},
+                                    {"10-xx-xx : Monthly", "0", "Rent", "N"},
+                                    {"Friday : Weekly", "0", "Gym", "N"},
+                                    {"04-07-2026", "0", "Party", "N"},
+                                    {"10-03-xx : Yearly", "0", "Dentist", "N"}}));
+        start();
+    }
+    void TearDown() override { QDir::setCurrent(QDir::tempPath()); }
+
+    TfrmPlanner& planner() { return windows->planner(); }
+    TYearGrid& grid() { return *planner().PIM; }
+    const TYearData& day(int month, int d) { return grid().cells().cell(*grid().CellOfDate(QDate(grid().GridYear(), month, d))); }
+    void selectDay(int month, int d) { grid().setCurrentCell(*grid().CellOfDate(QDate(grid().GridYear(), month, d))); }
+    QAction* command(const QString& caption)
+    {
+        for (QAction* a : grid().popupMenu()->actions()) {
+            if (a->text() == caption)
+                return a;
+        }
+        ADD_FAILURE() << "no command " << caption.toStdString();
+        return nullptr;
+    }
+    // Edits the current day's note: `text` and OK, or Cancel when there is no text.
+    void edit(const std::optional<QString>& text)
+    {
+        QTimer::singleShot(0, this->windows.get()->form1().window(), [text] {
+            auto* editor = qobject_cast<TYearGridEditF*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(editor->Memo1->hasFocus() || !editor->isActiveWindow());
+            if (text) {
+                editor->Memo1->setPlainText(*text);
+                editor->btnOK->click();
+            } else {
+                QTest::keyClick(editor, Qt::Key_Escape);
+            }
+        });
+        command("&Edit")->trigger();
+    }
+};
+
+TEST_F(YearOverviewTest, OpenersShowTheStoredEventsOnTheirDays)
+{
+    alert().btnPIM->click();
+    ASSERT_TRUE(planner().isVisible());
+    EXPECT_EQ(planner().windowTitle(), " Year Overview");
+    EXPECT_EQ(grid().GridYear(), 2026);
+    EXPECT_EQ(day(12, 25).InfoText, "Christmas");
+    EXPECT_EQ(day(3, 10).InfoText, "Dentist");  // the later event wins
+    EXPECT_EQ(day(4, 10).InfoText, "Rent");
+    EXPECT_EQ(day(7, 4).InfoText, "Party");
+    EXPECT_EQ(day(3, 13).InfoText, "");  // a Friday
+
+    selectDay(12, 25);
+    planner().PIMMouseUp();
+    EXPECT_EQ(planner().lblPIM->text(), " Christmas");
+    grid().setCurrentCell({0, 0});
+    planner().PIMMouseUp();
+    EXPECT_EQ(planner().lblPIM->text(), " ");
+    planner().btnClose->click();
+    EXPECT_FALSE(planner().isVisible());
+
+    form().btnPIM->click();
+    EXPECT_TRUE(planner().isVisible());
+    EXPECT_TRUE(form().findChild<QAction*>("ShowYearOverview1")->isEnabled());
+    EXPECT_TRUE(alert().PopupMenu1->findChild<QAction*>("YearOverview1")->isEnabled());
+}
+
+TEST_F(YearOverviewTest, MenuReadsAsGivenAndDayCommandsNeedADay)
+{
+    planner().show();
+    QStringList captions;
+    for (QAction* a : grid().popupMenu()->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(captions, (QStringList{"&Year...", "-", "&Edit", "&Date &Color...", "&No Date Color",
+                                     "-", "&Copy", "Cu&t", "&Paste", "&Delete", "-",
+                                     "&Save All Info", "Save Found Info", "-", "&Border Color...",
+                                     "Book&Mark Color...", "-", "&Find...", "Find &All",
+                                     "Clear Find"}));
+    const auto enabled = [this] {
+        emit grid().popupMenu()->aboutToShow();
+        QStringList on;
+        for (QAction* a : grid().popupMenu()->actions()) {
+            if (a->isEnabled() && !a->isSeparator())
+                on << a->text();
+        }
+        return on;
+    };
+    grid().setCurrentCell({0, 3});  // a month name
+    EXPECT_EQ(enabled(), (QStringList{"&Year...", "&Save All Info", "Save Found Info",
+                                      "&Border Color...", "Book&Mark Color...", "&Find...",
+                                      "Find &All", "Clear Find"}));
+    selectDay(3, 1);
+    EXPECT_EQ(enabled().size(), 15);
+}
+
+TEST_F(YearOverviewTest, YearCommandTakesYearsFrom1999To2050)
+{
+    planner().show();
+    struct Case {
+        QString answer;
+        int year;
+        bool message;
+    };
+    const Case cases[] = {{"2051", 2026, false}, {"abc", 2026, true}, {"-5", 2026, true},
+                          {"70000", 2026, true}, {"", 2026, false},  {"2030", 2030, false}};
+    std::vector<int> fired;
+    QObject::connect(&grid(), &TYearGrid::onYearChanged, [&fired](int year) { fired.push_back(year); });
+    for (const Case& c : cases) {
+        platform.clearMessages();
+        platform.queueText(c.answer);
+        command("&Year...")->trigger();
+        EXPECT_EQ(grid().GridYear(), c.year) << c.answer.toStdString();
+        EXPECT_EQ(platform.messageTexts().contains("invalid year"), c.message)
+            << c.answer.toStdString();
+    }
+    EXPECT_EQ(fired, std::vector<int>{2030});
+    EXPECT_EQ(day(12, 25).InfoText, "Christmas");  // the events of 2030 placed
+    EXPECT_EQ(day(7, 4).InfoText, "");
+    EXPECT_EQ(grid().cells().cell(0, 0).CellText, "2030");
+}
+
+TEST_F(YearOverviewTest, UnreadableYearFileAnswersInvalidYear)
+{
+    planner().show();
+    writeFile(dir.filePath("year2031.csv"), "too short\r\n");
+    platform.queueText("2031");
+    command("&Year...")->trigger();
+    EXPECT_EQ(platform.messageTexts(), (QStringList{"Enter year (1999-2050):", "invalid year"}));
+}
+
+TEST_F(YearOverviewTest, EditingCuttingAndDeletingKeepTheColourRules)
+{
+    planner().show();
+    selectDay(5, 5);
+    edit(QStringLiteral("first\nsecond"));
+    EXPECT_EQ(day(5, 5).InfoText, "first\r\nsecond");
+    EXPECT_TRUE(day(5, 5).HasDateColor);
+    EXPECT_EQ(day(5, 5).DateColor, kNoteColor);
+
+    edit(std::nullopt);  // Cancel
+    EXPECT_EQ(day(5, 5).InfoText, "first\r\nsecond");
+
+    command("Cu&t")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "first\nsecond");
+    EXPECT_EQ(day(5, 5).InfoText, "");
+    EXPECT_TRUE(day(5, 5).HasDateColor);  // cut leaves the colour
+    command("&Paste")->trigger();
+    EXPECT_EQ(day(5, 5).InfoText, "first\r\nsecond");
+    command("&Delete")->trigger();
+    EXPECT_TRUE(day(5, 5).HasDateColor);  // so does delete
+    edit(QString());
+    EXPECT_FALSE(day(5, 5).HasDateColor);  // an emptied note drops it
+
+    platform.queueColour(0x00FF00);
+    command("&Date &Color...")->trigger();
+    EXPECT_EQ(day(5, 5).DateColor, 0x00FF00u);
+    edit(QStringLiteral("note"));
+    EXPECT_EQ(day(5, 5).DateColor, 0x00FF00u);  // its own colour stays
+    command("&No Date Color")->trigger();
+    EXPECT_FALSE(day(5, 5).HasDateColor);
+
+    bool refused = false;
+    QObject::connect(&grid(), &TYearGrid::onInfoChanging, [&refused](QString&, bool& canChange) {
+        canChange = false;
+        refused = true;
+    });
+    edit(QStringLiteral("refused"));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(day(5, 5).InfoText, "note");
+}
+
+TEST_F(YearOverviewTest, FindAndExportWriteTheirPagesAndOpenThem)
+{
+    planner().show();
+    platform.queueText(QStringLiteral("CHRIST"));
+    command("&Find...")->trigger();
+    EXPECT_TRUE(day(12, 25).Marked);
+    EXPECT_FALSE(day(4, 10).Marked);
+
+    command("Save Found Info")->trigger();
+    command("&Save All Info")->trigger();
+    EXPECT_EQ(platform.opened(), (QStringList{dir.filePath("Foundyear2026.html"),
+                                              dir.filePath("year2026.html")}));
+    const QByteArray found = readFile(dir.filePath("Foundyear2026.html"));
+    EXPECT_EQ(found.count("<tr>"), 1);
+    EXPECT_TRUE(found.contains("<td width=20%>25-Dec-2026 Fri</td>\r\n<td>Christmas</td>"));
+    EXPECT_EQ(readFile(dir.filePath("year2026.html")).count("<tr>"), 1 + 12 + 1);  // the dentist on a rent day
+
+    platform.queueText(QString());
+    command("&Find...")->trigger();  // an empty search leaves no marks
+    EXPECT_FALSE(day(12, 25).Marked);
+    command("Find &All")->trigger();
+    EXPECT_TRUE(day(4, 10).Marked);
+    command("Clear Find")->trigger();
+    EXPECT_FALSE(day(4, 10).Marked);
+}
+
+// Showing clears the notes of the coming year's days before placing the events afresh.
+TEST_F(YearOverviewTest, ShowingAgainReadsTheFileAsLastSaved)
+{
+    planner().show();
+    selectDay(3, 20);
+    edit(QStringLiteral("typed"));
+    selectDay(1, 5);
+    edit(QStringLiteral("earlier"));
+    planner().btnClose->click();
+    writeEvents(eventsFileWith({{"25-12-xx : Yearly", "0", "Xmas", "N"}}));
+    planner().show();
+    EXPECT_EQ(day(12, 25).InfoText, "Xmas");
+    EXPECT_EQ(day(3, 20).InfoText, "");      // within the coming 367 days
+    EXPECT_EQ(day(1, 5).InfoText, "earlier");  // before today: kept
+    EXPECT_EQ(day(4, 10).InfoText, "");
+}
+
+TEST_F(YearOverviewTest, GridIsATableForKeyboardAndScreenReaders)
+{
+    planner().show();
+    selectDay(3, 10);
+    QTest::keyClick(&grid(), Qt::Key_Right);
+    EXPECT_EQ(grid().cells().dateOfCell(grid().currentCell()), QDate(2026, 3, 11));
+    const QModelIndex christmas = grid().model()->index(12, grid().CellOfDate(QDate(2026, 12, 25))->column);
+    EXPECT_EQ(christmas.data(Qt::AccessibleTextRole).toString(), "25: Christmas");
+    std::vector<QDate> selected;
+    QObject::connect(&grid(), &TYearGrid::onSelectDate,
+            [&selected](QDate date, const QString&, uint32_t) { selected.push_back(date); });
+    QTest::keyClick(&grid(), Qt::Key_Down);
+    grid().setCurrentCell({0, 4});
+    EXPECT_EQ(selected, std::vector<QDate>{QDate(2026, 4, 8)});  // same weekday column
+}
+
+}  // namespace
