@@ -2,6 +2,9 @@
 
 #include "app/stop_and_exit.h"
 #include "app/tray_icon.h"
+#include "extras/about_window.h"
+#include "extras/calendar_window.h"
+#include "extras/help_bridge.h"
 #include "manager/event_edit_dialog.h"
 #include "manager/events_manager_window.h"
 #include "options/options_window.h"
@@ -15,6 +18,7 @@ namespace vorundix {
 ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
 {
     ctx.windows = this;
+    m_helpBridge = std::make_unique<THelpBridge>(ctx);
     m_cycle = std::make_unique<ReminderCycle>(ctx.platform, ctx.platform.today());
     // The Events Manager loads the events and brings up the tray icon; the still-pending
     // window must exist before the alert window, whose creation computes the reminders and
@@ -24,20 +28,26 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
     m_pendingEvent = std::make_unique<TfrmPendingEvent>(ctx, *m_cycle);
     m_alert = std::make_unique<TfrmAlert>(ctx, *m_cycle);
     m_eventEdit = std::make_unique<TfrmEventEdit>(ctx, m_form1.get());
+    m_calendar = std::make_unique<TfrmCalendar>(ctx);
     m_planner = std::make_unique<TfrmPlanner>(ctx);
     m_config = std::make_unique<TfrmConfig>(ctx);
+    m_about = std::make_unique<TfrmAbout>(ctx);
 }
 
 // Windows go in reverse order of creation, the tray icon with the Events Manager last.
 ApplicationWindows::~ApplicationWindows()
 {
+    m_about.reset();
     m_config.reset();
     m_planner.reset();
+    m_calendar.reset();
     m_eventEdit.reset();
     m_alert.reset();
     m_pendingEvent.reset();
     m_tray.reset();
     m_form1.reset();
+    m_cycle.reset();
+    m_helpBridge.reset();
     m_ctx.windows = nullptr;
 }
 
@@ -49,11 +59,10 @@ bool ApplicationWindows::hasWindow(WindowKind kind) const
     case WindowKind::PendingEvent:
     case WindowKind::Options:
     case WindowKind::YearOverview:
-        return true;
     case WindowKind::Calendar:
     case WindowKind::About:
     case WindowKind::Help:
-        return false;
+        return true;
     }
     return false;
 }
@@ -71,6 +80,10 @@ QWidget* ApplicationWindows::widget(WindowKind kind) const
         return m_config.get();
     case WindowKind::YearOverview:
         return m_planner.get();
+    case WindowKind::Calendar:
+        return m_calendar.get();
+    case WindowKind::About:
+        return m_about.get();
     default:
         return nullptr;
     }
@@ -84,6 +97,12 @@ void ApplicationWindows::showWindow(WindowKind kind)
         return;
     case WindowKind::Options:
         m_config->showModal();
+        return;
+    case WindowKind::About:
+        m_about->exec();
+        return;
+    case WindowKind::Help:
+        help(HELP_CONTENTS, 0);
         return;
     default:
         break;
@@ -109,7 +128,11 @@ bool ApplicationWindows::isWindowVisible(WindowKind kind) const
     return w && w->isVisible();
 }
 
-void ApplicationWindows::help(HelpCommand, int) {}
+void ApplicationWindows::help(uint16_t command, int32_t data)
+{
+    bool callHelp = true;
+    m_helpBridge->ApplicationHelp(command, data, callHelp);
+}
 
 void ApplicationWindows::editDescription(int row) { m_eventEdit->editDescription(row); }
 

@@ -14,6 +14,9 @@ class TfrmPendingEvent;
 class TfrmAlert;
 class TfrmConfig;
 class TfrmPlanner;
+class TfrmCalendar;
+class TfrmAbout;
+class THelpBridge;
 class TrayIcon;
 
 // Every window of the program, created once in the order start-up needs and destroyed in
@@ -27,7 +30,7 @@ public:
     void showWindow(WindowKind kind) override;
     void hideWindow(WindowKind kind) override;
     bool isWindowVisible(WindowKind kind) const override;
-    void help(HelpCommand command, int data) override;
+    void help(uint16_t command, int32_t data) override;
     void editDescription(int row) override;
     void showPendingEvent(const QStringList& lines) override;
     void clearPendingEvent() override;
@@ -39,6 +42,9 @@ public:
     TfrmEventEdit& eventEdit() const { return *m_eventEdit; }
     TfrmConfig& config() const { return *m_config; }
     TfrmPlanner& planner() const { return *m_planner; }
+    TfrmCalendar& calendar() const { return *m_calendar; }
+    TfrmAbout& about() const { return *m_about; }
+    THelpBridge& helpBridge() const { return *m_helpBridge; }
     TrayIcon& tray() const { return *m_tray; }
     ReminderCycle& cycle() const { return *m_cycle; }
 
@@ -46,14 +52,18 @@ private:
     QWidget* widget(WindowKind kind) const;
 
     AppContext& m_ctx;
+    // Installed before the first window and removed after the last.
+    std::unique_ptr<THelpBridge> m_helpBridge;
     std::unique_ptr<ReminderCycle> m_cycle;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TfrmPendingEvent> m_pendingEvent;
     std::unique_ptr<TfrmAlert> m_alert;
     std::unique_ptr<TfrmEventEdit> m_eventEdit;
+    std::unique_ptr<TfrmCalendar> m_calendar;
     std::unique_ptr<TfrmPlanner> m_planner;
     std::unique_ptr<TfrmConfig> m_config;
+    std::unique_ptr<TfrmAbout> m_about;
 };
 
 }  // namespace vorundix

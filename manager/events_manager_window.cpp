@@ -36,6 +36,22 @@ QComboBox* pickList(QLabel* label, const QString& name)
     return list;
 }
 
+#ifndef VORUNDIX_HELP_DIR
+#define VORUNDIX_HELP_DIR ""
+#endif
+
+// The help beside the executable, else where it was installed, else its bare name.
+QString helpFilePath(const QString& executableDirectory)
+{
+    const QString name = QStringLiteral("Vorundix.qch");
+    for (const QString& dir : {executableDirectory, QStringLiteral(VORUNDIX_HELP_DIR)}) {
+        const QString path = QDir(dir).filePath(name);
+        if (!dir.isEmpty() && QFileInfo::exists(path))
+            return path;
+    }
+    return name;
+}
+
 QLabel* label(const QString& name, const QString& text)
 {
     auto* l = new QLabel(text);
@@ -65,9 +81,7 @@ void TForm1::FormCreate()
     // A file that fails to load is reported; start-up goes on, with the tray icon, so that
     // the program can be reached and ended.
     guarded(m_ctx.platform, [this] { m_ctx.eventsFile.LoadEventsFile(); });
-    const QString chm = QDir(m_ctx.platform.executableDirectory()).filePath("Vorundix.chm");
-    if (QFileInfo::exists(chm))
-        m_ctx.helpFile = chm;
+    m_ctx.helpFile = helpFilePath(m_ctx.platform.executableDirectory());
     connect(&m_ctx.clock, &ClockLabels::tick, this, [this](const ClockTexts& now) {
         setTodayLabel(todayText(now, QStringLiteral("  "), QStringLiteral("  -  ")));
     });
@@ -292,7 +306,7 @@ void TForm1::buildMainMenu()
     QAction* index = help->addAction(QStringLiteral("Help Index"));
     index->setObjectName(QStringLiteral("HelpIndex1"));
     for (const auto& [action, command] :
-         {std::pair{contents, HelpCommand::Contents}, std::pair{index, HelpCommand::Index}}) {
+         {std::pair{contents, HELP_CONTENTS}, std::pair{index, HELP_KEY}}) {
         action->setEnabled(helpViewer);
         connect(action, &QAction::triggered, this, guardedSlot(m_ctx, [this, command = command] {
                     m_ctx.windows->help(command, 0);

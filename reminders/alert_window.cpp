@@ -186,6 +186,9 @@ QWidget* TfrmAlert::buildBottomPanel()
     };
     opener(btnPIM, WindowKind::YearOverview);
     opener(btnHelp, WindowKind::Help);
+    // Double-clicks: the small calendar opens the browsable one, the product box About.
+    Calendar1->findChild<QTableView*>()->viewport()->installEventFilter(this);
+    cobranderLabel->installEventFilter(this);
     return panel;
 }
 
@@ -276,6 +279,21 @@ void TfrmAlert::paintEvent(QPaintEvent* event)
     if (m_ctx.windows->isWindowVisible(WindowKind::EventsManager))
         m_ctx.windows->hideWindow(WindowKind::EventsManager);  // not shown together for long
 }
+
+bool TfrmAlert::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+    if (watched == cobranderLabel)
+        guarded(m_ctx.platform, [this] { About1Click(); });
+    else
+        guarded(m_ctx.platform, [this] { Calendar1DblClick(); });
+    return true;
+}
+
+void TfrmAlert::Calendar1DblClick() { m_ctx.windows->showWindow(WindowKind::Calendar); }
+
+void TfrmAlert::About1Click() { m_ctx.windows->showWindow(WindowKind::About); }
 
 void TfrmAlert::closeEvent(QCloseEvent* event)
 {

@@ -27,6 +27,8 @@ public:
     void btnExitClick();
     void btnManagerClick();
     void btnMenuClick();
+    void Calendar1DblClick();
+    void About1Click();
     void TimerEvent1Timer();
     void TimerEvent2Timer();
     void TimerEvent3Timer();
@@ -55,6 +57,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

@@ -23,7 +23,9 @@ struct AppContext {
     Settings settings;
     EventsFile eventsFile;
     ClockLabels clock;
-    QString helpFile = QStringLiteral("Vorundix.chm");
+    // The compiled help: a bare name until it is found beside the program or where it was
+    // installed.
+    QString helpFile = QStringLiteral("Vorundix.qch");
     // Ends the run; the real program quits its event loop.
     std::function<void()> quit;
     // Set by the program's root before any window is created.

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstdint>
+
 namespace vorundix {
 
 // The windows one window may ask for.
@@ -16,8 +18,14 @@ enum class WindowKind {
     Help,  // the help viewer at its contents
 };
 
-// What the help viewer is asked to do; `data` of a context request is the topic number.
-enum class HelpCommand { Contents, Index, Context, CloseAll };
+// Help requests, numbered as the help commands the program has always sent; `data` of a
+// context request is the topic number.
+inline constexpr uint16_t HELP_CONTEXT = 1;
+inline constexpr uint16_t HELP_QUIT = 2;
+inline constexpr uint16_t HELP_CONTENTS = 3;
+inline constexpr uint16_t HELP_CONTEXTPOPUP = 8;
+inline constexpr uint16_t HELP_FINDER = 11;
+inline constexpr uint16_t HELP_KEY = 257;
 
 // The one way a window reaches another: the program's root implements it over the windows it
 // created, so no window knows another's class.
@@ -33,7 +41,7 @@ public:
     virtual void hideWindow(WindowKind kind) = 0;
     virtual bool isWindowVisible(WindowKind kind) const = 0;
 
-    virtual void help(HelpCommand command, int data) = 0;
+    virtual void help(uint16_t command, int32_t data) = 0;
     // Opens the description editor on a row of the event list.
     virtual void editDescription(int row) = 0;
     // Shows a pending event's lines in the still-pending window, or empties it.

@@ -36,14 +36,14 @@ TEST_F(StartupTest, OnlyTheAlertWindowIsVisibleAfterStart)
     EXPECT_EQ(form().windowTitle(), " Vorundix Events Manager");
     EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026   -   09:00:00");
     EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 10));
-    EXPECT_EQ(ctx->helpFile, "Vorundix.chm");
+    EXPECT_EQ(ctx->helpFile, "Vorundix.qch");
 }
 
 TEST_F(StartupTest, HelpFileBesideTheExecutableIsNamedByItsFullPath)
 {
-    writeFile(dir.filePath("Vorundix.chm"), "help");
+    writeFile(dir.filePath("Vorundix.qch"), "help");
     start();
-    EXPECT_EQ(ctx->helpFile, dir.filePath("Vorundix.chm"));
+    EXPECT_EQ(ctx->helpFile, dir.filePath("Vorundix.qch"));
 }
 
 TEST_F(StartupTest, MenusReadAsTheUserExpects)

@@ -1,0 +1,77 @@
+#include "extras/calendar_window.h"
+
+#include <QPainter>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/app_context.h"
+#include "ui/ui_support.h"
+
+namespace vorundix {
+
+namespace {
+
+const QColor kTitle(111, 0, 0);
+const QColor kMonth(255, 255, 196);
+const QColor kOtherMonth(255, 128, 128);
+
+}  // namespace
+
+MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
+{
+    setObjectName(QStringLiteral("MonthCalendar"));
+    setAccessibleName(QStringLiteral("Calendar"));
+    QFont bold(QStringLiteral("Arial"), 8);
+    bold.setBold(true);
+    setFont(bold);
+    setFirstDayOfWeek(Qt::Sunday);
+    setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    setGridVisible(false);
+    setStyleSheet(QStringLiteral(
+                      "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
+                      "QCalendarWidget QToolButton { color: white; background: %1; }"
+                      "QCalendarWidget QAbstractItemView { background: %2; }")
+                      .arg(kTitle.name(), kMonth.name()));
+    QTextCharFormat weekend;  // weekends read like the other days: no colour of their own
+    setWeekdayTextFormat(Qt::Saturday, weekend);
+    setWeekdayTextFormat(Qt::Sunday, weekend);
+    setFixedSize(209, 163);
+}
+
+void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
+{
+    if (date.month() == monthShown() && date.year() == yearShown()) {
+        QCalendarWidget::paintCell(painter, rect, date);
+        return;
+    }
+    painter->save();
+    painter->fillRect(rect, kMonth);
+    painter->setPen(kOtherMonth);
+    painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    painter->restore();
+}
+
+TfrmCalendar::TfrmCalendar(AppContext& ctx) : m_ctx(ctx)
+{
+    initWindow(this, "frmCalendar", QStringLiteral("Vorundix Calendar"),
+               Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    Calendar = new MonthCalendar;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Calendar);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // the window fits its calendar
+    FormCreate();
+}
+
+// Once per run: later showings keep the month the user browsed to.
+void TfrmCalendar::FormCreate()
+{
+    const QDate today = m_ctx.platform.today();
+    Calendar->setSelectedDate(today);
+    Calendar->setCurrentPage(today.year(), today.month());
+}
+
+}  // namespace vorundix

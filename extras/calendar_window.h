@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCalendarWidget>
+#include <QWidget>
+
+namespace vorundix {
+
+struct AppContext;
+
+// The month calendar of "Vorundix Calendar": the neighbouring months' days in a paler red.
+class MonthCalendar : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit MonthCalendar(QWidget* parent = nullptr);
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+};
+
+// "Vorundix Calendar": a browsable month calendar to look at; it keeps the month the user
+// browsed to between showings.
+class TfrmCalendar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmCalendar(AppContext& ctx);
+
+    MonthCalendar* Calendar = nullptr;
+
+private:
+    void FormCreate();
+
+    AppContext& m_ctx;
+};
+
+}  // namespace vorundix

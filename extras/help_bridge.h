@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace vorundix {
+
+struct AppContext;
+class HelpViewer;
+
+// Takes every help request of the program to the help viewer, with the program's help file.
+class THelpBridge {
+public:
+    explicit THelpBridge(AppContext& ctx);
+    ~THelpBridge();
+
+    // Maps the request and hands it to the viewer; never asks for another help system.
+    bool ApplicationHelp(uint16_t command, int32_t data, bool& callHelp);
+    // The viewer, once a request has opened it.
+    HelpViewer* viewer() const { return m_viewer.get(); }
+
+private:
+    AppContext& m_ctx;
+    std::unique_ptr<HelpViewer> m_viewer;
+};
+
+}  // namespace vorundix

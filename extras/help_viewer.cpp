@@ -1,0 +1,184 @@
+#include "extras/help_viewer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/app_context.h"
+#include "ui/ui_support.h"
+
+namespace vorundix {
+
+namespace {
+
+enum Tab { ContentsTab = 0, IndexTab = 1 };
+
+// The viewer's own collection, kept where the user may write; it only lists the help file.
+QString collectionPath()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QStringLiteral("Vorundix.qhc"));
+}
+
+}  // namespace
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name)
+{
+    if (m_engine && name.scheme() == QLatin1String("qthelp"))
+        return m_engine->fileData(name);
+    return QTextBrowser::loadResource(type, name);
+}
+
+HelpViewer::HelpViewer(AppContext& ctx) : m_ctx(ctx)
+{
+    initWindow(this, "frmHelp", QStringLiteral("Vorundix Help"),
+               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    m_collection = collectionPath();
+    m_engine = new QHelpEngine(m_collection, this);
+    m_engine->setReadOnly(false);
+
+    tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("HelpTabs"));
+    auto* contents = m_engine->contentWidget();
+    contents->setObjectName(QStringLiteral("HelpContents"));
+    contents->setAccessibleName(QStringLiteral("Contents"));
+    tabs->addTab(contents, QStringLiteral("&Contents"));
+
+    auto* indexPage = new QWidget;
+    indexSearch = new QLineEdit;
+    nameControl(indexSearch, QStringLiteral("IndexSearch"), QStringLiteral("Keyword to find"));
+    auto* lookFor = new QLabel(QStringLiteral("&Look for:"));
+    lookFor->setBuddy(indexSearch);
+    auto* index = m_engine->indexWidget();
+    index->setObjectName(QStringLiteral("HelpIndex"));
+    index->setAccessibleName(QStringLiteral("Index"));
+    auto* indexLayout = new QVBoxLayout(indexPage);
+    indexLayout->addWidget(lookFor);
+    indexLayout->addWidget(indexSearch);
+    indexLayout->addWidget(index, 1);
+    tabs->addTab(indexPage, QStringLiteral("&Index"));
+
+    browser = new HelpBrowser;
+    browser->setEngine(m_engine);
+    nameControl(browser, QStringLiteral("HelpTopic"), QStringLiteral("Help topic"));
+    browser->setOpenLinks(true);
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(tabs);
+    splitter->addWidget(browser);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(splitter);
+    resize(820, 560);
+
+    connect(contents, &QHelpContentWidget::linkActivated, this, &HelpViewer::showPage);
+    connect(index, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink& link) { showPage(link.url); });
+    connect(index, &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink>& links) {
+                if (!links.isEmpty())
+                    showPage(links.first().url);
+            });
+    connect(indexSearch, &QLineEdit::textChanged, index,
+            [index](const QString& text) { index->filterIndices(text); });
+    connect(indexSearch, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
+}
+
+HelpViewer::~HelpViewer() = default;
+
+bool HelpViewer::open(const QString& helpFile)
+{
+    const QString path = QFileInfo(helpFile).absoluteFilePath();
+    if (path == m_file)
+        return true;
+    if (!QFileInfo(path).isFile()) {
+        m_ctx.platform.message(MessageIcon::Warning, QStringLiteral("Vorundix Help"),
+                               QStringLiteral("Cannot open the help file ") + helpFile +
+                                   QStringLiteral("."),
+                               MessageButtons::Ok);
+        return false;
+    }
+    m_engine->setupData();
+    const QString ns = QHelpEngineCore::namespaceName(path);
+    if (m_engine->registeredDocumentations().contains(ns) &&
+        m_engine->documentationFileName(ns) != path)
+        m_engine->unregisterDocumentation(ns);  // another copy, say after an update
+    if (!m_engine->registeredDocumentations().contains(ns))
+        m_engine->registerDocumentation(path);
+    m_engine->setupData();
+    m_file = path;
+    return true;
+}
+
+void HelpViewer::HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t data)
+{
+    if (command == HtmlHelpCommand::CloseAll) {
+        hide();
+        return;
+    }
+    if (!open(helpFile))
+        return;
+    switch (command) {
+    case HtmlHelpCommand::DisplayToc:
+        showDefaultTopic();
+        present(ContentsTab);
+        break;
+    case HtmlHelpCommand::DisplayIndex:
+        present(IndexTab);
+        indexSearch->setFocus();
+        break;
+    case HtmlHelpCommand::HelpContext:
+        showContext(data);
+        present(ContentsTab);
+        break;
+    default:
+        showDefaultTopic();
+        present(ContentsTab);
+        break;
+    }
+}
+
+void HelpViewer::showPage(const QUrl& url)
+{
+    browser->setSource(url);
+}
+
+void HelpViewer::showDefaultTopic()
+{
+    const QStringList docs = m_engine->registeredDocumentations();
+    if (docs.isEmpty())
+        return;
+    showPage(QUrl(QStringLiteral("qthelp://%1/doc/index.html").arg(docs.first())));
+}
+
+void HelpViewer::showContext(int32_t number)
+{
+    const QList<QHelpLink> links =
+        m_engine->documentsForIdentifier(QStringLiteral("context.%1").arg(number));
+    if (links.isEmpty())
+        showDefaultTopic();
+    else
+        showPage(links.first().url);
+}
+
+void HelpViewer::present(int tab)
+{
+    tabs->setCurrentIndex(tab);
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+}  // namespace vorundix

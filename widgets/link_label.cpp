@@ -1,0 +1,88 @@
+#include "widgets/link_label.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/platform.h"
+
+namespace vorundix {
+
+TLinkLabel::TLinkLabel(Shell& shell, const QString& caption, const QString& address,
+                       QWidget* parent)
+    : QLabel(caption, parent), m_shell(shell), m_address(address), m_normal(Qt::cyan)
+{
+    setAccessibleName(caption);
+    setAccessibleDescription(address);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setTextFormat(Qt::PlainText);
+    highlight(false);
+}
+
+void TLinkLabel::setNormalColour(const QColor& colour)
+{
+    m_normal = colour;
+    highlight(underMouse() || hasFocus());
+}
+
+void TLinkLabel::highlight(bool on)
+{
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, on ? QColor(Qt::yellow) : m_normal);
+    setPalette(p);
+}
+
+void TLinkLabel::enterEvent(QEnterEvent* event)
+{
+    QLabel::enterEvent(event);
+    highlight(true);
+}
+
+void TLinkLabel::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    highlight(hasFocus());
+}
+
+void TLinkLabel::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    highlight(true);
+}
+
+void TLinkLabel::focusOutEvent(QFocusEvent* event)
+{
+    QLabel::focusOutEvent(event);
+    highlight(underMouse());
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        openAddress();
+        event->accept();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Space) {
+        openAddress();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TLinkLabel::openAddress()
+{
+    m_shell.open(m_address);  // a failure to open is not reported
+    emit opened(m_address);
+}
+
+}  // namespace vorundix

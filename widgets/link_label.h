@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLabel>
+
+namespace vorundix {
+
+class Shell;
+
+// A label that opens a web address: hand cursor, underlined and yellow under the mouse,
+// reachable with Tab and opened with Enter or Space as well as a click.
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    TLinkLabel(Shell& shell, const QString& caption, const QString& address,
+               QWidget* parent = nullptr);
+
+    QString address() const { return m_address; }
+    // The text colour away from the mouse.
+    void setNormalColour(const QColor& colour);
+
+signals:
+    void opened(const QString& address);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void highlight(bool on);
+    void openAddress();
+
+    Shell& m_shell;
+    QString m_address;
+    QColor m_normal;
+};
+
+}  // namespace vorundix
