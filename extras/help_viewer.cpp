@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -84,6 +85,8 @@ HelpViewer::HelpViewer(AppContext& ctx) : m_ctx(ctx)
     resize(820, 560);
 
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpViewer::showPage);
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents,
+            [contents] { contents->expandToDepth(0); });  // the topics in view at once
     connect(index, &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink& link) { showPage(link.url); });
     connect(index, &QHelpIndexWidget::documentsActivated, this,
