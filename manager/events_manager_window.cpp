@@ -22,6 +22,7 @@
 #include "events/ini_file.h"
 #include "ui/ui_support.h"
 #include "events/event_list_model.h"
+#include "platform/install_paths.h"
 #include "widgets/one_line_text_edit.h"
 
 namespace vorundix {
@@ -36,15 +37,11 @@ QComboBox* pickList(QLabel* label, const QString& name)
     return list;
 }
 
-#ifndef VORUNDIX_HELP_DIR
-#define VORUNDIX_HELP_DIR ""
-#endif
-
 // The help beside the executable, else where it was installed, else its bare name.
 QString helpFilePath(const QString& executableDirectory)
 {
     const QString name = QStringLiteral("Vorundix.qch");
-    for (const QString& dir : {executableDirectory, QStringLiteral(VORUNDIX_HELP_DIR)}) {
+    for (const QString& dir : dataDirectories(executableDirectory, QStringLiteral("help"))) {
         const QString path = QDir(dir).filePath(name);
         if (!dir.isEmpty() && QFileInfo::exists(path))
             return path;

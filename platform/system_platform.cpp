@@ -1,5 +1,7 @@
 #include "platform/system_platform.h"
 
+#include "platform/install_paths.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -15,9 +17,6 @@
 
 #include <time.h>
 
-#ifndef VORUNDIX_SOUNDS_DIR
-#define VORUNDIX_SOUNDS_DIR ""
-#endif
 
 namespace vorundix {
 
@@ -69,8 +68,8 @@ QString resolveSoundFile(const QString& name, const QString& executableDir)
         return {};
     if (name.contains(QLatin1Char('/')))
         return QFileInfo(name).isFile() ? name : QString();
-    const QStringList dirs = {QDir::currentPath(), executableDir,
-                              QString::fromUtf8(VORUNDIX_SOUNDS_DIR)};
+    const QStringList dirs =
+        QStringList{QDir::currentPath()} + dataDirectories(executableDir, QStringLiteral("sounds"));
     for (const QString& dir : dirs) {
         if (dir.isEmpty())
             continue;

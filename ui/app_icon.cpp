@@ -45,7 +45,7 @@ QPixmap drawIcon(int size)
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128})
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(drawIcon(size));
     return icon;
 }

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "platform/regional_settings.h"
+#include "platform/install_paths.h"
 #include "platform/system_platform.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
@@ -79,6 +80,21 @@ TEST(SoundLookupTest, BareNamesAreFoundInCurrentThenExecutableDirectory)
     EXPECT_EQ(resolveSoundFile(exe.filePath("Solfami.wav"), "/"), exe.filePath("Solfami.wav"));
     EXPECT_EQ(resolveSoundFile(exe.filePath("nothing.wav"), "/"), "");
     QDir::setCurrent(old);
+}
+
+}  // namespace
+
+namespace {
+
+// An installed program finds its files in the prefix it lives in, wherever that is now.
+TEST(InstallPathsTest, FilesAreLookedForBesideTheProgramThenInItsPrefix)
+{
+    const QStringList dirs = vorundix::dataDirectories("/opt/x/bin", "sounds");
+    ASSERT_GE(dirs.size(), 2);
+    EXPECT_EQ(dirs[0], "/opt/x/bin");
+    EXPECT_EQ(dirs[1], "/opt/x/share/vorundix/sounds");
+    EXPECT_TRUE(dirs.last().endsWith("share/vorundix/sounds"));
+    EXPECT_EQ(vorundix::dataDirectories("/opt/x/bin", "help")[1], "/opt/x/share/vorundix/help");
 }
 
 }  // namespace
