@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -33,10 +35,11 @@ namespace vorundix {
 
 namespace {
 
-// Milliseconds from now until just after the next midnight, in local time.
+// Milliseconds from now until just after the next midnight of now's own time zone; a day of a
+// daylight-saving change is an hour shorter or longer.
 uint32_t msToNextMidnight(const QDateTime& now)
 {
-    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0), now.timeZone());
     const qint64 ms = now.msecsTo(midnight) + 500;
     return uint32_t(std::clamp<qint64>(ms, 1000, 25 * 3600 * 1000));
 }
