@@ -18,22 +18,6 @@ constexpr char kVersion[] = "v3";
 constexpr long long kDefaultCheckInterval = 3600000;
 constexpr long long kDefaultPendingDuration = 4;
 
-// The highest row number that any of the four event sections holds a key for.
-long long highestRowKey(const IniFile& ini)
-{
-    long long highest = 0;
-    for (const char* section : {"Dates", "Notice", "Events", "Pending"}) {
-        for (const std::string& key : ini.keys(section)) {
-            // only a key the rows are looked up by: plain decimal, no leading zero
-            if (key.empty() || key.size() > 10 || key.front() == '0' ||
-                key.find_first_not_of("0123456789") != std::string::npos)
-                continue;
-            highest = std::max(highest, std::stoll(key));
-        }
-    }
-    return highest;
-}
-
 uint32_t readUnsignedSetting(const IniFile& ini, const char* section, const char* key,
                              long long fallback)
 {
@@ -76,14 +60,32 @@ void EventsFile::LoadEventsFile()
     }
 }
 
+std::vector<long long> rowKeys(const IniFile& ini, std::initializer_list<const char*> sections,
+                               long long count)
+{
+    std::vector<long long> numbers;
+    for (const char* section : sections) {
+        for (const std::string& key : ini.keys(section)) {
+            // only a key rows are looked up by: plain decimal, no leading zero
+            if (key.empty() || key.size() > 10 || key.front() == '0' ||
+                key.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            if (const long long number = std::stoll(key); number <= count)
+                numbers.push_back(number);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 void EventsFile::readRows(const IniFile& ini, long long count, const char* pendingDefault)
 {
-    // A hand-edited count beyond the rows present would add default rows only, which are
-    // never saved: memory follows the file, not the number in it.
-    count = std::min(count, highestRowKey(ini));
+    // Rows come from the keys present: a number under which no section holds anything would
+    // only be a row of defaults, which no save keeps. Memory follows the file, not the count.
     std::vector<EventRow> rows;
-    for (long long i = 1; i <= count; ++i) {
-        const std::string key = std::to_string(i);
+    for (const long long number : rowKeys(ini, {"Dates", "Notice", "Events", "Pending"}, count)) {
+        const std::string key = std::to_string(number);
         rows.push_back({ini.readString("Dates", key, ""), ini.readString("Notice", key, "0"),
                         ini.readString("Events", key, ""),
                         ini.readString("Pending", key, pendingDefault)});

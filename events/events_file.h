@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <vector>
+
 #include <QString>
 
 #include "events/event_list.h"
@@ -8,6 +11,10 @@
 namespace vorundix {
 
 class IniFile;
+
+// The row numbers 1..count that any of `sections` holds a key for, in order.
+std::vector<long long> rowKeys(const IniFile& ini, std::initializer_list<const char*> sections,
+                               long long count);
 
 // Events.dat: the event list and the settings in private-profile form, format "v3".
 class EventsFile {

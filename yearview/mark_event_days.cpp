@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "events/date_text.h"
+#include "events/events_file.h"
 #include "events/ini_file.h"
 #include "platform/app_error.h"
 
@@ -49,29 +50,15 @@ void placeEvent(YearCells& cells, const std::string& dateText, const QString& no
     }
 }
 
-// The highest row number the dates or descriptions hold a key for: a hand-edited count
-// beyond it would only read empty rows, which place nothing.
-long long highestKey(const IniFile& ini)
-{
-    long long highest = 0;
-    for (const char* section : {"Dates", "Events"}) {
-        for (const std::string& key : ini.keys(section)) {
-            if (const auto value = parseInt32(key))
-                highest = std::max<long long>(highest, *value);
-        }
-    }
-    return highest;
-}
-
 }  // namespace
 
 void MarkEventDays(YearCells& cells, const QString& eventsPath, int year)
 {
     const IniFile ini = IniFile::load(eventsPath);
-    const long long count = std::min<long long>(
-        parseIntegerText(ini.readString("Check", "Check", "")), highestKey(ini));
-    for (long long i = 1; i <= count; ++i) {
-        const std::string key = std::to_string(i);
+    const int count = parseIntegerText(ini.readString("Check", "Check", ""));
+    // numbers with neither a date nor a description place nothing
+    for (const long long number : rowKeys(ini, {"Dates", "Events"}, count)) {
+        const std::string key = std::to_string(number);
         placeEvent(cells, ini.readString("Dates", key, ""),
                    QString::fromStdString(ini.readString("Events", key, "")), year);
     }

@@ -346,8 +346,8 @@ TEST_F(EventsFileTest, ByteOrderMarkIsSkipped)
     EXPECT_EQ(stored().readString("Events", "2", ""), "Gym");
 }
 
-// Memory follows the rows the file holds, whatever its count says.
-TEST_F(EventsFileTest, CountBeyondTheRowsPresentReadsAsTheHighestKey)
+// Memory follows the rows the file holds, whatever its count or its keys say.
+TEST_F(EventsFileTest, RowsComeFromTheKeysPresentNotFromTheCount)
 {
     const std::pair<const char*, size_t> cases[] = {
         {"Check=2147483647", 2}, {"Check=5000000", 2}, {"Check=1", 1}, {"Check=0", 0}};
@@ -358,11 +358,13 @@ TEST_F(EventsFileTest, CountBeyondTheRowsPresentReadsAsTheHighestKey)
         file.LoadEventsFile();
         EXPECT_EQ(events().size(), rows) << check;
     }
-    // a key further on, in any one of the four sections, still counts
-    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=99\n[Pending]\n7=Y\n[Dates]\n007=x\n");
+    // a key in any one of the four sections makes a row; numbers without any make none
+    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=2000000000\n[Pending]\n7=Y\n"
+                "[Dates]\n007=x\n1999999999=05-xx-xx : Monthly\n[Events]\n3000000000=beyond\n");
     file.LoadEventsFile();
-    EXPECT_EQ(events().size(), 7u);
-    EXPECT_EQ(events()[6].PendingFlag, "Y");
+    ASSERT_EQ(events().size(), 2u);
+    EXPECT_EQ(events()[0], (EventRow{"", "0", "", "Y"}));
+    EXPECT_EQ(events()[1].DateText, "05-xx-xx : Monthly");
 }
 
 TEST_F(EventsFileTest, OlderFileWithTheLowestCountKeyHasNoRows)
