@@ -16,6 +16,7 @@ CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 
 def events_file(count):
+    # yearly events whose notice covers the year: every one of them is due at start-up
     lines = ["[Version]", "Version=v3", "[Check]", f"Check={count}"]
     sections = {"Dates": [], "Notice": [], "Events": [], "Pending": []}
     for i in range(1, count + 1):
@@ -83,6 +84,30 @@ def close_all(dpy, pid):
     dpy.flush()
 
 
+def first_window(dpy, pid, since, timeout=60.0):
+    """Seconds from `since` until the process shows a window, polling the display."""
+    while time.monotonic() - since < timeout:
+        if windows_of(dpy, pid):
+            return time.monotonic() - since
+        time.sleep(0.005)
+    return float("nan")
+
+
+def startup(dpy, name, command, env, cwd, runs=5):
+    """Median seconds from start to a visible window, and memory once it has settled."""
+    times, rss = [], 0
+    for _ in range(runs):
+        started = time.monotonic()
+        p = subprocess.Popen(command, env=env, cwd=cwd, stderr=subprocess.DEVNULL)
+        times.append(first_window(dpy, p.pid, started))
+        time.sleep(1.5)
+        rss = max(rss, counters(p.pid)[2])
+        p.terminate()
+        p.wait(timeout=10)
+    times.sort()
+    return name, times[len(times) // 2], rss / 1024
+
+
 def measure(procs, phase):
     start = {name: counters(p.pid) for name, p in procs.items()}
     time.sleep(seconds)
@@ -141,6 +166,17 @@ def main():
         time.sleep(2)
         left = {name: len(windows_of(dpy, p.pid)) for name, p in procs.items()}
         rows += measure(procs, "hidden")
+        for p in procs.values():
+            p.terminate()
+        for p in procs.values():
+            p.wait(timeout=10)
+        procs = {}
+        starts = [startup(dpy, "bare Qt window", [ref, "bare"], env, work)]
+        for count in (10, 10000):
+            with open(os.path.join(program, "Events.dat"), "w") as f:
+                f.write(events_file(count))
+            starts.append(startup(dpy, f"Vorundix ({count} events)",
+                                  [os.path.join(program, "vorundix")], env, work))
     finally:
         for p in procs.values():
             p.terminate()
@@ -153,6 +189,10 @@ def main():
     print(f"{'program':<24} {'phase':<7} {'wakeups/s':>10} {'CPU s/hour':>11} {'RSS MiB':>8}")
     for name, phase, wakeups, cpu, rss in rows:
         print(f"{name:<24} {phase:<7} {wakeups:>10.2f} {cpu:>11.2f} {rss:>8.1f}")
+    print()
+    print(f"{'program':<24} {'start-up to a visible window, median of 5':>42} {'RSS MiB':>8}")
+    for name, seconds_to_show, rss in starts:
+        print(f"{name:<24} {seconds_to_show * 1000:>39.0f} ms {rss:>8.1f}")
     for name, count in left.items():
         if count:
             print(f"warning: {name} still shows {count} window(s) after closing")

@@ -39,12 +39,3 @@ void BuildRemindersIntoTheView(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BuildRemindersIntoTheView)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -85,4 +85,12 @@ int parseIntegerText(const std::string& text)
 
 int parseNoticeText(const std::string& text) { return text.empty() ? 0 : parseIntegerText(text); }
 
+int readDatePart(const std::string& text)
+{
+    const int value = parseIntegerText(text);
+    if (value < 0 || value > 65535)
+        throw rangeCheckError();
+    return value;
+}
+
 }  // namespace vorundix

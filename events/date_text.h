@@ -29,5 +29,8 @@ std::optional<int> parseInt32(std::string_view text);
 int parseIntegerText(const std::string& text);
 // Days of notice: an empty text counts as 0.
 int parseNoticeText(const std::string& text);
+// A day, month or year part of a stored date: an integer text of 0..65535, else the integer
+// error or "Range check error".
+int readDatePart(const std::string& text);
 
 }  // namespace vorundix

@@ -63,7 +63,12 @@ size_t sequenceLength(std::string_view text, size_t at)
 
 QByteArray withoutByteOrderMark(const QByteArray& content)
 {
-    return content.startsWith("\xEF\xBB\xBF") ? content.mid(3) : content;
+    // all of them: a mark left behind would be taken for text, and then dropped by the next
+    // reading of the file saved from it
+    qsizetype at = 0;
+    while (content.mid(at, 3) == "\xEF\xBB\xBF")
+        at += 3;
+    return content.mid(at);
 }
 
 bool isValidUtf8(std::string_view text)

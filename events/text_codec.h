@@ -8,7 +8,7 @@
 
 namespace vorundix {
 
-// The content of a text file without a leading UTF-8 byte-order mark, which editors on every
+// The content of a text file without its leading UTF-8 byte-order marks, which editors on every
 // desktop may write.
 QByteArray withoutByteOrderMark(const QByteArray& content);
 

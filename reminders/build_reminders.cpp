@@ -9,14 +9,6 @@ namespace vorundix {
 
 namespace {
 
-int readDatePart(const std::string& text)
-{
-    const int value = parseIntegerText(text);
-    if (value < 0 || value > 65535)
-        throw rangeCheckError();
-    return value;
-}
-
 // The next date of a Once, Monthly or Yearly row as seen from today.
 QDate occurrence(const DateTextParts& parts, QDate today)
 {

@@ -11,14 +11,6 @@ namespace vorundix {
 
 namespace {
 
-int datePart(const std::string& text)
-{
-    const int value = parseIntegerText(text);
-    if (value < 0 || value > 65535)
-        throw rangeCheckError();
-    return value;
-}
-
 QDate checkedDate(int year, int month, int day)
 {
     const QDate date(year, month, day);
@@ -34,18 +26,18 @@ void placeEvent(YearCells& cells, const std::string& dateText, const QString& no
     case RecurrenceKind::Weekly:
         return;
     case RecurrenceKind::Once:
-        cells.PutDateNote(note, checkedDate(datePart(parts.yearText), datePart(parts.monthText),
-                                            datePart(parts.dayText)));
+        cells.PutDateNote(note, checkedDate(readDatePart(parts.yearText), readDatePart(parts.monthText),
+                                            readDatePart(parts.dayText)));
         return;
     case RecurrenceKind::Monthly: {
-        const int day = datePart(parts.dayText);
+        const int day = readDatePart(parts.dayText);
         for (int month = 1; month <= 12; ++month)
             cells.PutDateNote(note, checkedDate(year, month, day));
         return;
     }
     case RecurrenceKind::Yearly:
-        cells.PutDateNote(note, checkedDate(year, datePart(parts.monthText),
-                                            datePart(parts.dayText)));
+        cells.PutDateNote(note, checkedDate(year, readDatePart(parts.monthText),
+                                            readDatePart(parts.dayText)));
         return;
     }
 }

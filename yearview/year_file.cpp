@@ -48,8 +48,12 @@ QString htmlEscaped(const QString& note)
 
 }  // namespace
 
-QStringList parseCommaText(const QString& line)
+QStringList parseCommaText(const QString& record)
 {
+    // a NUL ends the record, as it ended the older program's strings; read on, it would
+    // stop every field and the loop would never move past it
+    const qsizetype nul = record.indexOf(QChar(0));
+    const QString line = nul < 0 ? record : record.left(nul);
     QStringList fields;
     qsizetype at = 0;
     while (at < line.size() && isBlank(line[at]))
@@ -59,8 +63,7 @@ QStringList parseCommaText(const QString& line)
             fields << quotedField(line, at);
         } else {
             const qsizetype start = at;
-            while (at < line.size() && !isBlank(line[at]) && line[at] != QLatin1Char(',') &&
-                   line[at] != QChar(0))
+            while (at < line.size() && !isBlank(line[at]) && line[at] != QLatin1Char(','))
                 ++at;
             fields << line.mid(start, at - start);
         }

@@ -145,6 +145,7 @@ TEST(TextCodecTest, FirstCharactersNeverCutsALetter)
     EXPECT_EQ(firstCharacters("aéb😀c", 9), "aéb😀c");
     EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBFx"), "x");
     EXPECT_EQ(withoutByteOrderMark("x\xEF\xBB\xBF"), "x\xEF\xBB\xBF");
+    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBF\xEF\xBB\xBFx"), "x");
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ TEST(CommaTextTest, SplitsLikeTheOlderProgram)
         {"a,", {"a", ""}},
         {"", {}},
         {"\"open", {"open"}},
+        {QStringLiteral("a,b") + QChar(0) + "c,d", {"a", "b"}},  // found by fuzzing: never ended
     };
     for (const auto& [line, fields] : cases)
         EXPECT_EQ(parseCommaText(line), fields) << line.toStdString();
