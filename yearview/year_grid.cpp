@@ -136,7 +136,8 @@ TYearGrid::TYearGrid(AppContext& ctx, QWidget* parent)
     buildMenu();
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { cellChanged(current); });
-    SwitchYear(0);
+    // A year file that cannot be read is reported; the program still starts.
+    guarded(m_ctx.platform, [this] { SwitchYear(0); });
 }
 
 void TYearGrid::buildMenu()

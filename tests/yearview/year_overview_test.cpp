@@ -253,4 +253,16 @@ TEST_F(YearOverviewTest, GridIsATableForKeyboardAndScreenReaders)
     EXPECT_EQ(selected, std::vector<QDate>{QDate(2026, 4, 8)});  // same weekday column
 }
 
+// A bad year file in the folder the program starts from must not keep it from starting.
+TEST_F(YearOverviewTest, UnreadableYearFileAtStartIsReportedAndTheProgramRuns)
+{
+    stop();
+    writeFile(dir.filePath("year2026.csv"), "2026,\"\",pink,0,false\r\n");
+    platform.clearMessages();
+    start();
+    EXPECT_EQ(platform.messageTexts(), QStringList{"'pink' is not a valid integer value"});
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_EQ(grid().GridYear(), 2026);
+}
+
 }  // namespace
