@@ -9,7 +9,7 @@ import time
 
 from Xlib import X, display, error, protocol
 
-build, seconds, event_count = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
+build, seconds, event_count = os.path.abspath(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3])
 # Another build of Vorundix to measure beside this one (say, before a change)
 other = os.environ.get("VORUNDIX_OTHER")
 CLK_TCK = os.sysconf("SC_CLK_TCK")

@@ -1,6 +1,8 @@
 #include "reminders/reminder_view.h"
 
 #include <QScrollBar>
+
+#include <array>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -49,6 +51,7 @@ ReminderView::ReminderView(QWidget* parent) : QTextEdit(parent)
     setViewportMargins(5, 0, 5, 0);
     setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 242); }"));
     setAcceptRichText(false);
+    setUndoRedoEnabled(false);  // nothing here is undone; recording every insert costs
     m_end = QTextCursor(document());
 }
 
@@ -63,28 +66,36 @@ void ReminderView::clearItems()
 
 void ReminderView::addItem(const ReminderItem& item) { m_items.push_back(item); }
 
-// Items reach the document here, all in one edit, so the document is laid out once for them.
+// Items reach the document here, all in one edit, so the document is laid out once for them;
+// the formats are made once, not for every item.
 void ReminderView::insertNewItems()
 {
+    const QColor text = palette().color(QPalette::Text);
+    std::array<QTextCharFormat, 9> styles;
+    for (size_t i = 0; i < styles.size(); ++i)
+        styles[i] = styleFormat(int(i), text);
+    QTextBlockFormat plain, centred, breakLine;
+    centred.setAlignment(Qt::AlignHCenter);
+    breakLine.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                          QTextLength(QTextLength::PercentageLength, 100));
+
     QTextCursor& cursor = m_end;
     cursor.beginEditBlock();
-    const QColor text = palette().color(QPalette::Text);
     for (; m_inserted < m_items.size(); ++m_inserted) {
         const ReminderItem& item = m_items[m_inserted];
-        QTextBlockFormat block;
-        if (item.placement == ItemPlacement::Centred)
-            block.setAlignment(Qt::AlignHCenter);
-        if (item.placement == ItemPlacement::BreakLine)
-            block.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
-                              QTextLength(QTextLength::PercentageLength, 100));
         if (item.placement != ItemPlacement::SameLine) {
+            const QTextBlockFormat& block = item.placement == ItemPlacement::Centred ? centred
+                                            : item.placement == ItemPlacement::BreakLine
+                                                ? breakLine
+                                                : plain;
             if (m_lineStarted)
                 cursor.insertBlock(block);
             else
                 cursor.setBlockFormat(block);
             m_lineStarted = true;
         }
-        cursor.insertText(QString::fromStdString(item.text), styleFormat(item.style, text));
+        const size_t style = item.style >= 0 && size_t(item.style) < styles.size() ? size_t(item.style) : 0;
+        cursor.insertText(QString::fromStdString(item.text), styles[style]);
     }
     cursor.endEditBlock();
 }
