@@ -5,6 +5,7 @@
 #include <array>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace vorundix {
 
@@ -66,8 +67,9 @@ void ReminderView::clearItems()
 
 void ReminderView::addItem(const ReminderItem& item) { m_items.push_back(item); }
 
-// Items reach the document here, all in one edit, so the document is laid out once for them;
-// the formats are made once, not for every item.
+// Items reach the screen here. A new list is written into a fresh document away from the view,
+// which lays it out once when it takes it; items added to a list already shown go in as one
+// edit. The formats are made once, not for every item.
 void ReminderView::insertNewItems()
 {
     const QColor text = palette().color(QPalette::Text);
@@ -79,6 +81,15 @@ void ReminderView::insertNewItems()
     breakLine.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
                           QTextLength(QTextLength::PercentageLength, 100));
 
+    QTextDocument* doc = document();
+    const bool fresh = m_inserted == 0;
+    QTextDocument* target = fresh ? new QTextDocument(this) : doc;
+    if (fresh) {
+        target->setDefaultFont(doc->defaultFont());
+        target->setUndoRedoEnabled(false);
+        m_end = QTextCursor(target);
+        m_lineStarted = false;
+    }
     QTextCursor& cursor = m_end;
     cursor.beginEditBlock();
     for (; m_inserted < m_items.size(); ++m_inserted) {
@@ -98,6 +109,8 @@ void ReminderView::insertNewItems()
         cursor.insertText(QString::fromStdString(item.text), styles[style]);
     }
     cursor.endEditBlock();
+    if (fresh)
+        setDocument(target);  // the view deletes the document it had
 }
 
 void ReminderView::layOut()
