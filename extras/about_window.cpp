@@ -62,6 +62,7 @@ TfrmAbout::TfrmAbout(AppContext& ctx) : m_ctx(ctx)
     Panel1->setLineWidth(3);
     Panel1->setAutoFillBackground(true);
     Panel1->setToolTip(QStringLiteral("Click to close"));
+    Panel1->setFocusPolicy(Qt::StrongFocus);
     QPalette blue = Panel1->palette();
     blue.setColor(QPalette::Window, kPanelBlue);
     Panel1->setPalette(blue);
@@ -109,6 +110,7 @@ void TfrmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     centreOnScreen(this);
+    Panel1->setFocus();  // Tab leads to the links; none looks hovered when the window opens
 }
 
 // A click anywhere on the panel outside its links closes the window.
