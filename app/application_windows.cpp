@@ -51,22 +51,6 @@ ApplicationWindows::~ApplicationWindows()
     m_ctx.windows = nullptr;
 }
 
-bool ApplicationWindows::hasWindow(WindowKind kind) const
-{
-    switch (kind) {
-    case WindowKind::Alert:
-    case WindowKind::EventsManager:
-    case WindowKind::PendingEvent:
-    case WindowKind::Options:
-    case WindowKind::YearOverview:
-    case WindowKind::Calendar:
-    case WindowKind::About:
-    case WindowKind::Help:
-        return true;
-    }
-    return false;
-}
-
 QWidget* ApplicationWindows::widget(WindowKind kind) const
 {
     switch (kind) {

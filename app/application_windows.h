@@ -26,7 +26,6 @@ public:
     explicit ApplicationWindows(AppContext& ctx);
     ~ApplicationWindows() override;
 
-    bool hasWindow(WindowKind kind) const override;
     void showWindow(WindowKind kind) override;
     void hideWindow(WindowKind kind) override;
     bool isWindowVisible(WindowKind kind) const override;

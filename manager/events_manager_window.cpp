@@ -119,15 +119,8 @@ void TForm1::buildControls()
 
     connect(btnBack, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnBackClick(); }));
     connect(btnExit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnExitClick(); }));
-    connectOpener(btnPIM, WindowKind::YearOverview);
-    connectOpener(btnCalendar, WindowKind::Calendar);
-}
-
-void TForm1::connectOpener(QPushButton* button, WindowKind kind)
-{
-    button->setEnabled(m_ctx.windows->hasWindow(kind));
-    connect(button, &QPushButton::clicked, this,
-            guardedSlot(m_ctx, [this, kind] { m_ctx.windows->showWindow(kind); }));
+    opensWindow(m_ctx, btnPIM, WindowKind::YearOverview);
+    opensWindow(m_ctx, btnCalendar, WindowKind::Calendar);
 }
 
 QGroupBox* TForm1::buildEntryGroup()
@@ -247,24 +240,19 @@ QGroupBox* TForm1::buildEventsGroup()
     return group;
 }
 
-QAction* TForm1::menuItem(QMenu* menu, const QString& name, const QString& caption,
-                          void (TForm1::*handler)())
+QAction* TForm1::menuItem(QMenu* menu, const QString& name, const QString& caption)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this,
-            guardedSlot(m_ctx, [this, handler] { (this->*handler)(); }));
     return action;
 }
 
-QAction* TForm1::opener(QMenu* menu, const QString& name, const QString& caption,
-                        WindowKind kind)
+QAction* TForm1::menuItem(QMenu* menu, const QString& name, const QString& caption,
+                          void (TForm1::*handler)())
 {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    action->setEnabled(m_ctx.windows->hasWindow(kind));
+    QAction* action = menuItem(menu, name, caption);
     connect(action, &QAction::triggered, this,
-            guardedSlot(m_ctx, [this, kind] { m_ctx.windows->showWindow(kind); }));
+            guardedSlot(m_ctx, [this, handler] { (this->*handler)(); }));
     return action;
 }
 
@@ -273,15 +261,15 @@ void TForm1::buildMainMenu()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = MainMenu1->addMenu(QStringLiteral("File"));
-    opener(file, "ShowCalendar1", "Show Calendar", WindowKind::Calendar);
+    opensWindow(m_ctx, menuItem(file, "ShowCalendar1", "Show Calendar"), WindowKind::Calendar);
     file->addSeparator();
     menuItem(file, "SaveEventList1", "Save Events List", &TForm1::SaveEventList1Click);
     file->addSeparator();
     menuItem(file, "OpenAlertWindow1", "Open Alerts Window", &TForm1::btnBackClick);
-    opener(file, "ShowYearOverview1", "Show Year Overview", WindowKind::YearOverview);
+    opensWindow(m_ctx, menuItem(file, "ShowYearOverview1", "Show Year Overview"),
+                WindowKind::YearOverview);
     file->addSeparator();
-    menuItem(file, "Preferences1", "Options ...", &TForm1::Preferences1Click)
-        ->setEnabled(m_ctx.windows->hasWindow(WindowKind::Options));
+    menuItem(file, "Preferences1", "Options ...", &TForm1::Preferences1Click);
     file->addSeparator();
     menuItem(file, "HideinSystemTray1", "Hide in System Tray", &TForm1::btnExitClick);
     file->addSeparator();
@@ -296,21 +284,17 @@ void TForm1::buildMainMenu()
     menuItem(edit, "EditEventDescription1", "Edit Event Description", &TForm1::btnEditClick);
 
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Help"));
-    const bool helpViewer = m_ctx.windows->hasWindow(WindowKind::Help);
-    QAction* contents = help->addAction(QStringLiteral("Help Contents"));
-    contents->setObjectName(QStringLiteral("Help2"));
+    QAction* contents = menuItem(help, "Help2", "Help Contents");
     contents->setShortcut(Qt::Key_F1);
-    QAction* index = help->addAction(QStringLiteral("Help Index"));
-    index->setObjectName(QStringLiteral("HelpIndex1"));
+    QAction* index = menuItem(help, "HelpIndex1", "Help Index");
     for (const auto& [action, command] :
          {std::pair{contents, HELP_CONTENTS}, std::pair{index, HELP_KEY}}) {
-        action->setEnabled(helpViewer);
         connect(action, &QAction::triggered, this, guardedSlot(m_ctx, [this, command = command] {
                     m_ctx.windows->help(command, 0);
                 }));
     }
     help->addSeparator();
-    opener(help, "About1", "About", WindowKind::About);
+    opensWindow(m_ctx, menuItem(help, "About1", "About"), WindowKind::About);
 }
 
 void TForm1::setTodayLabel(const QString& text) { lblToday->setText(text); }

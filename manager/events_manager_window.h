@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include "events/date_text.h"
-#include "ui/window_requests.h"
 
 class QAction;
 class QComboBox;
@@ -85,10 +84,9 @@ private:
     QGroupBox* buildEventsGroup();
     void buildMainMenu();
     void fillEntryLists();
+    QAction* menuItem(QMenu* menu, const QString& name, const QString& caption);
     QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
                       void (TForm1::*handler)());
-    QAction* opener(QMenu* menu, const QString& name, const QString& caption, WindowKind kind);
-    void connectOpener(QPushButton* button, WindowKind kind);
 
     void kindSwitch(RecurrenceKind kind);
     void enableDateLists(bool day, bool month, bool weekday, bool year);

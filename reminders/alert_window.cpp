@@ -182,13 +182,8 @@ QWidget* TfrmAlert::buildBottomPanel()
             guardedSlot(m_ctx, [this] { btnManagerClick(); }));
     connect(btnMenu, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnMenuClick(); }));
     connect(btnExit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnExitClick(); }));
-    const auto opener = [this](QPushButton* button, WindowKind kind) {
-        button->setEnabled(m_ctx.windows->hasWindow(kind));
-        connect(button, &QPushButton::clicked, this,
-                guardedSlot(m_ctx, [this, kind] { m_ctx.windows->showWindow(kind); }));
-    };
-    opener(btnPIM, WindowKind::YearOverview);
-    opener(btnHelp, WindowKind::Help);
+    opensWindow(m_ctx, btnPIM, WindowKind::YearOverview);
+    opensWindow(m_ctx, btnHelp, WindowKind::Help);
     // Double-clicks: the small calendar opens the browsable one, the product box About.
     Calendar1->findChild<QTableView*>()->viewport()->installEventFilter(this);
     cobranderLabel->installEventFilter(this);
@@ -204,23 +199,17 @@ void TfrmAlert::buildMenu()
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    const auto opener = [this, &item](const char* name, const char* caption, WindowKind kind) {
-        QAction* action = item(name, caption);
-        action->setEnabled(m_ctx.windows->hasWindow(kind));
-        connect(action, &QAction::triggered, this,
-                guardedSlot(m_ctx, [this, kind] { m_ctx.windows->showWindow(kind); }));
-    };
-    opener("YearOverview1", "Year Overview", WindowKind::YearOverview);
+    opensWindow(m_ctx, item("YearOverview1", "Year Overview"), WindowKind::YearOverview);
     connect(item("EventsManager1", "Events Manager"), &QAction::triggered, this,
             guardedSlot(m_ctx, [this] { btnManagerClick(); }));
     connect(item("HideinSystemTray1", "Hide in System Tray"), &QAction::triggered, this,
             guardedSlot(m_ctx, [this] { btnExitClick(); }));
     PopupMenu1->addSeparator();
-    opener("Preferences1", "Options ...", WindowKind::Options);
+    opensWindow(m_ctx, item("Preferences1", "Options ..."), WindowKind::Options);
     PopupMenu1->addSeparator();
-    opener("Help1", "Help", WindowKind::Help);
+    opensWindow(m_ctx, item("Help1", "Help"), WindowKind::Help);
     PopupMenu1->addSeparator();
-    opener("About1", "About", WindowKind::About);
+    opensWindow(m_ctx, item("About1", "About"), WindowKind::About);
     PopupMenu1->addSeparator();
     connect(item("StopandExit1", "Stop and Exit"), &QAction::triggered, this,
             guardedSlot(m_ctx, [this] { m_ctx.windows->stopAndExit(); }));

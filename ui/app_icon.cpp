@@ -1,5 +1,6 @@
 #include "ui/app_icon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -8,13 +9,12 @@ namespace vorundix {
 
 namespace {
 
-QPixmap drawIcon(int size)
+void drawIcon(QPainter& p, const QRect& rect)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
+    p.translate(rect.topLeft());
+    p.scale(rect.width() / 32.0, rect.height() / 32.0);
 
     // calendar sheet with a red top band
     p.setPen(QPen(QColor(90, 20, 20), 1.2));
@@ -37,17 +37,31 @@ QPixmap drawIcon(int size)
     p.setPen(QPen(QColor(120, 80, 0), 1));
     p.drawPath(bell);
     p.drawEllipse(QPointF(16, 26.3), 1.8, 1.8);
-    return pixmap;
+    p.restore();
 }
+
+// Draws the icon when, and at the size, it is painted: nothing is drawn ahead for windows
+// whose icon nobody sees.
+class DrawnIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        drawIcon(*painter, rect);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        paint(&p, pixmap.rect(), mode, state);
+        return pixmap;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new DrawnIconEngine; }
+};
 
 }  // namespace
 
-QIcon applicationIcon()
-{
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(drawIcon(size));
-    return icon;
-}
+QIcon applicationIcon() { return QIcon(new DrawnIconEngine); }
 
 }  // namespace vorundix

@@ -2,12 +2,25 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QAction>
 #include <QPushButton>
 #include <QWidget>
 
 #include "ui/app_icon.h"
 
 namespace vorundix {
+
+void opensWindow(AppContext& ctx, QPushButton* button, WindowKind kind)
+{
+    QObject::connect(button, &QPushButton::clicked, button,
+                     guardedSlot(ctx, [&ctx, kind] { ctx.windows->showWindow(kind); }));
+}
+
+void opensWindow(AppContext& ctx, QAction* item, WindowKind kind)
+{
+    QObject::connect(item, &QAction::triggered, item,
+                     guardedSlot(ctx, [&ctx, kind] { ctx.windows->showWindow(kind); }));
+}
 
 void hideToTray(AppContext& ctx, QWidget* window)
 {

@@ -11,6 +11,7 @@
 class QWidget;
 class QLabel;
 class QColor;
+class QAction;
 class QPushButton;
 
 namespace vorundix {
@@ -21,6 +22,10 @@ auto guardedSlot(AppContext& ctx, Handler handler)
 {
     return [&ctx, handler = std::move(handler)]() mutable { guarded(ctx.platform, handler); };
 }
+
+// A button or menu item that asks for another window.
+void opensWindow(AppContext& ctx, QPushButton* button, WindowKind kind);
+void opensWindow(AppContext& ctx, QAction* item, WindowKind kind);
 
 // "Hide in System Tray": hides the window, or minimises it where there is no tray to come
 // back from.

@@ -33,8 +33,6 @@ class WindowRequests {
 public:
     virtual ~WindowRequests() = default;
 
-    // False while that window is not part of the program; its openers stay disabled.
-    virtual bool hasWindow(WindowKind kind) const = 0;
     // Shows the window and brings it to the front; Options opens modally.
     virtual void showWindow(WindowKind kind) = 0;
     // Hides the window; the still-pending window runs its closing steps.
