@@ -1,32 +1,60 @@
 #include "app/application_windows.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include "app/stop_and_exit.h"
 #include "app/tray_icon.h"
 #include "extras/about_window.h"
 #include "extras/calendar_window.h"
 #include "extras/help_bridge.h"
+#include "extras/help_commands.h"
 #include "manager/event_edit_dialog.h"
 #include "manager/events_manager_window.h"
 #include "options/options_window.h"
+#include "platform/install_paths.h"
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
-#include "reminders/reminder_cycle.h"
+#include "reminders/reminder_scheduler.h"
+#include "ui/ui_support.h"
 #include "yearview/planner_window.h"
 
 namespace vorundix {
 
+namespace {
+
+// The help beside the executable, else where it was installed, else its bare name.
+QString helpFilePath(const QString& executableDirectory)
+{
+    const QString name = QString::fromLatin1(kHelpFileName);
+    for (const QString& dir : dataDirectories(executableDirectory, QStringLiteral("help"))) {
+        const QString path = QDir(dir).filePath(name);
+        if (!dir.isEmpty() && QFileInfo::exists(path))
+            return path;
+    }
+    return name;
+}
+
+}  // namespace
+
+// The start of a run, in its order: the help bridge; the day and tick the reminders count
+// from; the Events Manager (the hidden main window); the events file; the help file; the tray
+// icon; the still-pending window, then the alert window, which shows the day's reminders with
+// the sound; then the other windows, hidden.
 ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
 {
     ctx.windows = this;
     m_helpBridge = std::make_unique<THelpBridge>(ctx);
-    m_cycle = std::make_unique<ReminderCycle>(ctx.platform, ctx.platform.today());
-    // The Events Manager loads the events and brings up the tray icon; the still-pending
-    // window must exist before the alert window, whose creation computes the reminders and
-    // empties its text.
+    m_scheduler = std::make_unique<ReminderScheduler>(ctx.platform, ctx.events, ctx.settings,
+                                                      ctx.eventsFile);
     m_form1 = std::make_unique<TForm1>(ctx);
+    loadEvents();
     m_tray = std::make_unique<TrayIcon>(ctx);
-    m_pendingEvent = std::make_unique<TfrmPendingEvent>(ctx, *m_cycle);
-    m_alert = std::make_unique<TfrmAlert>(ctx, *m_cycle);
+    m_pendingEvent = std::make_unique<TfrmPendingEvent>(ctx, *m_scheduler);
+    m_alert = std::make_unique<TfrmAlert>(ctx, *m_scheduler);
+    connectScheduler();
+    startReminders();
     m_eventEdit = std::make_unique<TfrmEventEdit>(ctx, m_form1.get());
     m_calendar = std::make_unique<TfrmCalendar>(ctx);
     m_planner = std::make_unique<TfrmPlanner>(ctx);
@@ -46,9 +74,46 @@ ApplicationWindows::~ApplicationWindows()
     m_pendingEvent.reset();
     m_tray.reset();
     m_form1.reset();
-    m_cycle.reset();
+    m_scheduler.reset();
     m_helpBridge.reset();
     m_ctx.windows = nullptr;
+}
+
+// A file that fails to load is reported; start-up goes on, with the tray icon, so that the
+// program can be reached and ended.
+void ApplicationWindows::loadEvents()
+{
+    guarded(m_ctx.platform, [this] { m_ctx.eventsFile.LoadEventsFile(); });
+    m_ctx.helpFile = helpFilePath(m_ctx.platform.executableDirectory());
+}
+
+void ApplicationWindows::startReminders()
+{
+    m_scheduler->start();
+    m_pendingEvent->clear();
+    m_alert->showReminders(m_ctx.platform.today(), m_scheduler->workOutReminders());
+}
+
+void ApplicationWindows::connectScheduler()
+{
+    ReminderScheduler* s = m_scheduler.get();
+    // An open dialog may hold a row of the list: the day's reload waits until it closes.
+    s->setReloadBlocked([] { return QApplication::activeModalWidget() != nullptr; });
+    QObject::connect(s, &ReminderScheduler::clockTicked, s,
+                     [this] { emit m_ctx.clock.tick(clockTexts(m_ctx)); });
+    // Queued: a window that has just come into view finishes showing before the labels change.
+    QObject::connect(&m_ctx.clock, &ClockLabels::started, s,
+                     [this] { m_scheduler->setClockWanted(m_ctx.clock.wanted()); },
+                     Qt::QueuedConnection);
+    QObject::connect(&m_ctx.clock, &ClockLabels::stopped, s,
+                     [this] { m_scheduler->setClockWanted(false); });
+    QObject::connect(s, &ReminderScheduler::newDay, s, [this](QDate day) {
+        m_alert->showReminders(day, m_scheduler->workOutReminders());
+    });
+    QObject::connect(s, &ReminderScheduler::pendingDue, s,
+                     [this](const QStringList& lines) { m_pendingEvent->showPending(lines); });
+    QObject::connect(s, &ReminderScheduler::displayPeriodOver, s,
+                     [this] { m_pendingEvent->closeWindow(); });
 }
 
 QWidget* ApplicationWindows::widget(WindowKind kind) const
@@ -68,9 +133,10 @@ QWidget* ApplicationWindows::widget(WindowKind kind) const
         return m_calendar.get();
     case WindowKind::About:
         return m_about.get();
-    default:
+    case WindowKind::Help:
         return nullptr;
     }
+    return nullptr;
 }
 
 void ApplicationWindows::showWindow(WindowKind kind)
@@ -86,7 +152,7 @@ void ApplicationWindows::showWindow(WindowKind kind)
         m_about->exec();
         return;
     case WindowKind::Help:
-        help(HELP_CONTENTS, 0);
+        showHelp(HelpTopic::Contents);
         return;
     default:
         break;
@@ -112,23 +178,12 @@ bool ApplicationWindows::isWindowVisible(WindowKind kind) const
     return w && w->isVisible();
 }
 
-void ApplicationWindows::help(uint16_t command, int32_t data)
+void ApplicationWindows::showHelp(HelpTopic topic, int context)
 {
-    bool callHelp = true;
-    m_helpBridge->ApplicationHelp(command, data, callHelp);
+    m_helpBridge->ApplicationHelp(helpCommand(topic), context);
 }
 
 void ApplicationWindows::editDescription(int row) { m_eventEdit->editDescription(row); }
-
-void ApplicationWindows::showPendingEvent(const QStringList& lines)
-{
-    m_pendingEvent->setMemoLines(lines);
-    if (!m_pendingEvent->isVisible())
-        m_pendingEvent->show();
-    m_pendingEvent->raise();
-}
-
-void ApplicationWindows::clearPendingEvent() { m_pendingEvent->setMemoLines({}); }
 
 void ApplicationWindows::stopAndExit() { StopAndExit(m_ctx); }
 

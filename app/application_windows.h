@@ -7,7 +7,7 @@
 
 namespace vorundix {
 
-class ReminderCycle;
+class ReminderScheduler;
 class TForm1;
 class TfrmEventEdit;
 class TfrmPendingEvent;
@@ -19,8 +19,9 @@ class TfrmAbout;
 class THelpBridge;
 class TrayIcon;
 
-// Every window of the program, created once in the order start-up needs and destroyed in
-// reverse when the run ends; the one place that knows them all and lets them reach each other.
+// Start-up, and every window of the program: created once in the order start-up needs and
+// destroyed in reverse when the run ends; the one place that knows them all, lets them reach
+// each other and connects the scheduler to them.
 class ApplicationWindows : public WindowRequests {
 public:
     explicit ApplicationWindows(AppContext& ctx);
@@ -29,12 +30,11 @@ public:
     void showWindow(WindowKind kind) override;
     void hideWindow(WindowKind kind) override;
     bool isWindowVisible(WindowKind kind) const override;
-    void help(uint16_t command, int32_t data) override;
+    void showHelp(HelpTopic topic, int context = 0) override;
     void editDescription(int row) override;
-    void showPendingEvent(const QStringList& lines) override;
-    void clearPendingEvent() override;
     void stopAndExit() override;
 
+    ReminderScheduler& scheduler() const { return *m_scheduler; }
     TForm1& form1() const { return *m_form1; }
     TfrmPendingEvent& pendingEvent() const { return *m_pendingEvent; }
     TfrmAlert& alert() const { return *m_alert; }
@@ -45,15 +45,17 @@ public:
     TfrmAbout& about() const { return *m_about; }
     THelpBridge& helpBridge() const { return *m_helpBridge; }
     TrayIcon& tray() const { return *m_tray; }
-    ReminderCycle& cycle() const { return *m_cycle; }
 
 private:
     QWidget* widget(WindowKind kind) const;
+    void loadEvents();
+    void startReminders();
+    void connectScheduler();
 
     AppContext& m_ctx;
     // Installed before the first window and removed after the last.
     std::unique_ptr<THelpBridge> m_helpBridge;
-    std::unique_ptr<ReminderCycle> m_cycle;
+    std::unique_ptr<ReminderScheduler> m_scheduler;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TfrmPendingEvent> m_pendingEvent;

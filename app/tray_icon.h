@@ -16,13 +16,15 @@ public:
     explicit TrayIcon(AppContext& ctx);
     ~TrayIcon() override;
 
-    QMenu* PopupMenu2 = nullptr;
-    QSystemTrayIcon* trayIcon = nullptr;
+    QSystemTrayIcon& icon() const { return *trayIcon; }
+    QMenu& menu() const { return *PopupMenu2; }
 
 private:
     void WMTrayIcon(int reason);
 
     AppContext& m_ctx;
+    QMenu* PopupMenu2 = nullptr;
+    QSystemTrayIcon* trayIcon = nullptr;
 };
 
 }  // namespace vorundix

@@ -42,7 +42,7 @@ void ShowYearOverview(benchmark::State& state)
     TfrmPlanner planner(ctx);
     for (auto _ : state) {
         planner.show();  // clears the coming days, marks the year
-        benchmark::DoNotOptimize(planner.PIM->grab());  // painted once
+        benchmark::DoNotOptimize(planner.findChild<TYearGrid*>("PIM")->grab());  // painted once
         state.PauseTiming();
         planner.hide();
         state.ResumeTiming();

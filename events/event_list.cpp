@@ -40,7 +40,7 @@ int EventList::AppendEvent(const std::string& dateText, const std::string& notic
                            const std::string& description)
 {
     const int last = rowCount() - 1;
-    m_rows[size_t(last)] = {dateText, noticeText.empty() ? "0" : noticeText, description, "N"};
+    m_rows[size_t(last)] = {dateText, noticeText.empty() ? "0" : noticeText, description, kNotPending};
     emit rowChanged(last);
     emit rowAboutToBeAppended(last + 1);
     m_rows.emplace_back();

@@ -4,6 +4,10 @@
 
 namespace vorundix {
 
+// The pending flag's two texts, compared exactly: nothing else marks a row pending.
+inline constexpr char kPending[] = "Y";
+inline constexpr char kNotPending[] = "N";
+
 // One event as the user stored it: four texts, parsed only where they are used.
 struct EventRow {
     std::string DateText;
@@ -11,6 +15,7 @@ struct EventRow {
     std::string Description;
     std::string PendingFlag;
 
+    bool isPending() const { return PendingFlag == kPending; }
     bool isBlank() const
     {
         return DateText.empty() && NoticeDays.empty() && Description.empty() &&

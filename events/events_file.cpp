@@ -14,7 +14,7 @@ namespace vorundix {
 
 namespace {
 
-constexpr char kVersion[] = "v3";
+constexpr char kFormatVersion[] = "v3";
 constexpr long long kDefaultCheckInterval = 3600000;
 constexpr long long kDefaultPendingDuration = 4;
 
@@ -44,15 +44,15 @@ void EventsFile::LoadEventsFile()
     }
     try {
         const IniFile ini = IniFile::load(m_path);
-        if (ini.readString("Version", "Version", "") != kVersion) {
+        if (ini.readString(section::kVersion, "Version", "") != kFormatVersion) {
             ConvertOldEventsFile();
             return;
         }
-        readRows(ini, ini.readInteger("Check", "Check", 1), "N");
-        m_settings.AttentionSound = ini.readString("Sound", "AttentionSound", "");
-        m_settings.CheckInterval = readUnsignedSetting(ini, "Interval", "CheckInterval",
+        readRows(ini, ini.readInteger(section::kCheck, "Check", 1), kNotPending);
+        m_settings.AttentionSound = ini.readString(section::kSound, "AttentionSound", "");
+        m_settings.CheckInterval = readUnsignedSetting(ini, section::kInterval, "CheckInterval",
                                                          kDefaultCheckInterval);
-        m_settings.PendingDuration = readUnsignedSetting(ini, "Duration", "PendingDuration",
+        m_settings.PendingDuration = readUnsignedSetting(ini, section::kDuration, "PendingDuration",
                                                            kDefaultPendingDuration);
     } catch (...) {
         m_loadFailed = true;
@@ -79,18 +79,28 @@ std::vector<long long> rowKeys(const IniFile& ini, std::initializer_list<const c
     return numbers;
 }
 
+std::vector<EventRow> storedRows(const IniFile& ini, long long count,
+                                 std::initializer_list<const char*> sections,
+                                 const char* pendingDefault)
+{
+    std::vector<EventRow> rows;
+    for (const long long number : rowKeys(ini, sections, count)) {
+        const std::string key = std::to_string(number);
+        rows.push_back({ini.readString(section::kDates, key, ""),
+                        ini.readString(section::kNotice, key, "0"),
+                        ini.readString(section::kEvents, key, ""),
+                        ini.readString(section::kPending, key, pendingDefault)});
+    }
+    return rows;
+}
+
 void EventsFile::readRows(const IniFile& ini, long long count, const char* pendingDefault)
 {
     // Rows come from the keys present: a number under which no section holds anything would
     // only be a row of defaults, which no save keeps. Memory follows the file, not the count.
-    std::vector<EventRow> rows;
-    for (const long long number : rowKeys(ini, {"Dates", "Notice", "Events", "Pending"}, count)) {
-        const std::string key = std::to_string(number);
-        rows.push_back({ini.readString("Dates", key, ""), ini.readString("Notice", key, "0"),
-                        ini.readString("Events", key, ""),
-                        ini.readString("Pending", key, pendingDefault)});
-    }
-    m_list.reset(std::move(rows));
+    m_list.reset(storedRows(ini, count,
+                            {section::kDates, section::kNotice, section::kEvents, section::kPending},
+                            pendingDefault));
 }
 
 void EventsFile::ConvertOldEventsFile()
@@ -98,11 +108,11 @@ void EventsFile::ConvertOldEventsFile()
     if (!QFileInfo::exists(m_path))
         return;
     const IniFile ini = IniFile::load(m_path);
-    const std::vector<std::string> checkKeys = ini.keys("Check");
+    const std::vector<std::string> checkKeys = ini.keys(section::kCheck);
     if (checkKeys.empty())
         throw listIndexError(0);
     const long long count = (long long)parseIntegerText(checkKeys.front()) - 1;
-    readRows(ini, count, "Y");
+    readRows(ini, count, kPending);
     m_settings.AttentionSound = "AttentionM.wav";
     m_settings.PendingDuration = kDefaultPendingDuration;
     m_settings.CheckInterval = kDefaultCheckInterval;
@@ -112,26 +122,27 @@ void EventsFile::ConvertOldEventsFile()
 void EventsFile::SaveEventsFile()
 {
     IniFile ini = IniFile::load(m_path);
-    for (const char* section : {"Dates", "Notice", "Events", "Pending", "Check"})
-        ini.eraseSection(section);
+    for (const char* name : {section::kDates, section::kNotice, section::kEvents,
+                             section::kPending, section::kCheck})
+        ini.eraseSection(name);
     int written = 0;
     for (int r = 0; r < m_list.rowCount(); ++r) {
         const EventRow& row = m_list.row(r);
         if (row.DateText.empty() || row.DateText == "//")
             continue;
         if (row.PendingFlag.empty())
-            m_list.SetPendingFlag(r, "N");
+            m_list.SetPendingFlag(r, kNotPending);
         const std::string key = std::to_string(++written);
-        ini.writeString("Dates", key, row.DateText);
-        ini.writeString("Notice", key, row.NoticeDays);
-        ini.writeString("Events", key, row.Description);
-        ini.writeString("Pending", key, row.PendingFlag);
+        ini.writeString(section::kDates, key, row.DateText);
+        ini.writeString(section::kNotice, key, row.NoticeDays);
+        ini.writeString(section::kEvents, key, row.Description);
+        ini.writeString(section::kPending, key, row.PendingFlag);
     }
-    ini.writeString("Sound", "AttentionSound", m_settings.AttentionSound);
-    ini.writeString("Interval", "CheckInterval", std::to_string(m_settings.CheckInterval));
-    ini.writeString("Duration", "PendingDuration", std::to_string(m_settings.PendingDuration));
-    ini.writeString("Version", "Version", kVersion);
-    ini.writeString("Check", "Check", std::to_string(written));
+    ini.writeString(section::kSound, "AttentionSound", m_settings.AttentionSound);
+    ini.writeString(section::kInterval, "CheckInterval", std::to_string(m_settings.CheckInterval));
+    ini.writeString(section::kDuration, "PendingDuration", std::to_string(m_settings.PendingDuration));
+    ini.writeString(section::kVersion, "Version", kFormatVersion);
+    ini.writeString(section::kCheck, "Check", std::to_string(written));
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     if (m_loadFailed)

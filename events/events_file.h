@@ -12,9 +12,28 @@ namespace vorundix {
 
 class IniFile;
 
+// Section names of Events.dat; each row's field lives under its number in one of them.
+namespace section {
+inline constexpr char kVersion[] = "Version";
+inline constexpr char kCheck[] = "Check";  // the number of rows
+inline constexpr char kDates[] = "Dates";
+inline constexpr char kNotice[] = "Notice";
+inline constexpr char kEvents[] = "Events";
+inline constexpr char kPending[] = "Pending";
+inline constexpr char kSound[] = "Sound";
+inline constexpr char kInterval[] = "Interval";
+inline constexpr char kDuration[] = "Duration";
+}  // namespace section
+
 // The row numbers 1..count that any of `sections` holds a key for, in order.
 std::vector<long long> rowKeys(const IniFile& ini, std::initializer_list<const char*> sections,
                                long long count);
+
+// The rows as stored, numbered 1..count, for the numbers that any of `sections` holds a key
+// for; missing fields read as a load reads them.
+std::vector<EventRow> storedRows(const IniFile& ini, long long count,
+                                 std::initializer_list<const char*> sections,
+                                 const char* pendingDefault);
 
 // Events.dat: the event list and the settings in private-profile form, format "v3".
 class EventsFile {

@@ -21,18 +21,17 @@ public:
     void CreditsPanel1Click();
     void done(int result) override;
 
-    QFrame* Panel1 = nullptr;
-    TLinkLabel* topLink = nullptr;
-    TCreditsPanel* CreditsPanel1 = nullptr;
-    TLinkLabel* helpLink = nullptr;
-    TLinkLabel* websiteLink = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     AppContext& m_ctx;
+    QFrame* Panel1 = nullptr;
+    TLinkLabel* topLink = nullptr;
+    TCreditsPanel* CreditsPanel1 = nullptr;
+    TLinkLabel* helpLink = nullptr;
+    TLinkLabel* websiteLink = nullptr;
 };
 
 // What scrolls by in the About window.

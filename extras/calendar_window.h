@@ -24,12 +24,11 @@ class TfrmCalendar : public QWidget {
 public:
     explicit TfrmCalendar(AppContext& ctx);
 
-    MonthCalendar* Calendar = nullptr;
-
 private:
     void FormCreate();
 
     AppContext& m_ctx;
+    MonthCalendar* Calendar = nullptr;
 };
 
 }  // namespace vorundix

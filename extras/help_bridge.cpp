@@ -10,9 +10,8 @@ THelpBridge::THelpBridge(AppContext& ctx) : m_ctx(ctx) {}
 
 THelpBridge::~THelpBridge() = default;
 
-bool THelpBridge::ApplicationHelp(uint16_t command, int32_t data, bool& callHelp)
+bool THelpBridge::ApplicationHelp(uint16_t command, int32_t data)
 {
-    callHelp = false;
     const HtmlHelpRequest request = mapHelpCommand(command, data);
     if (!m_viewer) {
         if (request.command == HtmlHelpCommand::CloseAll)

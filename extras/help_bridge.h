@@ -15,7 +15,7 @@ public:
     ~THelpBridge();
 
     // Maps the request and hands it to the viewer; never asks for another help system.
-    bool ApplicationHelp(uint16_t command, int32_t data, bool& callHelp);
+    bool ApplicationHelp(uint16_t command, int32_t data);
     // The viewer, once a request has opened it.
     HelpViewer* viewer() const { return m_viewer.get(); }
 

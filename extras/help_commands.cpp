@@ -1,8 +1,21 @@
 #include "extras/help_commands.h"
 
-#include "ui/window_requests.h"
-
 namespace vorundix {
+
+uint16_t helpCommand(HelpTopic topic)
+{
+    switch (topic) {
+    case HelpTopic::Contents:
+        return HELP_CONTENTS;
+    case HelpTopic::Index:
+        return HELP_KEY;
+    case HelpTopic::Context:
+        return HELP_CONTEXT;
+    case HelpTopic::Close:
+        return HELP_QUIT;
+    }
+    return HELP_CONTENTS;
+}
 
 HtmlHelpRequest mapHelpCommand(uint16_t command, int32_t data)
 {

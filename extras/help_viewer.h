@@ -37,9 +37,6 @@ public:
     // Carries out one request on the help file; a file that cannot be opened is said so.
     void HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t data);
 
-    QTabWidget* tabs = nullptr;
-    QLineEdit* indexSearch = nullptr;
-    HelpBrowser* browser = nullptr;
     QHelpEngine* engine() const { return m_engine; }
     // The file the viewer has open, or empty.
     QString openFile() const { return m_file; }
@@ -55,6 +52,9 @@ private:
     QHelpEngine* m_engine = nullptr;
     QString m_file;
     QString m_collection;
+    QTabWidget* tabs = nullptr;
+    QLineEdit* indexSearch = nullptr;
+    HelpBrowser* browser = nullptr;
 };
 
 }  // namespace vorundix

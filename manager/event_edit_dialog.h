@@ -19,12 +19,11 @@ public:
     void editDescription(int row);
     void btnDoneClick();
 
-    OneLineTextEdit* MemoEventEdit = nullptr;
-    QPushButton* btnDone = nullptr;
-
 private:
     AppContext& m_ctx;
     int m_row = -1;
+    OneLineTextEdit* MemoEventEdit = nullptr;
+    QPushButton* btnDone = nullptr;
 };
 
 }  // namespace vorundix

@@ -7,7 +7,6 @@
 
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
-#include "manager/event_edit_dialog.h"
 #include "manager/event_entry.h"
 #include "manager/events_manager_window.h"
 #include "widgets/one_line_text_edit.h"

@@ -4,8 +4,6 @@
 
 #include <array>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +20,6 @@
 #include "events/ini_file.h"
 #include "ui/ui_support.h"
 #include "events/event_list_model.h"
-#include "platform/install_paths.h"
 #include "widgets/one_line_text_edit.h"
 
 namespace vorundix {
@@ -35,18 +32,6 @@ QComboBox* pickList(QLabel* label, const QString& name)
     nameControl(list, name, label->text());
     label->setBuddy(list);
     return list;
-}
-
-// The help beside the executable, else where it was installed, else its bare name.
-QString helpFilePath(const QString& executableDirectory)
-{
-    const QString name = QStringLiteral("Vorundix.qch");
-    for (const QString& dir : dataDirectories(executableDirectory, QStringLiteral("help"))) {
-        const QString path = QDir(dir).filePath(name);
-        if (!dir.isEmpty() && QFileInfo::exists(path))
-            return path;
-    }
-    return name;
 }
 
 QLabel* label(const QString& name, const QString& text)
@@ -75,10 +60,6 @@ void TForm1::FormCreate()
     sgEventList->setColumnWidth(0, 110);
     lblToday->setText(todayText(clockTexts(m_ctx), QStringLiteral("  "), QStringLiteral("   -   ")));
     fillEntryLists();
-    // A file that fails to load is reported; start-up goes on, with the tray icon, so that
-    // the program can be reached and ended.
-    guarded(m_ctx.platform, [this] { m_ctx.eventsFile.LoadEventsFile(); });
-    m_ctx.helpFile = helpFilePath(m_ctx.platform.executableDirectory());
     connect(&m_ctx.clock, &ClockLabels::tick, this, [this](const ClockTexts& now) {
         setTodayLabel(todayText(now, QStringLiteral("  "), QStringLiteral("  -  ")));
     });
@@ -287,10 +268,10 @@ void TForm1::buildMainMenu()
     QAction* contents = menuItem(help, "Help2", "Help Contents");
     contents->setShortcut(Qt::Key_F1);
     QAction* index = menuItem(help, "HelpIndex1", "Help Index");
-    for (const auto& [action, command] :
-         {std::pair{contents, HELP_CONTENTS}, std::pair{index, HELP_KEY}}) {
-        connect(action, &QAction::triggered, this, guardedSlot(m_ctx, [this, command = command] {
-                    m_ctx.windows->help(command, 0);
+    for (const auto& [action, topic] :
+         {std::pair{contents, HelpTopic::Contents}, std::pair{index, HelpTopic::Index}}) {
+        connect(action, &QAction::triggered, this, guardedSlot(m_ctx, [this, topic = topic] {
+                    m_ctx.windows->showHelp(topic);
                 }));
     }
     help->addSeparator();

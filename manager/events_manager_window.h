@@ -42,6 +42,33 @@ public:
     void SaveEventList1Click();
     void Preferences1Click();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildControls();
+    QGroupBox* buildEntryGroup();
+    QGroupBox* buildEventsGroup();
+    void buildMainMenu();
+    void fillEntryLists();
+    QAction* menuItem(QMenu* menu, const QString& name, const QString& caption);
+    QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
+                      void (TForm1::*handler)());
+
+    void kindSwitch(RecurrenceKind kind);
+    void enableDateLists(bool day, bool month, bool weekday, bool year);
+    void clearEntry();
+    void AddEvent();
+    EventEntry readEntry() const;
+    bool askForDescription();
+    void RemoveEvent();
+    void btnExitClick();
+
+    AppContext& m_ctx;
+    EventListModel* m_model = nullptr;
     // Controls, named as the user sees them.
     QLabel* lblToday = nullptr;
     QPushButton* btnBack = nullptr;
@@ -71,34 +98,6 @@ public:
     QPushButton* btnRemove = nullptr;
     QPushButton* btnEdit = nullptr;
     QMenuBar* MainMenu1 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    void FormCreate();
-    void buildControls();
-    QGroupBox* buildEntryGroup();
-    QGroupBox* buildEventsGroup();
-    void buildMainMenu();
-    void fillEntryLists();
-    QAction* menuItem(QMenu* menu, const QString& name, const QString& caption);
-    QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
-                      void (TForm1::*handler)());
-
-    void kindSwitch(RecurrenceKind kind);
-    void enableDateLists(bool day, bool month, bool weekday, bool year);
-    void clearEntry();
-    void AddEvent();
-    EventEntry readEntry() const;
-    bool askForDescription();
-    void RemoveEvent();
-    void btnExitClick();
-
-    AppContext& m_ctx;
-    EventListModel* m_model = nullptr;
 };
 
 }  // namespace vorundix

@@ -83,9 +83,11 @@ TfrmConfig::TfrmConfig(AppContext& ctx) : m_ctx(ctx)
             guardedSlot(m_ctx, [this] { btnTestSoundClick(); }));
 }
 
-QButtonGroup* TfrmConfig::radioGroup(QWidget* box, const char* prefix, const QStringList& items)
+QButtonGroup* TfrmConfig::radioGroup(QWidget* box, const char* name, const char* prefix,
+                                     const QStringList& items)
 {
     auto* group = new QButtonGroup(this);
+    group->setObjectName(QString::fromLatin1(name));
     auto* column = new QVBoxLayout(box);
     for (int i = 0; i < items.size(); ++i) {
         auto* radio = new QRadioButton(items[i]);
@@ -100,7 +102,7 @@ QButtonGroup* TfrmConfig::radioGroup(QWidget* box, const char* prefix, const QSt
 QWidget* TfrmConfig::buildIntervalPage()
 {
     auto* box = new QGroupBox(QStringLiteral("  Check Interval  "));
-    rgCheckInterval = radioGroup(box, "rbInterval",
+    rgCheckInterval = radioGroup(box, "rgCheckInterval", "rbInterval",
                                  {"  10  minutes", "  30  minutes", "  1  Hour", "  2  Hours",
                                   "  3  Hours", "  6  Hours"});
     return groupAndText(
@@ -113,7 +115,7 @@ QWidget* TfrmConfig::buildSoundsPage()
 {
     auto* box = new QGroupBox(QStringLiteral("  Sounds  "));
     auto* items = new QWidget;
-    rgSounds = radioGroup(items, "rbSound",
+    rgSounds = radioGroup(items, "rgSounds", "rbSound",
                           {"No Sound", "Default Sound 1", "Dafault Sound 2", "Default Sound 3",
                            "Custom Sound"});
     btnTestSound = makeButton("btnTestSound", QStringLiteral("Test Sound"), QString());
@@ -145,7 +147,7 @@ QWidget* TfrmConfig::buildDurationPage()
 {
     auto* box = new QGroupBox(QStringLiteral("  Display Duration  "));
     rgDuration =
-        radioGroup(box, "rbDuration", {" 5  minutes", "15 minutes", " 1  hour", "Until Next Window"});
+        radioGroup(box, "rgDuration", "rbDuration", {" 5  minutes", "15 minutes", " 1  hour", "Until Next Window"});
     return groupAndText(
         box,
         QStringLiteral("If no action is taken when a reminder window for \"Still Pending...\" "

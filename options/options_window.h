@@ -26,14 +26,6 @@ public:
     void btnSaveClick();
     void btnTestSoundClick();
 
-    QTabWidget* PageControl1 = nullptr;
-    QButtonGroup* rgCheckInterval = nullptr;
-    QButtonGroup* rgSounds = nullptr;
-    QButtonGroup* rgDuration = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnTestSound = nullptr;
-    FileNameBox* edSoundName = nullptr;
-
     void done(int result) override;
 
 protected:
@@ -43,12 +35,20 @@ private:
     QWidget* buildIntervalPage();
     QWidget* buildSoundsPage();
     QWidget* buildDurationPage();
-    QButtonGroup* radioGroup(QWidget* box, const char* prefix, const QStringList& items);
+    QButtonGroup* radioGroup(QWidget* box, const char* name, const char* prefix,
+                             const QStringList& items);
     void FormShow();
     void FormClose();
     bool builtInSoundFound(int item);
 
     AppContext& m_ctx;
+    QTabWidget* PageControl1 = nullptr;
+    QButtonGroup* rgCheckInterval = nullptr;
+    QButtonGroup* rgSounds = nullptr;
+    QButtonGroup* rgDuration = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnTestSound = nullptr;
+    FileNameBox* edSoundName = nullptr;
 };
 
 // Selects item `index` of a group, or none for -1.

@@ -1,10 +1,5 @@
 #include "reminders/alert_window.h"
 
-#include <QApplication>
-
-#include <QTimeZone>
-
-#include <algorithm>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QFrame>
@@ -22,9 +17,7 @@
 #include "ui/app_context.h"
 #include "ui/app_icon.h"
 #include "ui/ui_support.h"
-#include "reminders/build_reminders.h"
-#include "reminders/pending_cycle.h"
-#include "reminders/reminder_cycle.h"
+#include "reminders/reminder_scheduler.h"
 #include "reminders/reminder_view.h"
 
 #ifndef VORUNDIX_HOMEPAGE
@@ -33,50 +26,15 @@
 
 namespace vorundix {
 
-namespace {
-
-// Milliseconds from now until just after the next midnight of now's own time zone; a day of a
-// daylight-saving change is an hour shorter or longer.
-uint32_t msToNextMidnight(const QDateTime& now)
-{
-    const QDateTime midnight(now.date().addDays(1), QTime(0, 0), now.timeZone());
-    const qint64 ms = now.msecsTo(midnight) + 500;
-    return uint32_t(std::clamp<qint64>(ms, 1000, 25 * 3600 * 1000));
-}
-
-}  // namespace
-
-TfrmAlert::TfrmAlert(AppContext& ctx, ReminderCycle& cycle) : m_ctx(ctx), m_cycle(cycle)
+TfrmAlert::TfrmAlert(AppContext& ctx, ReminderScheduler& scheduler)
+    : m_ctx(ctx), m_scheduler(scheduler)
 {
     initWindow(this, "frmAlert", QStringLiteral("  Remember ..."),
                Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
-    buildTimers();
     FormCreate();
-}
-
-void TfrmAlert::buildTimers()
-{
-    TimerList1 = new TimerList(m_ctx.platform, this);
-    TimerEvent1 = &TimerList1->add(1000, guardedSlot(m_ctx, [this] { TimerEvent1Timer(); }));
-    TimerEvent2 = &TimerList1->add(30000, guardedSlot(m_ctx, [this] { TimerEvent2Timer(); }));
-    TimerEvent3 = &TimerList1->add(kInitialDisplayPeriod,
-                                   guardedSlot(m_ctx, [this] { TimerEvent3Timer(); }));
-    MidnightTimer = &TimerList1->add(msToNextMidnight(m_ctx.platform.now()),
-                                     guardedSlot(m_ctx, [this] {
-                                         noticeDayChange();
-                                         armMidnightTimer();
-                                     }));
-    m_cycle.setDisplayTimer(*TimerEvent3);
-    // Queued: a window that has just come into view finishes showing before the labels change.
-    connect(&m_ctx.clock, &ClockLabels::started, this, [this] { clockWanted(true); },
-            Qt::QueuedConnection);
-    connect(&m_ctx.clock, &ClockLabels::stopped, this, [this] { clockWanted(false); });
-    connect(&m_ctx.clock, &ClockLabels::tick, this, [this](const ClockTexts& now) {
-        lblToday->setText(todayText(now, QStringLiteral(" "), QStringLiteral(" - ")));
-    });
 }
 
 void TfrmAlert::buildControls()
@@ -217,32 +175,34 @@ void TfrmAlert::buildMenu()
 
 void TfrmAlert::FormCreate()
 {
-    TimerEvent1->setEnabled(true);  // the window shows itself below
-    TimerEvent2->setEnabled(true);
-    MidnightTimer->setEnabled(true);
-    TimerList1->start();
-    m_cycle.restartCheckCount();
     lblToday->setText(todayText(clockTexts(m_ctx), QStringLiteral(" "), QStringLiteral(" - ")));
-    Calendar1->setSelectedDate(m_ctx.platform.today());
-    Calendar1->setCurrentPage(m_ctx.platform.today().year(), m_ctx.platform.today().month());
-    m_ctx.windows->clearPendingEvent();
-    showReminders();
+    connect(&m_ctx.clock, &ClockLabels::tick, this, [this](const ClockTexts& now) {
+        lblToday->setText(todayText(now, QStringLiteral(" "), QStringLiteral(" - ")));
+    });
+    showDay(m_ctx.platform.today());
 }
 
-// Computes the reminders of the day and shows them, with the sound of a first showing.
-void TfrmAlert::showReminders()
+void TfrmAlert::showDay(QDate day)
 {
-    const bool built = guarded(m_ctx.platform, [this] {
-        BuildReminders(m_ctx.events, m_ctx.platform.today(), m_cycle.AlertShown,
-                       *ReminderView1);
-    });
-    if (built && ReminderView1->itemCount() <= 1)
-        addNoRemindersItems(*ReminderView1);
+    Calendar1->setSelectedDate(day);
+    Calendar1->setCurrentPage(day.year(), day.month());
+}
+
+void TfrmAlert::showReminders(QDate day, const std::vector<ReminderItem>& items)
+{
+    showDay(day);
+    ReminderView1->clearItems();
+    for (const ReminderItem& item : items)
+        ReminderView1->addItem(item);
+    ReminderView1->layOut();
+    hide();  // the showing below is a first showing, with its sound
     showWindow();
 }
 
 void TfrmAlert::showWindow()
 {
+    if (m_ctx.windows->isWindowVisible(WindowKind::EventsManager))
+        m_ctx.windows->hideWindow(WindowKind::EventsManager);  // not shown together
     if (isMinimized())
         showNormal();
     else
@@ -254,8 +214,7 @@ void TfrmAlert::showWindow()
 void TfrmAlert::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (ReminderView1->itemCount() >= 1 && m_cycle.firstShowing())
-        m_ctx.platform.playWave(m_ctx.settings.AttentionSound);
+    m_scheduler.alertShown(ReminderView1->itemCount() >= 1);
     m_ctx.clock.viewerShown(this);
 }
 
@@ -263,13 +222,6 @@ void TfrmAlert::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_ctx.clock.viewerHidden(this);
-}
-
-void TfrmAlert::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    if (m_ctx.windows->isWindowVisible(WindowKind::EventsManager))
-        m_ctx.windows->hideWindow(WindowKind::EventsManager);  // not shown together for long
 }
 
 bool TfrmAlert::eventFilter(QObject* watched, QEvent* event)
@@ -304,70 +256,6 @@ void TfrmAlert::btnManagerClick()
 void TfrmAlert::btnMenuClick()
 {
     PopupMenu1->popup(btnMenu->mapToGlobal(btnMenu->rect().bottomRight()));
-}
-
-// The clock runs only while a window showing its labels can be seen; coming into view, the
-// labels are brought up to date at once, and with them a day change is noticed.
-void TfrmAlert::clockWanted(bool wanted)
-{
-    if (!wanted) {
-        TimerEvent1->setEnabled(false);
-        return;
-    }
-    if (!m_ctx.clock.wanted() || TimerEvent1->enabled())
-        return;  // hidden again before this queued call ran, or the labels are current
-    TimerEvent1->setEnabled(true);
-    guarded(m_ctx.platform, [this] { TimerEvent1Timer(); });
-}
-
-void TfrmAlert::TimerEvent1Timer()
-{
-    emit m_ctx.clock.tick(clockTexts(m_ctx));  // the regional settings once per tick
-    noticeDayChange();
-}
-
-void TfrmAlert::noticeDayChange()
-{
-    // An open dialog may hold a row of the list: the reload waits until it closes.
-    if (m_cycle.isNewDay(m_ctx.platform.today()) && !QApplication::activeModalWidget())
-        dayChange();
-}
-
-// A program left running reminds on every day, as a start on that day would: flags are saved
-// first so that nothing set earlier is lost, the list is read afresh and today's reminders are
-// computed and shown with the sound.
-void TfrmAlert::dayChange()
-{
-    m_cycle.ReminderDate = m_ctx.platform.today();  // once per day, even if a step fails
-    armMidnightTimer();
-    m_ctx.eventsFile.SaveEventsFile();
-    m_ctx.eventsFile.LoadEventsFile();
-    m_cycle.AlertShown = false;
-    Calendar1->setSelectedDate(m_cycle.ReminderDate);
-    Calendar1->setCurrentPage(m_cycle.ReminderDate.year(), m_cycle.ReminderDate.month());
-    hide();  // the showing below is a first showing again, with its sound
-    showReminders();
-}
-
-void TfrmAlert::armMidnightTimer()
-{
-    MidnightTimer->setEnabled(false);
-    MidnightTimer->setPeriod(msToNextMidnight(m_ctx.platform.now()));
-    MidnightTimer->setEnabled(true);
-}
-
-void TfrmAlert::TimerEvent2Timer()
-{
-    noticeDayChange();  // the wall clock may have moved while the machine slept
-    const int row = m_cycle.pendingCheck(m_ctx.events, m_ctx.settings);
-    if (row >= 0)
-        m_ctx.windows->showPendingEvent(pendingMemoLines(m_ctx.events.row(row)));
-}
-
-void TfrmAlert::TimerEvent3Timer()
-{
-    m_cycle.stopDisplayTimer();
-    m_ctx.windows->hideWindow(WindowKind::PendingEvent);
 }
 
 }  // namespace vorundix

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 
-#include "platform/timer_list.h"
+#include <vector>
+
+#include "reminders/reminder_items.h"
 
 class QCalendarWidget;
 class QLabel;
@@ -12,27 +15,41 @@ class QPushButton;
 namespace vorundix {
 
 struct AppContext;
-class ReminderCycle;
+class ReminderScheduler;
 class ReminderView;
 
-// "  Remember ...": the reminders of the day, and the owner of the program's timers.
+// "  Remember ...": the reminders of the day, as the scheduler worked them out.
 class TfrmAlert : public QWidget {
     Q_OBJECT
 public:
-    TfrmAlert(AppContext& ctx, ReminderCycle& cycle);
+    TfrmAlert(AppContext& ctx, ReminderScheduler& scheduler);
 
-    // Shows the window and brings it to the front.
+    // Shows the window and brings it to the front; the Events Manager is not shown with it.
     void showWindow();
+    // Shows the reminders of `day` with the sound of a first showing.
+    void showReminders(QDate day, const std::vector<ReminderItem>& items);
 
     void btnExitClick();
     void btnManagerClick();
     void btnMenuClick();
     void Calendar1DblClick();
     void About1Click();
-    void TimerEvent1Timer();
-    void TimerEvent2Timer();
-    void TimerEvent3Timer();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildControls();
+    QWidget* buildBottomPanel();
+    void buildMenu();
+    void showDay(QDate day);
+
+    AppContext& m_ctx;
+    ReminderScheduler& m_scheduler;
     ReminderView* ReminderView1 = nullptr;
     QPushButton* btnPIM = nullptr;
     QPushButton* btnManager = nullptr;
@@ -44,35 +61,6 @@ public:
     QLabel* cobranderLabel = nullptr;
     QPushButton* btnExit = nullptr;
     QMenu* PopupMenu1 = nullptr;
-
-    TimerList* TimerList1 = nullptr;
-    TimerList::TimerEvent* TimerEvent1 = nullptr;
-    TimerList::TimerEvent* TimerEvent2 = nullptr;
-    TimerList::TimerEvent* TimerEvent3 = nullptr;
-    // Wakes the program at midnight, when nobody watches the clock.
-    TimerList::TimerEvent* MidnightTimer = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void FormCreate();
-    void buildControls();
-    QWidget* buildBottomPanel();
-    void buildMenu();
-    void buildTimers();
-    void showReminders();
-    void noticeDayChange();
-    void dayChange();
-    void armMidnightTimer();
-    void clockWanted(bool wanted);
-
-    AppContext& m_ctx;
-    ReminderCycle& m_cycle;
 };
 
 }  // namespace vorundix

@@ -93,8 +93,8 @@ void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink&
         int diff = 0;
         if (parts.kind == RecurrenceKind::Weekly) {
             diff = parts.weekday - weekdayNumber(today);
-            if (diff == 0 && row.PendingFlag != "N")
-                list.SetPendingFlag(r, "Y");
+            if (diff == 0 && row.PendingFlag != kNotPending)
+                list.SetPendingFlag(r, kPending);
         } else {
             diff = int(today.daysTo(occurrence(parts, today)));
         }
@@ -105,7 +105,7 @@ void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink&
         view.addItem(*item);
         addDescriptionLines(view, row);
         if (diff == 0 && !alertShown)
-            list.SetPendingFlag(r, "Y");
+            list.SetPendingFlag(r, kPending);
     }
 }
 

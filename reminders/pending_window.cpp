@@ -9,12 +9,13 @@
 #include "ui/app_context.h"
 #include "ui/app_icon.h"
 #include "ui/ui_support.h"
-#include "reminders/reminder_cycle.h"
+#include "events/event_row.h"
+#include "reminders/reminder_scheduler.h"
 
 namespace vorundix {
 
-TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderCycle& cycle)
-    : m_ctx(ctx), m_cycle(cycle)
+TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderScheduler& scheduler)
+    : m_ctx(ctx), m_scheduler(scheduler)
 {
     initWindow(this, "frmPendingEvent", QStringLiteral(" Still Pending ..."),
                Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -55,10 +56,15 @@ TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderCycle& cycle)
             guardedSlot(m_ctx, [this] { btnRemindLaterClick(); }));
 }
 
-void TfrmPendingEvent::setMemoLines(const QStringList& lines)
+void TfrmPendingEvent::showPending(const QStringList& lines)
 {
     PendingMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    if (!isVisible())
+        show();
+    raise();
 }
+
+void TfrmPendingEvent::clear() { PendingMemo->clear(); }
 
 void TfrmPendingEvent::showEvent(QShowEvent* event)
 {
@@ -70,19 +76,16 @@ void TfrmPendingEvent::showEvent(QShowEvent* event)
 void TfrmPendingEvent::FormShow()
 {
     m_ctx.windows->hideWindow(WindowKind::Alert);
-    m_cycle.startDisplayTimer(m_ctx.settings);
-    m_ctx.platform.playWave(m_ctx.settings.AttentionSound);
+    m_scheduler.pendingShown();
 }
 
-void TfrmPendingEvent::btnDiscardClick() { answer("N"); }
+void TfrmPendingEvent::btnDiscardClick() { answer(kNotPending); }
 
-void TfrmPendingEvent::btnRemindLaterClick() { answer("Y"); }
+void TfrmPendingEvent::btnRemindLaterClick() { answer(kPending); }
 
 void TfrmPendingEvent::answer(const char* flag)
 {
-    m_cycle.stopDisplayTimer();
-    m_cycle.answerPending(m_ctx.events, flag);
-    m_ctx.eventsFile.SaveEventsFile();
+    m_scheduler.answerPending(flag);  // a failed save leaves the window open
     closeWindow();
 }
 
@@ -100,7 +103,7 @@ void TfrmPendingEvent::closeEvent(QCloseEvent* event)
 
 void TfrmPendingEvent::FormClose()
 {
-    m_cycle.restartCheckCount();
+    m_scheduler.pendingClosed();
     PendingMemo->clear();
 }
 

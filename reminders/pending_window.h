@@ -8,24 +8,26 @@ class QPushButton;
 namespace vorundix {
 
 struct AppContext;
-class ReminderCycle;
+class ReminderScheduler;
 
-// " Still Pending ...": one pending event, shown by the pending check until the user
-// discards it or asks to be reminded later, or its display time runs out.
+// " Still Pending ...": one pending event. The scheduler's pending check fills and shows it
+// (`showEvent`) and its display period closes it (`closeWindow`); the buttons give the user's
+// answer back to the scheduler.
 class TfrmPendingEvent : public QWidget {
     Q_OBJECT
 public:
-    TfrmPendingEvent(AppContext& ctx, ReminderCycle& cycle);
+    TfrmPendingEvent(AppContext& ctx, ReminderScheduler& scheduler);
+
+    // Shows the lines, bringing the window to the front; a window already up is refilled
+    // without a new showing.
+    void showPending(const QStringList& lines);
+    // Empties the text.
+    void clear();
+    // Closes the window; its closing steps run even when it is already hidden.
+    void closeWindow();
 
     void btnDiscardClick();
     void btnRemindLaterClick();
-    // Closes the window; its closing steps run even when it is already hidden.
-    void closeWindow();
-    void setMemoLines(const QStringList& lines);
-
-    QPlainTextEdit* PendingMemo = nullptr;
-    QPushButton* btnDiscard = nullptr;
-    QPushButton* btnRemindLater = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,7 +39,10 @@ private:
     void answer(const char* flag);
 
     AppContext& m_ctx;
-    ReminderCycle& m_cycle;
+    ReminderScheduler& m_scheduler;
+    QPlainTextEdit* PendingMemo = nullptr;
+    QPushButton* btnDiscard = nullptr;
+    QPushButton* btnRemindLater = nullptr;
 };
 
 }  // namespace vorundix

@@ -16,7 +16,7 @@ int ReminderCycle::pendingCheck(const EventList& events, const Settings& setting
     if (!checkIsDue(m_ticks.ticks(), CheckStartTick, settings.CheckInterval))
         return -1;
     for (int row = events.scanCount() - 1; row >= 0; --row) {
-        if (events.row(row).PendingFlag == "Y") {
+        if (events.row(row).isPending()) {
             PendingRow = row;
             return row;
         }
@@ -37,21 +37,6 @@ bool ReminderCycle::firstShowing()
         return false;
     AlertShown = true;
     return true;
-}
-
-void ReminderCycle::startDisplayTimer(const Settings& settings)
-{
-    if (!m_display)
-        return;
-    m_display->setPeriod(
-        displayPeriod(settings.PendingDuration, settings.CheckInterval, m_display->period()));
-    m_display->setEnabled(true);
-}
-
-void ReminderCycle::stopDisplayTimer()
-{
-    if (m_display)
-        m_display->setEnabled(false);
 }
 
 }  // namespace vorundix

@@ -7,13 +7,11 @@
 #include "events/event_list.h"
 #include "events/settings.h"
 #include "platform/platform.h"
-#include "platform/timer_list.h"
 
 namespace vorundix {
 
 // The reminder cycle of one run: when the next check for pending events is due, which row the
-// still-pending window shows, how long it stays up, and which day the reminders on screen
-// belong to. The windows call into it; it owns the state they share.
+// still-pending window shows, and which day the reminders on screen belong to.
 class ReminderCycle {
 public:
     // Records the start: the day and the tick from which the check interval counts.
@@ -37,14 +35,8 @@ public:
     // True for the showing that plays the sound; the next ones are not first.
     bool firstShowing();
 
-    // The display timer closes the still-pending window after its display period.
-    void setDisplayTimer(TimerList::TimerEvent& timer) { m_display = &timer; }
-    void startDisplayTimer(const Settings& settings);
-    void stopDisplayTimer();
-
 private:
     const TickCounter& m_ticks;
-    TimerList::TimerEvent* m_display = nullptr;
 };
 
 }  // namespace vorundix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vorundix {
 
@@ -24,6 +25,17 @@ public:
     virtual void addItem(const ReminderItem& item) = 0;
     virtual int itemCount() const = 0;
     virtual void layOut() = 0;
+};
+
+// Reminders kept as a list, for whoever shows them later.
+class ReminderList : public ReminderSink {
+public:
+    void clearItems() override { items.clear(); }
+    void addItem(const ReminderItem& item) override { items.push_back(item); }
+    int itemCount() const override { return int(items.size()); }
+    void layOut() override {}
+
+    std::vector<ReminderItem> items;
 };
 
 }  // namespace vorundix

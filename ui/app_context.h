@@ -13,6 +13,9 @@
 
 namespace vorundix {
 
+// The compiled user's guide.
+inline constexpr char kHelpFileName[] = "Vorundix.qch";
+
 // Everything application-wide, held in one place: the event list, the settings, the clock's
 // audience and the way to the other windows.
 struct AppContext {
@@ -25,7 +28,7 @@ struct AppContext {
     ClockLabels clock;
     // The compiled help: a bare name until it is found beside the program or where it was
     // installed.
-    QString helpFile = QStringLiteral("Vorundix.qch");
+    QString helpFile = QString::fromLatin1(kHelpFileName);
     // Ends the run; the real program quits its event loop.
     std::function<void()> quit;
     // Set by the program's root before any window is created.

@@ -1,31 +1,26 @@
 #pragma once
 
-#include <QStringList>
-
-#include <cstdint>
-
 namespace vorundix {
 
-// The windows one window may ask for.
+// The program's windows, as one window may ask for another.
 enum class WindowKind {
-    Alert,
-    EventsManager,
-    PendingEvent,
-    Options,
+    Alert,          // "  Remember ..."
+    EventsManager,  // the hidden main window
+    PendingEvent,   // " Still Pending ..."
+    Options,        // modal
     YearOverview,
     Calendar,
-    About,
-    Help,  // the help viewer at its contents
+    About,          // modal
+    Help,           // the help viewer at its contents
 };
 
-// Help requests, numbered as the help commands the program has always sent; `data` of a
-// context request is the topic number.
-inline constexpr uint16_t HELP_CONTEXT = 1;
-inline constexpr uint16_t HELP_QUIT = 2;
-inline constexpr uint16_t HELP_CONTENTS = 3;
-inline constexpr uint16_t HELP_CONTEXTPOPUP = 8;
-inline constexpr uint16_t HELP_FINDER = 11;
-inline constexpr uint16_t HELP_KEY = 257;
+// What the help is asked to show.
+enum class HelpTopic {
+    Contents,
+    Index,
+    Context,  // a topic by its context number
+    Close,    // closes every help window
+};
 
 // The one way a window reaches another: the program's root implements it over the windows it
 // created, so no window knows another's class.
@@ -33,18 +28,17 @@ class WindowRequests {
 public:
     virtual ~WindowRequests() = default;
 
-    // Shows the window and brings it to the front; Options opens modally.
+    // Shows the window and brings it to the front; Options and About open modally and return
+    // when they close.
     virtual void showWindow(WindowKind kind) = 0;
     // Hides the window; the still-pending window runs its closing steps.
     virtual void hideWindow(WindowKind kind) = 0;
     virtual bool isWindowVisible(WindowKind kind) const = 0;
 
-    virtual void help(uint16_t command, int32_t data) = 0;
-    // Opens the description editor on a row of the event list.
+    // `context` is the topic number of a `HelpTopic::Context` request.
+    virtual void showHelp(HelpTopic topic, int context = 0) = 0;
+    // Opens the description editor on a row of the event list, modally.
     virtual void editDescription(int row) = 0;
-    // Shows a pending event's lines in the still-pending window, or empties it.
-    virtual void showPendingEvent(const QStringList& lines) = 0;
-    virtual void clearPendingEvent() = 0;
     // "Stop and Exit": asks, saves and ends the run.
     virtual void stopAndExit() = 0;
 };

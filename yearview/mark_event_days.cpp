@@ -47,13 +47,11 @@ void placeEvent(YearCells& cells, const std::string& dateText, const QString& no
 void MarkEventDays(YearCells& cells, const QString& eventsPath, int year)
 {
     const IniFile ini = IniFile::load(eventsPath);
-    const int count = parseIntegerText(ini.readString("Check", "Check", ""));
+    const int count = parseIntegerText(ini.readString(section::kCheck, "Check", ""));
     // numbers with neither a date nor a description place nothing
-    for (const long long number : rowKeys(ini, {"Dates", "Events"}, count)) {
-        const std::string key = std::to_string(number);
-        placeEvent(cells, ini.readString("Dates", key, ""),
-                   QString::fromStdString(ini.readString("Events", key, "")), year);
-    }
+    for (const EventRow& row :
+         storedRows(ini, count, {section::kDates, section::kEvents}, kNotPending))
+        placeEvent(cells, row.DateText, QString::fromStdString(row.Description), year);
 }
 
 }  // namespace vorundix

@@ -22,11 +22,6 @@ public:
     void PIMYearChanged(int AYear);
     void PIMMouseUp();
 
-    TYearGrid* PIM = nullptr;
-    QLabel* lblPIM = nullptr;
-    QPushButton* btnMenu = nullptr;
-    QPushButton* btnClose = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -35,6 +30,10 @@ private:
     void markEventDays(int year);
 
     AppContext& m_ctx;
+    TYearGrid* PIM = nullptr;
+    QLabel* lblPIM = nullptr;
+    QPushButton* btnMenu = nullptr;
+    QPushButton* btnClose = nullptr;
 };
 
 }  // namespace vorundix

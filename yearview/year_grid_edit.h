@@ -22,17 +22,16 @@ public:
     void btnloadClick();
     void btnsaveClick();
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* btnload = nullptr;
-    QPushButton* btnsave = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     AppContext& m_ctx;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* btnload = nullptr;
+    QPushButton* btnsave = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
 };
 
 }  // namespace vorundix

@@ -34,7 +34,7 @@ TEST_F(StartupTest, OnlyTheAlertWindowIsVisibleAfterStart)
     EXPECT_TRUE(alert().isVisible());
     EXPECT_FALSE(pending().isVisible());
     EXPECT_EQ(form().windowTitle(), " Vorundix Events Manager");
-    EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026   -   09:00:00");
+    EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026   -   09:00:00");
     EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 10));
     EXPECT_EQ(ctx->helpFile, "Vorundix.qch");
 }
@@ -50,7 +50,7 @@ TEST_F(StartupTest, MenusReadAsTheUserExpects)
 {
     start();
     QList<QMenu*> menus;
-    for (QAction* a : form().MainMenu1->actions())
+    for (QAction* a : child<QMenuBar>(form(), "MainMenu1")->actions())
         menus << a->menu();
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(actionTexts(menus[0]),
@@ -62,27 +62,27 @@ TEST_F(StartupTest, MenusReadAsTheUserExpects)
                            "Remove Event from List", "Edit Event Description"}));
     EXPECT_EQ(actionTexts(menus[2]), (QStringList{"Help Contents", "Help Index", "-", "About"}));
     EXPECT_EQ(form().findChild<QAction*>("Help2")->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(actionTexts(tray().PopupMenu2),
+    EXPECT_EQ(actionTexts(&tray().menu()),
               (QStringList{"Show Alert Window", "Hide Alert Window", "Stop and Exit Vorundix"}));
 }
 
 TEST_F(StartupTest, TrayIconCarriesTheTipAndTheMenu)
 {
     start();
-    ASSERT_NE(tray().trayIcon, nullptr);
-    EXPECT_EQ(tray().trayIcon->toolTip(), "Vorundix: Click to Open - Right Click for Menu");
-    EXPECT_EQ(tray().trayIcon->toolTip().size(), 46);
-    EXPECT_EQ(tray().trayIcon->contextMenu(), tray().PopupMenu2);
-    EXPECT_FALSE(tray().trayIcon->icon().isNull());
+    ASSERT_NE(&tray().icon(), nullptr);
+    EXPECT_EQ(tray().icon().toolTip(), "Vorundix: Click to Open - Right Click for Menu");
+    EXPECT_EQ(tray().icon().toolTip().size(), 46);
+    EXPECT_EQ(tray().icon().contextMenu(), &tray().menu());
+    EXPECT_FALSE(tray().icon().icon().isNull());
 
     alert().hide();
-    emit tray().trayIcon->activated(QSystemTrayIcon::DoubleClick);
+    emit tray().icon().activated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(alert().isVisible());
-    emit tray().trayIcon->activated(QSystemTrayIcon::Trigger);
+    emit tray().icon().activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(alert().isVisible());
-    tray().PopupMenu2->findChild<QAction*>("FormHide")->trigger();
+    tray().menu().findChild<QAction*>("FormHide")->trigger();
     EXPECT_FALSE(alert().isVisible());
-    tray().PopupMenu2->findChild<QAction*>("FormShow")->trigger();
+    tray().menu().findChild<QAction*>("FormShow")->trigger();
     EXPECT_TRUE(alert().isVisible());
 }
 
@@ -96,7 +96,7 @@ TEST_F(StartupTest, ClosingTheManagerHidesItAndHideMinimisesWithoutTray)
 
     platform.setNotificationArea(false);
     form().show();
-    form().btnExit->click();
+    child<QPushButton>(form(), "btnExit")->click();
     EXPECT_TRUE(form().isMinimized());
 }
 
@@ -105,7 +105,7 @@ TEST_F(StartupTest, OpenAlertsWindowHidesTheManager)
     start();
     alert().hide();
     form().show();
-    form().btnBack->click();
+    child<QPushButton>(form(), "btnBack")->click();
     EXPECT_FALSE(form().isVisible());
     EXPECT_TRUE(alert().isVisible());
 }
@@ -128,12 +128,12 @@ TEST_F(StartupTest, StopAndExitAsksAndSavesOnlyOnYes)
 
     ctx->settings.CheckInterval = 1800000;  // something only a save can bring to the file
     platform.queueAnswer(Answer::Closed);
-    tray().PopupMenu2->findChild<QAction*>("StopAndExit")->trigger();
+    tray().menu().findChild<QAction*>("StopAndExit")->trigger();
     EXPECT_EQ(quitRequests, 0);
     EXPECT_EQ(storedBytes(), before);
 
     platform.queueAnswer(Answer::Yes);
-    alert().PopupMenu1->findChild<QAction*>("StopandExit1")->trigger();
+    child<QMenu>(alert(), "PopupMenu1")->findChild<QAction*>("StopandExit1")->trigger();
     EXPECT_EQ(quitRequests, 1);
     EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "1800000");
     EXPECT_EQ(platform.messages().size(), 3u);
@@ -167,7 +167,7 @@ TEST_F(StartupTest, FailedLoadIsReportedAndTheProgramStillStarts)
     EXPECT_EQ(platform.messageTexts().first(), "Range check error");
     EXPECT_EQ(platform.messages().front().caption, "Vorundix");
     EXPECT_TRUE(alert().isVisible());
-    EXPECT_NE(tray().trayIcon, nullptr);  // still reachable from the tray
+    EXPECT_NE(&tray().icon(), nullptr);  // still reachable from the tray
     EXPECT_EQ(ctx->events.scanCount(), 1);
 }
 

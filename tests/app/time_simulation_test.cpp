@@ -25,12 +25,12 @@ protected:
     void runFor(uint64_t ms)
     {
         while (ms > 0) {
-            const int armed = alert().TimerList1->armedInterval();
+            const int armed = scheduler().timers().armedInterval();
             const uint64_t step = armed < 0 ? ms : std::min<uint64_t>(ms, uint64_t(std::max(armed, 1)));
             platform.advance(uint32_t(step));
             ms -= step;
-            alert().TimerList1->poll();
-            if (alert().TimerEvent1->enabled() || cycle().ReminderDate != seenDay)
+            scheduler().timers().poll();
+            if (scheduler().clockTimer().enabled() || cycle().ReminderDate != seenDay)
                 QCoreApplication::processEvents();  // queued clock starts, window events
             observe();
         }
@@ -41,7 +41,7 @@ protected:
     {
         if (pending().isVisible()) {
             popUps.push_back({platform.ticks(), platform.today()});
-            pending().btnDiscard->click();
+            child<QPushButton>(pending(), "btnDiscard")->click();
         }
         if (cycle().ReminderDate != seenDay) {
             seenDay = cycle().ReminderDate;
@@ -57,7 +57,7 @@ protected:
     std::set<std::string> todayReminders()
     {
         std::set<std::string> today;
-        const auto& items = alert().ReminderView1->items();
+        const auto& items = child<ReminderView>(alert(), "ReminderView")->items();
         for (size_t i = 0; i + 2 < items.size(); ++i) {
             if (items[i].style == kToday)
                 today.insert(items[i + 2].text);

@@ -20,6 +20,8 @@
 #include "extras/calendar_window.h"
 #include "extras/help_bridge.h"
 #include "extras/help_viewer.h"
+#include "options/options_window.h"
+#include "yearview/planner_window.h"
 #include "tests/support/app_fixture.h"
 #include "widgets/credits_panel.h"
 #include "widgets/link_label.h"
@@ -47,7 +49,7 @@ protected:
         EXPECT_NE(v, nullptr);
         return *v;
     }
-    QString pageTitle() { return viewer().browser->documentTitle(); }
+    QString pageTitle() { return child<HelpBrowser>(viewer(), "HelpTopic")->documentTitle(); }
 };
 
 TEST_F(ExtrasTest, F1OpensTheGuideAtItsContents)
@@ -58,7 +60,7 @@ TEST_F(ExtrasTest, F1OpensTheGuideAtItsContents)
     QApplication::setActiveWindow(&form());
     QTest::keyClick(&form(), Qt::Key_F1);
     ASSERT_TRUE(viewer().isVisible());
-    EXPECT_EQ(viewer().tabs->currentIndex(), 0);
+    EXPECT_EQ(child<QTabWidget>(viewer(), "HelpTabs")->currentIndex(), 0);
     EXPECT_EQ(pageTitle(), "Vorundix Help");
     QHelpContentModel* contents = viewer().engine()->contentModel();
     ASSERT_TRUE(waitUntil([contents] { return contents->rowCount() > 0; }, 5000));
@@ -67,7 +69,7 @@ TEST_F(ExtrasTest, F1OpensTheGuideAtItsContents)
 
     // the alert window's Help does the same
     viewer().hide();
-    alert().btnHelp->click();
+    child<QPushButton>(alert(), "btnHelp")->click();
     EXPECT_TRUE(viewer().isVisible());
 }
 
@@ -76,32 +78,32 @@ TEST_F(ExtrasTest, IndexFindsTheMainKeywords)
     startWithHelp();
     form().findChild<QAction*>("HelpIndex1")->trigger();
     ASSERT_TRUE(viewer().isVisible());
-    EXPECT_EQ(viewer().tabs->currentIndex(), 1);
+    EXPECT_EQ(child<QTabWidget>(viewer(), "HelpTabs")->currentIndex(), 1);
     QHelpIndexModel* index = viewer().engine()->indexModel();
     ASSERT_TRUE(waitUntil([index] { return index->rowCount() > 0; }, 5000));
     for (const char* keyword : {"sound", "Year Overview", "Events.dat", "pending", "autostart"}) {
-        viewer().indexSearch->setText(QString::fromLatin1(keyword));
+        child<QLineEdit>(viewer(), "IndexSearch")->setText(QString::fromLatin1(keyword));
         ASSERT_GT(index->rowCount(), 0) << keyword;
         EXPECT_TRUE(index->data(index->index(0, 0), Qt::DisplayRole)
                         .toString()
                         .startsWith(QString::fromLatin1(keyword), Qt::CaseInsensitive))
             << keyword;
     }
-    viewer().indexSearch->setText("year overview");
-    QTest::keyClick(viewer().indexSearch, Qt::Key_Return);
+    child<QLineEdit>(viewer(), "IndexSearch")->setText("year overview");
+    QTest::keyClick(child<QLineEdit>(viewer(), "IndexSearch"), Qt::Key_Return);
     EXPECT_EQ(pageTitle(), "The Year Overview");
 }
 
 TEST_F(ExtrasTest, TopicsOpenByContextNumberAndCloseAllHides)
 {
     startWithHelp();
-    windows->help(HELP_CONTEXT, 70);
+    windows->showHelp(HelpTopic::Context, 70);
     EXPECT_EQ(pageTitle(), "The Year Overview");
-    windows->help(HELP_CONTEXT, 100);
+    windows->showHelp(HelpTopic::Context, 100);
     EXPECT_EQ(pageTitle(), "Where your events are kept");
-    windows->help(HELP_CONTEXT, 999);  // no such topic: the default one
+    windows->showHelp(HelpTopic::Context, 999);  // no such topic: the default one
     EXPECT_EQ(pageTitle(), "Vorundix Help");
-    windows->help(HELP_QUIT, 0);
+    windows->showHelp(HelpTopic::Close);
     EXPECT_FALSE(viewer().isVisible());
 }
 
@@ -109,7 +111,7 @@ TEST_F(ExtrasTest, MissingHelpFileIsSaid)
 {
     start();
     EXPECT_EQ(ctx->helpFile, "Vorundix.qch");
-    windows->help(HELP_CONTENTS, 0);
+    windows->showHelp(HelpTopic::Contents);
     EXPECT_EQ(platform.messageTexts(), QStringList{"Cannot open the help file Vorundix.qch."});
     EXPECT_FALSE(viewer().isVisible());
 }
@@ -121,68 +123,116 @@ TEST_F(ExtrasTest, CalendarKeepsItsMonth)
     start();
     TfrmCalendar& calendar = windows->calendar();
     pass(20000);  // a new day and month
-    form().btnCalendar->click();
+    child<QPushButton>(form(), "btnCalendar")->click();
     ASSERT_TRUE(calendar.isVisible());
     EXPECT_EQ(calendar.windowTitle(), "Vorundix Calendar");
-    EXPECT_EQ(calendar.Calendar->monthShown(), 3);
-    EXPECT_EQ(calendar.Calendar->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
-    calendar.Calendar->showNextMonth();
-    calendar.Calendar->showNextMonth();
+    EXPECT_EQ(child<MonthCalendar>(calendar, "MonthCalendar")->monthShown(), 3);
+    EXPECT_EQ(child<MonthCalendar>(calendar, "MonthCalendar")->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+    child<MonthCalendar>(calendar, "MonthCalendar")->showNextMonth();
+    child<MonthCalendar>(calendar, "MonthCalendar")->showNextMonth();
     calendar.close();
     EXPECT_FALSE(calendar.isVisible());
 
-    QTableView* small = alert().Calendar1->findChild<QTableView*>();
+    QTableView* small = child<QCalendarWidget>(alert(), "Calendar1")->findChild<QTableView*>();
     QTest::mouseDClick(small->viewport(), Qt::LeftButton);
     EXPECT_TRUE(calendar.isVisible());
-    EXPECT_EQ(calendar.Calendar->monthShown(), 5);
+    EXPECT_EQ(child<MonthCalendar>(calendar, "MonthCalendar")->monthShown(), 5);
 }
 
 TEST_F(ExtrasTest, AboutClosesIntoTheAlertWindow)
 {
     start();
-    alert().btnManager->click();
+    child<QPushButton>(alert(), "btnManager")->click();
     ASSERT_FALSE(alert().isVisible());
     TfrmAbout& about = windows->about();
     QTimer::singleShot(0, &about, [&about] {
         ASSERT_TRUE(about.isVisible());
-        EXPECT_TRUE(about.CreditsPanel1->scrolling());
-        about.CreditsPanel1->step();
-        EXPECT_EQ(about.CreditsPanel1->offset(), 1);
-        QTest::mouseClick(about.CreditsPanel1, Qt::LeftButton);
+        EXPECT_TRUE(child<TCreditsPanel>(about, "CreditsPanel1")->scrolling());
+        child<TCreditsPanel>(about, "CreditsPanel1")->step();
+        EXPECT_EQ(child<TCreditsPanel>(about, "CreditsPanel1")->offset(), 1);
+        QTest::mouseClick(child<TCreditsPanel>(about, "CreditsPanel1"), Qt::LeftButton);
     });
     form().findChild<QAction*>("About1")->trigger();
     EXPECT_FALSE(about.isVisible());
-    EXPECT_FALSE(about.CreditsPanel1->scrolling());  // only while shown
+    EXPECT_FALSE(child<TCreditsPanel>(about, "CreditsPanel1")->scrolling());  // only while shown
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(about.size(), QSize(244, 186));
-    EXPECT_EQ(about.CreditsPanel1->lines().mid(0, 9),
+    EXPECT_EQ(child<TCreditsPanel>(about, "CreditsPanel1")->lines().mid(0, 9),
               (QStringList(8, QString()) << "Vorundix 3.2"));
 
     // the links open their addresses and leave the window open; Esc closes it
     QTimer::singleShot(0, &about, [&about] {
-        QTest::keyClick(about.websiteLink, Qt::Key_Space);
-        QTest::mouseClick(about.helpLink, Qt::LeftButton);
+        QTest::keyClick(child<TLinkLabel>(about, "websiteLink"), Qt::Key_Space);
+        QTest::mouseClick(child<TLinkLabel>(about, "helpLink"), Qt::LeftButton);
         EXPECT_TRUE(about.isVisible());
         QTest::keyClick(&about, Qt::Key_Escape);
     });
-    alert().PopupMenu1->findChild<QAction*>("About1")->trigger();
+    child<QMenu>(alert(), "PopupMenu1")->findChild<QAction*>("About1")->trigger();
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(platform.opened(), (QStringList{"https://vorundix.org/", "https://vorundix.org/help/"}));
-    EXPECT_EQ(about.websiteLink->text(), "Visit website");
-    EXPECT_EQ(about.websiteLink->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(child<TLinkLabel>(about, "websiteLink")->text(), "Visit website");
+    EXPECT_EQ(child<TLinkLabel>(about, "websiteLink")->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST_F(ExtrasTest, EveryOpenerIsEnabled)
+// Every button and menu item that opens a window opens that window; modal ones are seen open
+// and closed again.
+TEST_F(ExtrasTest, EveryOpenerShowsItsWindow)
 {
-    start();
-    for (const char* name : {"ShowCalendar1", "ShowYearOverview1", "Help2", "HelpIndex1", "About1"})
-        EXPECT_TRUE(form().findChild<QAction*>(name)->isEnabled()) << name;
-    for (QAction* a : alert().PopupMenu1->actions())
-        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    for (QPushButton* b : form().findChildren<QPushButton*>())
-        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    for (QPushButton* b : alert().findChildren<QPushButton*>())
-        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    startWithHelp();
+    const auto helpViewer = [this]() -> QWidget* { return windows->helpBridge().viewer(); };
+    const auto is = [](QWidget& w) { return [&w]() -> QWidget* { return &w; }; };
+    struct Opener {
+        QWidget* root;
+        const char* name;
+        std::function<QWidget*()> window;
+        bool modal = false;
+    };
+    const Opener openers[] = {
+        {&alert(), "btnPIM", is(windows->planner())},
+        {&alert(), "btnManager", is(form())},
+        {&alert(), "btnHelp", helpViewer},
+        {&alert(), "YearOverview1", is(windows->planner())},
+        {&alert(), "EventsManager1", is(form())},
+        {&alert(), "Preferences1", is(windows->config()), true},
+        {&alert(), "Help1", helpViewer},
+        {&alert(), "About1", is(windows->about()), true},
+        {&form(), "btnBack", is(alert())},
+        {&form(), "btnPIM", is(windows->planner())},
+        {&form(), "btnCalendar", is(windows->calendar())},
+        {&form(), "ShowCalendar1", is(windows->calendar())},
+        {&form(), "OpenAlertWindow1", is(alert())},
+        {&form(), "ShowYearOverview1", is(windows->planner())},
+        {&form(), "Preferences1", is(windows->config()), true},
+        {&form(), "Help2", helpViewer},
+        {&form(), "HelpIndex1", helpViewer},
+        {&form(), "About1", is(windows->about()), true},
+    };
+    for (const Opener& o : openers) {
+        SCOPED_TRACE(std::string(o.root->objectName().toStdString()) + " " + o.name);
+        for (QWidget* w : {static_cast<QWidget*>(&windows->planner()),
+                           static_cast<QWidget*>(&windows->calendar()), helpViewer()}) {
+            if (w)
+                w->hide();
+        }
+        o.root->show();
+        bool seenModal = false;
+        if (o.modal) {
+            QTimer::singleShot(0, [&] {
+                seenModal = QApplication::activeModalWidget() == o.window();
+                QApplication::activeModalWidget()->close();
+            });
+        }
+        if (auto* button = o.root->findChild<QPushButton*>(o.name))
+            button->click();
+        else
+            child<QAction>(*o.root, o.name)->trigger();
+        if (o.modal) {
+            EXPECT_TRUE(seenModal);
+        } else {
+            ASSERT_NE(o.window(), nullptr);
+            EXPECT_TRUE(o.window()->isVisible());
+        }
+    }
 }
 
 }  // namespace

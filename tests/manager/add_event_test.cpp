@@ -33,12 +33,12 @@ protected:
     void fill(const EntryCase& c)
     {
         form().findChild<QRadioButton*>(QStringLiteral("rb") + c.kind)->click();
-        select(form().cbDay, c.day);
-        select(form().cbMonth, c.month);
-        select(form().cbWeekDay, c.weekday);
-        select(form().cbYear, c.year);
-        select(form().cbNotice, c.notice.isEmpty() ? QStringLiteral("0") : c.notice);
-        form().Memo1->setText(c.description);
+        select(child<QComboBox>(form(), "cbDay"), c.day);
+        select(child<QComboBox>(form(), "cbMonth"), c.month);
+        select(child<QComboBox>(form(), "cbWeekDay"), c.weekday);
+        select(child<QComboBox>(form(), "cbYear"), c.year);
+        select(child<QComboBox>(form(), "cbNotice"), c.notice.isEmpty() ? QStringLiteral("0") : c.notice);
+        child<OneLineTextEdit>(form(), "Memo1")->setText(c.description);
     }
 };
 
@@ -53,7 +53,7 @@ TEST_P(AddEventTest, ChecksTheEntryAndStoresTheEvent)
     for (Answer a : c.answers)
         platform.queueAnswer(a);
     platform.clearMessages();
-    form().btnSave->click();
+    child<QPushButton>(form(), "btnSave")->click();
 
     EXPECT_EQ(platform.messageTexts(), c.messages);
     EXPECT_EQ(platform.beeps(), c.messages.size());
@@ -78,9 +78,9 @@ TEST_P(AddEventTest, ChecksTheEntryAndStoresTheEvent)
     EXPECT_EQ(stored().readString("Dates", "1", ""), c.storedDate);
     EXPECT_EQ(stored().readString("Events", "1", ""), c.storedDescription);
     EXPECT_EQ(form().currentRow(), 1);  // the new blank row
-    EXPECT_EQ(form().Memo1->text(), "");
-    EXPECT_EQ(form().cbDay->currentIndex(), -1);
-    EXPECT_EQ(form().cbNotice->currentText(), "0");
+    EXPECT_EQ(child<OneLineTextEdit>(form(), "Memo1")->text(), "");
+    EXPECT_EQ(child<QComboBox>(form(), "cbDay")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(form(), "cbNotice")->currentText(), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,22 +146,22 @@ TEST_F(AddEventTest, RefusedEntryIsKeptAndNoDescriptionFillStays)
     start();
     fill({"", "Once", "31", "April", "", "2026", "", "", {}, {}, "", ""});
     platform.queueAnswer(Answer::No);
-    form().btnSave->click();
-    EXPECT_EQ(form().Memo1->text(), "No description");
-    EXPECT_EQ(form().cbDay->currentText(), "31");
-    EXPECT_EQ(form().cbMonth->currentText(), "April");
+    child<QPushButton>(form(), "btnSave")->click();
+    EXPECT_EQ(child<OneLineTextEdit>(form(), "Memo1")->text(), "No description");
+    EXPECT_EQ(child<QComboBox>(form(), "cbDay")->currentText(), "31");
+    EXPECT_EQ(child<QComboBox>(form(), "cbMonth")->currentText(), "April");
 }
 
 TEST_F(AddEventTest, SecondSaveFindsTheListsEmptied)
 {
     start();
     fill({"", "Weekly", "", "", "Friday", "", "1", "swim", {}, {}, "", ""});
-    form().btnSave->click();
-    form().btnSave->click();
+    child<QPushButton>(form(), "btnSave")->click();
+    child<QPushButton>(form(), "btnSave")->click();
     EXPECT_EQ(platform.messageTexts(),
               QStringList{"A day name must be associated with each event."});
-    EXPECT_TRUE(form().rbWeekly->isChecked());  // the kind stays
-    EXPECT_TRUE(form().cbWeekDay->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>(form(), "rbWeekly")->isChecked());  // the kind stays
+    EXPECT_TRUE(child<QComboBox>(form(), "cbWeekDay")->isEnabled());
 }
 
 TEST_F(AddEventTest, SeparatorComesFromTheRegionalSettings)
@@ -169,7 +169,7 @@ TEST_F(AddEventTest, SeparatorComesFromTheRegionalSettings)
     platform.setRegionalSettings(RegionalSettings::english('/'));
     start();
     fill({"", "Once", "5", "December", "", "2026", "", "x", {}, {}, "", ""});
-    form().btnSave->click();
+    child<QPushButton>(form(), "btnSave")->click();
     EXPECT_EQ(ctx->events.row(0).DateText, "05/12/2026");
 }
 
@@ -179,11 +179,11 @@ TEST_F(AddEventTest, UnwritableFileKeepsTheNewRowAndTheEntry)
     programDir = dir.filePath("blocked/vorundix");
     start();
     fill({"", "Monthly", "3", "", "", "", "", "bills", {}, {}, "", ""});
-    form().btnSave->click();
+    child<QPushButton>(form(), "btnSave")->click();
     EXPECT_EQ(platform.messageTexts(), QStringList{"Unable to write to " + eventsPath()});
     EXPECT_EQ(platform.messages().back().caption, "Vorundix");
     EXPECT_EQ(ctx->events.row(0).DateText, "03-xx-xx : Monthly");
-    EXPECT_EQ(form().Memo1->text(), "bills");  // not emptied
+    EXPECT_EQ(child<OneLineTextEdit>(form(), "Memo1")->text(), "bills");  // not emptied
 }
 
 struct KindCase {
@@ -199,80 +199,80 @@ TEST_F(AddEventTest, KindSwitchEnablesItsListsAndEmptiesTheEntry)
                               {"rbYearly", true, true, false, false},
                               {"rbOnce", true, true, false, true}};
     for (const KindCase& c : cases) {
-        form().cbNotice->setCurrentIndex(5);
-        form().Memo1->setText("typed");
-        form().cbDay->setCurrentIndex(3);
+        child<QComboBox>(form(), "cbNotice")->setCurrentIndex(5);
+        child<OneLineTextEdit>(form(), "Memo1")->setText("typed");
+        child<QComboBox>(form(), "cbDay")->setCurrentIndex(3);
         form().findChild<QRadioButton*>(c.radio)->click();
-        EXPECT_EQ(form().cbDay->isEnabled(), c.day) << c.radio;
-        EXPECT_EQ(form().lblDay->isEnabled(), c.day) << c.radio;
-        EXPECT_EQ(form().cbMonth->isEnabled(), c.month) << c.radio;
-        EXPECT_EQ(form().cbWeekDay->isEnabled(), c.weekday) << c.radio;
-        EXPECT_EQ(form().lblWeek->isEnabled(), c.weekday) << c.radio;
-        EXPECT_EQ(form().cbYear->isEnabled(), c.year) << c.radio;
-        EXPECT_EQ(form().cbDay->currentIndex(), -1) << c.radio;
-        EXPECT_EQ(form().cbNotice->currentText(), "0") << c.radio;
-        EXPECT_EQ(form().Memo1->text(), "") << c.radio;
+        EXPECT_EQ(child<QComboBox>(form(), "cbDay")->isEnabled(), c.day) << c.radio;
+        EXPECT_EQ(child<QLabel>(form(), "lblDay")->isEnabled(), c.day) << c.radio;
+        EXPECT_EQ(child<QComboBox>(form(), "cbMonth")->isEnabled(), c.month) << c.radio;
+        EXPECT_EQ(child<QComboBox>(form(), "cbWeekDay")->isEnabled(), c.weekday) << c.radio;
+        EXPECT_EQ(child<QLabel>(form(), "lblWeek")->isEnabled(), c.weekday) << c.radio;
+        EXPECT_EQ(child<QComboBox>(form(), "cbYear")->isEnabled(), c.year) << c.radio;
+        EXPECT_EQ(child<QComboBox>(form(), "cbDay")->currentIndex(), -1) << c.radio;
+        EXPECT_EQ(child<QComboBox>(form(), "cbNotice")->currentText(), "0") << c.radio;
+        EXPECT_EQ(child<OneLineTextEdit>(form(), "Memo1")->text(), "") << c.radio;
     }
 }
 
 TEST_F(AddEventTest, ClearCancelSelectsOnceWithEveryListEnabled)
 {
     start();
-    form().rbYearly->click();
-    form().cbDay->setCurrentIndex(4);
-    form().Memo1->setText("x");
-    form().btnClearCancel->click();
-    EXPECT_TRUE(form().rbOnce->isChecked());
-    for (QComboBox* list : {form().cbDay, form().cbMonth, form().cbWeekDay, form().cbYear}) {
+    child<QRadioButton>(form(), "rbYearly")->click();
+    child<QComboBox>(form(), "cbDay")->setCurrentIndex(4);
+    child<OneLineTextEdit>(form(), "Memo1")->setText("x");
+    child<QPushButton>(form(), "btnClearCancel")->click();
+    EXPECT_TRUE(child<QRadioButton>(form(), "rbOnce")->isChecked());
+    for (QComboBox* list : {child<QComboBox>(form(), "cbDay"), child<QComboBox>(form(), "cbMonth"), child<QComboBox>(form(), "cbWeekDay"), child<QComboBox>(form(), "cbYear")}) {
         EXPECT_TRUE(list->isEnabled());
         EXPECT_EQ(list->currentIndex(), -1);
     }
-    EXPECT_EQ(form().Memo1->text(), "");
+    EXPECT_EQ(child<OneLineTextEdit>(form(), "Memo1")->text(), "");
 
     // a weekday picked now is not used by the Once event
     fill({"", "Once", "2", "March", "Friday", "2027", "", "x", {}, {}, "", ""});
-    form().btnClearCancel->click();
-    form().cbDay->setCurrentIndex(1);
-    form().cbMonth->setCurrentIndex(2);
-    form().cbYear->setCurrentIndex(15);
-    form().cbWeekDay->setCurrentIndex(4);
-    form().Memo1->setText("x");
-    form().btnSave->click();
+    child<QPushButton>(form(), "btnClearCancel")->click();
+    child<QComboBox>(form(), "cbDay")->setCurrentIndex(1);
+    child<QComboBox>(form(), "cbMonth")->setCurrentIndex(2);
+    child<QComboBox>(form(), "cbYear")->setCurrentIndex(15);
+    child<QComboBox>(form(), "cbWeekDay")->setCurrentIndex(4);
+    child<OneLineTextEdit>(form(), "Memo1")->setText("x");
+    child<QPushButton>(form(), "btnSave")->click();
     EXPECT_EQ(ctx->events.row(0).DateText, "02-03-2027");
 }
 
 TEST_F(AddEventTest, ListsAreFilledAsTheUserExpectsThem)
 {
     start();
-    EXPECT_EQ(form().cbDay->count(), 31);
-    EXPECT_EQ(form().cbDay->itemText(0), "1");
-    EXPECT_EQ(form().cbMonth->itemText(11), "December");
-    EXPECT_EQ(form().cbWeekDay->itemText(0), "Monday");
-    EXPECT_EQ(form().cbYear->count(), 50);
-    EXPECT_EQ(form().cbYear->itemText(49), "2061");
-    EXPECT_EQ(form().cbNotice->count(), 365);
-    EXPECT_EQ(form().cbNotice->currentText(), "0");
-    EXPECT_TRUE(form().rbOnce->isChecked());
-    EXPECT_FALSE(form().cbWeekDay->isEnabled());
-    EXPECT_EQ(form().lblDay->buddy(), form().cbDay);
-    EXPECT_EQ(form().cbDay->accessibleName(), "Select Day");
+    EXPECT_EQ(child<QComboBox>(form(), "cbDay")->count(), 31);
+    EXPECT_EQ(child<QComboBox>(form(), "cbDay")->itemText(0), "1");
+    EXPECT_EQ(child<QComboBox>(form(), "cbMonth")->itemText(11), "December");
+    EXPECT_EQ(child<QComboBox>(form(), "cbWeekDay")->itemText(0), "Monday");
+    EXPECT_EQ(child<QComboBox>(form(), "cbYear")->count(), 50);
+    EXPECT_EQ(child<QComboBox>(form(), "cbYear")->itemText(49), "2061");
+    EXPECT_EQ(child<QComboBox>(form(), "cbNotice")->count(), 365);
+    EXPECT_EQ(child<QComboBox>(form(), "cbNotice")->currentText(), "0");
+    EXPECT_TRUE(child<QRadioButton>(form(), "rbOnce")->isChecked());
+    EXPECT_FALSE(child<QComboBox>(form(), "cbWeekDay")->isEnabled());
+    EXPECT_EQ(child<QLabel>(form(), "lblDay")->buddy(), child<QComboBox>(form(), "cbDay"));
+    EXPECT_EQ(child<QComboBox>(form(), "cbDay")->accessibleName(), "Select Day");
 }
 
 TEST_F(AddEventTest, DescriptionTakesNoLineBreaks)
 {
     start();
-    form().Memo1->setFocus();
-    QTest::keyClicks(form().Memo1, "one");
-    QTest::keyClick(form().Memo1, Qt::Key_Return);
-    QTest::keyClick(form().Memo1, Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClicks(form().Memo1, "two");
-    EXPECT_EQ(form().Memo1->text(), "onetwo");
-    form().Memo1->setText("a\r\nb\nc");
-    EXPECT_EQ(form().Memo1->text(), "abc");
+    child<OneLineTextEdit>(form(), "Memo1")->setFocus();
+    QTest::keyClicks(child<OneLineTextEdit>(form(), "Memo1"), "one");
+    QTest::keyClick(child<OneLineTextEdit>(form(), "Memo1"), Qt::Key_Return);
+    QTest::keyClick(child<OneLineTextEdit>(form(), "Memo1"), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(child<OneLineTextEdit>(form(), "Memo1"), "two");
+    EXPECT_EQ(child<OneLineTextEdit>(form(), "Memo1")->text(), "onetwo");
+    child<OneLineTextEdit>(form(), "Memo1")->setText("a\r\nb\nc");
+    EXPECT_EQ(child<OneLineTextEdit>(form(), "Memo1")->text(), "abc");
     QApplication::clipboard()->setText("x\ny");
-    form().Memo1->moveCursor(QTextCursor::End);
-    form().Memo1->paste();
-    EXPECT_EQ(form().Memo1->text(), "abcxy");
+    child<OneLineTextEdit>(form(), "Memo1")->moveCursor(QTextCursor::End);
+    child<OneLineTextEdit>(form(), "Memo1")->paste();
+    EXPECT_EQ(child<OneLineTextEdit>(form(), "Memo1")->text(), "abcxy");
 }
 
 }  // namespace

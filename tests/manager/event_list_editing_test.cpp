@@ -28,7 +28,7 @@ protected:
     }
     void doubleClick(int row, int column)
     {
-        QTableView* grid = form().sgEventList;
+        QTableView* grid = child<QTableView>(form(), "sgEventList");
         const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -53,22 +53,22 @@ protected:
 
 TEST_F(EventListEditingTest, GridShowsTheListCellForCell)
 {
-    QAbstractItemModel* model = form().sgEventList->model();
+    QAbstractItemModel* model = child<QTableView>(form(), "sgEventList")->model();
     ASSERT_EQ(model->rowCount(), 4);
     EXPECT_EQ(model->index(1, 0).data().toString(), "02-05-2026");
     EXPECT_EQ(model->index(1, 1).data().toString(), "1");
     EXPECT_EQ(model->index(1, 2).data().toString(), "second");
     EXPECT_EQ(model->index(2, 3).data().toString(), "Y");
     EXPECT_EQ(model->index(3, 0).data().toString(), "");
-    EXPECT_EQ(form().sgEventList->columnWidth(0), 110);
-    EXPECT_EQ(form().sgEventList->columnWidth(2), 728);
+    EXPECT_EQ(child<QTableView>(form(), "sgEventList")->columnWidth(0), 110);
+    EXPECT_EQ(child<QTableView>(form(), "sgEventList")->columnWidth(2), 728);
     EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
 }
 
 TEST_F(EventListEditingTest, RemoveBlanksTheRowInPlaceAndRenumbersTheFile)
 {
     form().selectRow(1);
-    form().btnRemove->click();
+    child<QPushButton>(form(), "btnRemove")->click();
     EXPECT_TRUE(ctx->events.row(1).isBlank());
     EXPECT_EQ(ctx->events.rowCount(), 4);
     EXPECT_EQ(form().currentRow(), 1);
@@ -87,11 +87,11 @@ TEST_F(EventListEditingTest, EditStoresTheNewDescription)
 {
     form().selectRow(2);
     whileEditorOpen([](TfrmEventEdit& editor) {
-        EXPECT_EQ(editor.MemoEventEdit->text(), "third");
-        editor.MemoEventEdit->setText("third, moved");
-        editor.btnDone->click();
+        EXPECT_EQ(child<OneLineTextEdit>(editor, "MemoEventEdit")->text(), "third");
+        child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("third, moved");
+        child<QPushButton>(editor, "btnDone")->click();
     });
-    form().btnEdit->click();
+    child<QPushButton>(form(), "btnEdit")->click();
     EXPECT_FALSE(windows->eventEdit().isVisible());
     EXPECT_EQ(ctx->events.row(2).Description, "third, moved");
     EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second", "third, moved"}));
@@ -101,8 +101,8 @@ TEST_F(EventListEditingTest, EditToEmptyStoresAnEmptyDescription)
 {
     form().selectRow(0);
     whileEditorOpen([](TfrmEventEdit& editor) {
-        editor.MemoEventEdit->setText("");
-        editor.btnDone->click();
+        child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("");
+        child<QPushButton>(editor, "btnDone")->click();
     });
     form().findChild<QAction*>("EditEventDescription1")->trigger();
     EXPECT_EQ(ctx->events.row(0).Description, "");
@@ -115,12 +115,12 @@ TEST_F(EventListEditingTest, ClosingTheEditorChangesNothing)
     const QDateTime written = QFileInfo(eventsPath()).lastModified();
     form().selectRow(0);
     whileEditorOpen([](TfrmEventEdit& editor) {
-        editor.MemoEventEdit->setText("changed");
-        QTest::keyClick(editor.MemoEventEdit, Qt::Key_Return);  // no line break, no Done
-        EXPECT_EQ(editor.MemoEventEdit->text(), "changed");
+        child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("changed");
+        QTest::keyClick(child<OneLineTextEdit>(editor, "MemoEventEdit"), Qt::Key_Return);  // no line break, no Done
+        EXPECT_EQ(child<OneLineTextEdit>(editor, "MemoEventEdit")->text(), "changed");
         editor.close();
     });
-    form().btnEdit->click();
+    child<QPushButton>(form(), "btnEdit")->click();
     EXPECT_EQ(ctx->events.row(0).Description, "first");
     EXPECT_EQ(storedBytes(), before);
     EXPECT_EQ(QFileInfo(eventsPath()).lastModified(), written);
@@ -130,8 +130,8 @@ TEST_F(EventListEditingTest, DoubleClickEditsLikeTheButton)
 {
     form().selectRow(1);
     whileEditorOpen([](TfrmEventEdit& editor) {
-        editor.MemoEventEdit->setText("by double click");
-        editor.btnDone->click();
+        child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("by double click");
+        child<QPushButton>(editor, "btnDone")->click();
     });
     doubleClick(1, 0);
     EXPECT_EQ(ctx->events.row(1).Description, "by double click");
@@ -141,10 +141,10 @@ TEST_F(EventListEditingTest, EmptyLinesCanNotBeEdited)
 {
     // the trailing blank row, a removed row, and the row right after a new event
     form().selectRow(3);
-    form().btnEdit->click();
+    child<QPushButton>(form(), "btnEdit")->click();
     form().selectRow(0);
-    form().btnRemove->click();
-    form().btnEdit->click();
+    child<QPushButton>(form(), "btnRemove")->click();
+    child<QPushButton>(form(), "btnEdit")->click();
     doubleClick(0, 1);
     EXPECT_EQ(platform.messageTexts(), QStringList(3, "Empty lines can not be edited."));
     EXPECT_EQ(platform.beeps(), 3);
@@ -160,7 +160,7 @@ TEST_F(EventListEditingTest, RemovingTheBlankRowRewritesTheFileUnchanged)
     form().findChild<QAction*>("SaveEventList1")->trigger();
     const QByteArray before = storedBytes();
     form().selectRow(3);
-    form().btnRemove->click();
+    child<QPushButton>(form(), "btnRemove")->click();
     EXPECT_EQ(storedBytes(), before);
     EXPECT_EQ(ctx->events.rowCount(), 4);
 }
@@ -178,14 +178,14 @@ TEST_F(EventListEditingTest, EditLeftOpenAcrossMidnightKeepsItsEvent)
 {
     platform.setNow(QDateTime(QDate(2026, 3, 10), QTime(23, 59, 58)));
     form().selectRow(0);
-    form().btnRemove->click();
+    child<QPushButton>(form(), "btnRemove")->click();
     form().selectRow(2);
     whileEditorOpen([this](TfrmEventEdit& editor) {
         pass(5000);  // past midnight
-        editor.MemoEventEdit->setText("third, edited");
-        editor.btnDone->click();
+        child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("third, edited");
+        child<QPushButton>(editor, "btnDone")->click();
     });
-    form().btnEdit->click();
+    child<QPushButton>(form(), "btnEdit")->click();
     pass(1000);  // the day change comes once the editor has closed
     EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
     EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"second", "third, edited"}));
@@ -195,7 +195,7 @@ TEST_F(EventListEditingTest, EditLeftOpenAcrossMidnightKeepsItsEvent)
 // The boxes hold no more than the file keeps, so nothing is cut silently later.
 TEST_F(EventListEditingTest, DescriptionBoxesRefuseTextBeyondWhatTheFileKeeps)
 {
-    for (OneLineTextEdit* box : {form().Memo1, windows->eventEdit().MemoEventEdit}) {
+    for (OneLineTextEdit* box : {child<OneLineTextEdit>(form(), "Memo1"), child<OneLineTextEdit>(windows->eventEdit(), "MemoEventEdit")}) {
         EXPECT_EQ(box->maxLength(), 2047);
         box->setText(QString(2046, QChar(0xE9)));
         box->moveCursor(QTextCursor::End);
@@ -219,15 +219,15 @@ TEST_F(EventListEditingTest, ListAndMenusAreReachedByKeyboard)
     form().show();
     QApplication::setActiveWindow(&form());
     QTest::keyClick(&form(), Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(form().sgEventList->hasFocus());
-    QTest::keyClick(form().sgEventList, Qt::Key_Down);
-    QTest::keyClick(form().sgEventList, Qt::Key_Down);
+    EXPECT_TRUE(child<QTableView>(form(), "sgEventList")->hasFocus());
+    QTest::keyClick(child<QTableView>(form(), "sgEventList"), Qt::Key_Down);
+    QTest::keyClick(child<QTableView>(form(), "sgEventList"), Qt::Key_Down);
     EXPECT_EQ(form().currentRow(), 2);
-    form().btnRemove->click();
+    child<QPushButton>(form(), "btnRemove")->click();
     EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second"}));
 
     QTest::keyClick(&form(), Qt::Key_F10);
-    EXPECT_EQ(form().MainMenu1->activeAction(), form().MainMenu1->actions().constFirst());
+    EXPECT_EQ(child<QMenuBar>(form(), "MainMenu1")->activeAction(), child<QMenuBar>(form(), "MainMenu1")->actions().constFirst());
 }
 
 }  // namespace

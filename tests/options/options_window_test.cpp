@@ -31,7 +31,7 @@ protected:
             if (options().isVisible())
                 options().close();
         });
-        alert().PopupMenu1->findChild<QAction*>("Preferences1")->trigger();
+        child<QMenu>(alert(), "PopupMenu1")->findChild<QAction*>("Preferences1")->trigger();
     }
     void startWithSettings(uint32_t interval, const std::string& sound, uint32_t duration)
     {
@@ -44,14 +44,14 @@ TEST_F(OptionsWindowTest, OpensWithTheStoredSettingsSelected)
 {
     startWithSettings(1800000, "/home/me/My Sounds/gong.wav", 3);
     withOptions([this](TfrmConfig& o) {
-        EXPECT_EQ(o.rgSounds->checkedId(), Custom);
-        EXPECT_EQ(o.edSoundName->text(), "/home/me/My Sounds/gong.wav");
-        EXPECT_EQ(o.rgCheckInterval->checkedId(), 1);
-        EXPECT_EQ(o.rgDuration->checkedId(), 2);
+        EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), Custom);
+        EXPECT_EQ(child<FileNameBox>(o, "edSoundName")->text(), "/home/me/My Sounds/gong.wav");
+        EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), 1);
+        EXPECT_EQ(child<QButtonGroup>(o, "rgDuration")->checkedId(), 2);
         EXPECT_FALSE(alert().isVisible());
         EXPECT_FALSE(form().isVisible());
-        EXPECT_EQ(o.PageControl1->currentIndex(), 0);
-        EXPECT_EQ(o.PageControl1->tabText(1), "        Sounds        ");
+        EXPECT_EQ(child<QTabWidget>(o, "PageControl1")->currentIndex(), 0);
+        EXPECT_EQ(child<QTabWidget>(o, "PageControl1")->tabText(1), "        Sounds        ");
     });
     EXPECT_TRUE(alert().isVisible());  // closing shows it again
     EXPECT_FALSE(form().isVisible());
@@ -61,9 +61,9 @@ TEST_F(OptionsWindowTest, IntervalThatMatchesNoItemIsKeptOnSave)
 {
     startWithSettings(5400000, "AttentionM.wav", 4);
     withOptions([](TfrmConfig& o) {
-        EXPECT_EQ(o.rgCheckInterval->checkedId(), -1);
-        EXPECT_EQ(o.rgSounds->checkedId(), Sound1);
-        o.btnSave->click();
+        EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), -1);
+        EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), Sound1);
+        child<QPushButton>(o, "btnSave")->click();
         EXPECT_FALSE(o.isVisible());
     });
     EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "5400000");
@@ -74,10 +74,10 @@ TEST_F(OptionsWindowTest, FirstRunOpensWithTheDefaultsChosenAndSavesThem)
 {
     start();  // no events file
     withOptions([](TfrmConfig& o) {
-        EXPECT_EQ(o.rgSounds->checkedId(), Sound1);
-        EXPECT_EQ(o.rgCheckInterval->checkedId(), 2);  // one hour
-        EXPECT_EQ(o.rgDuration->checkedId(), 3);
-        o.btnSave->click();
+        EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), Sound1);
+        EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), 2);  // one hour
+        EXPECT_EQ(child<QButtonGroup>(o, "rgDuration")->checkedId(), 3);
+        child<QPushButton>(o, "btnSave")->click();
     });
     EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "3600000");
     EXPECT_EQ(stored().readString("Duration", "PendingDuration", ""), "4");
@@ -94,9 +94,9 @@ TEST_F(OptionsWindowTest, SavesEachSoundChoice)
     startWithSettings(3600000, "AttentionM.wav", 4);
     for (const auto& [item, saved] : cases) {
         withOptions([item = item](TfrmConfig& o) {
-            selectItem(o.rgSounds, item);
-            o.edSoundName->setText("chime.wav --loud");  // a text that names no file
-            o.btnSave->click();
+            selectItem(child<QButtonGroup>(o, "rgSounds"), item);
+            child<FileNameBox>(o, "edSoundName")->setText("chime.wav --loud");  // a text that names no file
+            child<QPushButton>(o, "btnSave")->click();
         });
         EXPECT_EQ(ctx->settings.AttentionSound, saved);
         EXPECT_EQ(stored().readString("Sound", "AttentionSound", "?"), saved);
@@ -108,10 +108,10 @@ TEST_F(OptionsWindowTest, MissingBuiltInSoundIsReportedAndTheRestStillSaved)
     platform.setSoundFileExists("AttentionF.wav", false);
     startWithSettings(3600000, "AttentionM.wav", 4);
     withOptions([](TfrmConfig& o) {
-        selectItem(o.rgSounds, Sound2);
-        selectItem(o.rgCheckInterval, 0);
-        selectItem(o.rgDuration, 1);
-        o.btnSave->click();
+        selectItem(child<QButtonGroup>(o, "rgSounds"), Sound2);
+        selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 0);
+        selectItem(child<QButtonGroup>(o, "rgDuration"), 1);
+        child<QPushButton>(o, "btnSave")->click();
     });
     EXPECT_EQ(platform.beeps(), 1);
     ASSERT_EQ(platform.messageTexts(), QStringList{"Vorundix can not find the selected sound file"});
@@ -119,23 +119,23 @@ TEST_F(OptionsWindowTest, MissingBuiltInSoundIsReportedAndTheRestStillSaved)
     EXPECT_EQ(stored().readString("Sound", "AttentionSound", "?"), "");
     EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "600000");
     EXPECT_EQ(stored().readString("Duration", "PendingDuration", ""), "2");
-    withOptions([](TfrmConfig& o) { EXPECT_EQ(o.rgSounds->checkedId(), NoSound); });
+    withOptions([](TfrmConfig& o) { EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), NoSound); });
 }
 
 TEST_F(OptionsWindowTest, TestSoundPlaysTheSelection)
 {
     startWithSettings(3600000, "AttentionM.wav", 4);
     withOptions([this](TfrmConfig& o) {
-        selectItem(o.rgSounds, NoSound);
-        o.btnTestSound->click();
-        selectItem(o.rgSounds, -1);
-        o.btnTestSound->click();
+        selectItem(child<QButtonGroup>(o, "rgSounds"), NoSound);
+        child<QPushButton>(o, "btnTestSound")->click();
+        selectItem(child<QButtonGroup>(o, "rgSounds"), -1);
+        child<QPushButton>(o, "btnTestSound")->click();
         EXPECT_TRUE(platform.played().size() == 1u);  // only the start-up sound so far
-        selectItem(o.rgSounds, Sound3);
-        o.btnTestSound->click();
-        selectItem(o.rgSounds, Custom);
-        o.edSoundName->setText("\"/no such/dir/bell.wav\" extra");
-        o.btnTestSound->click();
+        selectItem(child<QButtonGroup>(o, "rgSounds"), Sound3);
+        child<QPushButton>(o, "btnTestSound")->click();
+        selectItem(child<QButtonGroup>(o, "rgSounds"), Custom);
+        child<FileNameBox>(o, "edSoundName")->setText("\"/no such/dir/bell.wav\" extra");
+        child<QPushButton>(o, "btnTestSound")->click();
     });
     EXPECT_EQ(platform.played(), (std::vector<std::string>{"AttentionM.wav", "Solfami.wav",
                                                            "/no such/dir/bell.wav"}));
@@ -147,8 +147,8 @@ TEST_F(OptionsWindowTest, FailedTestClearsTheSoundUntilTheFileIsNextWritten)
     platform.setSoundFileExists("Solfami.wav", false);
     startWithSettings(kTestInterval, "AttentionF.wav", 4);
     withOptions([](TfrmConfig& o) {
-        selectItem(o.rgSounds, Sound3);
-        o.btnTestSound->click();
+        selectItem(child<QButtonGroup>(o, "rgSounds"), Sound3);
+        child<QPushButton>(o, "btnTestSound")->click();
         // closed from the title bar: nothing else changes
     });
     EXPECT_EQ(platform.messageTexts(), QStringList{"Vorundix can not find the selected sound file"});
@@ -166,17 +166,17 @@ TEST_F(OptionsWindowTest, TitleBarCloseKeepsTheOldSettings)
     startWithSettings(3600000, "AttentionM.wav", 4);
     const QByteArray before = storedBytes();
     withOptions([](TfrmConfig& o) {
-        selectItem(o.rgCheckInterval, 5);
-        selectItem(o.rgDuration, 0);
-        selectItem(o.rgSounds, NoSound);
+        selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 5);
+        selectItem(child<QButtonGroup>(o, "rgDuration"), 0);
+        selectItem(child<QButtonGroup>(o, "rgSounds"), NoSound);
     });
     EXPECT_EQ(ctx->settings.CheckInterval, 3600000u);
     EXPECT_EQ(ctx->settings.AttentionSound, "AttentionM.wav");
     EXPECT_EQ(storedBytes(), before);
     // the selections stay for the next opening, but settings that match an item win
     withOptions([](TfrmConfig& o) {
-        EXPECT_EQ(o.rgCheckInterval->checkedId(), 2);
-        EXPECT_EQ(o.rgDuration->checkedId(), 3);
+        EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), 2);
+        EXPECT_EQ(child<QButtonGroup>(o, "rgDuration")->checkedId(), 3);
     });
 }
 
@@ -185,7 +185,7 @@ TEST_F(OptionsWindowTest, EscClosesWithoutSavingLikeTheCloseBox)
     startWithSettings(3600000, "AttentionM.wav", 4);
     const QByteArray before = storedBytes();
     withOptions([this](TfrmConfig& o) {
-        selectItem(o.rgCheckInterval, 5);
+        selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 5);
         QTest::keyClick(&o, Qt::Key_Escape);
         EXPECT_FALSE(o.isVisible());
         EXPECT_TRUE(alert().isVisible());
@@ -199,14 +199,14 @@ TEST_F(OptionsWindowTest, NewSettingsReachTheStillPendingWindowWithoutARestart)
     startWithSettings(3600000, "AttentionM.wav", 4);
     ctx->events.reset({{"01-01-2026", "0", "x", "Y"}});
     withOptions([](TfrmConfig& o) {
-        selectItem(o.rgCheckInterval, 0);  // 10 minutes
-        selectItem(o.rgDuration, 1);       // 15 minutes
-        selectItem(o.rgSounds, Sound3);
-        o.btnSave->click();
+        selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 0);  // 10 minutes
+        selectItem(child<QButtonGroup>(o, "rgDuration"), 1);       // 15 minutes
+        selectItem(child<QButtonGroup>(o, "rgSounds"), Sound3);
+        child<QPushButton>(o, "btnSave")->click();
     });
     pass(600000);
     ASSERT_TRUE(pending().isVisible());
-    EXPECT_EQ(alert().TimerEvent3->period(), 590000u);
+    EXPECT_EQ(scheduler().displayTimer().period(), 590000u);
     EXPECT_EQ(platform.played().back(), "Solfami.wav");
 }
 

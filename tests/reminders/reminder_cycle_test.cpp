@@ -74,23 +74,4 @@ TEST_F(ReminderCycleTest, OnlyTheFirstShowingPlaysTheSound)
     EXPECT_TRUE(cycle.firstShowing());
 }
 
-TEST_F(ReminderCycleTest, DisplayTimerRunsForTheChosenDuration)
-{
-    TimerList timers(platform);
-    int closed = 0;
-    TimerList::TimerEvent& display = timers.add(20000, [&] { ++closed; });
-    timers.start();
-    cycle.startDisplayTimer(settings);  // nothing attached yet: nothing happens
-    EXPECT_FALSE(display.enabled());
-
-    cycle.setDisplayTimer(display);
-    cycle.startDisplayTimer(settings);
-    EXPECT_TRUE(display.enabled());
-    EXPECT_EQ(display.period(), 300000u);
-    EXPECT_EQ(timers.armedInterval(), 300000);
-    cycle.stopDisplayTimer();
-    EXPECT_FALSE(display.enabled());
-    EXPECT_EQ(timers.armedInterval(), -1);
-}
-
 }  // namespace

@@ -24,7 +24,7 @@ protected:
         writeEvents(eventsFileWith(rows, interval, "AttentionF.wav", duration));
         start();
     }
-    QString memo() { return pending().PendingMemo->toPlainText(); }
+    QString memo() { return child<QPlainTextEdit>(pending(), "PendingMemo")->toPlainText(); }
     size_t sounds() const { return platform.played().size(); }
 };
 
@@ -32,16 +32,16 @@ TEST_F(ReminderWindowsTest, StartShowsTheDaysRemindersWithTheSoundOnce)
 {
     startWith({{"10-03-2026", "0", "today's event", "N"}, {"11-03-2026", "1", "tomorrow", "N"}});
     EXPECT_TRUE(alert().isVisible());
-    EXPECT_EQ(alert().ReminderView1->itemCount(), 9);
-    EXPECT_TRUE(alert().ReminderView1->toPlainText().contains("today's event"));
+    EXPECT_EQ(child<ReminderView>(alert(), "ReminderView")->itemCount(), 9);
+    EXPECT_TRUE(child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("today's event"));
     EXPECT_EQ(platform.played(), std::vector<std::string>{"AttentionF.wav"});
-    EXPECT_EQ(alert().lblToday->text(), "Today is 10-03-2026 - 09:00:00");
+    EXPECT_EQ(child<QLabel>(alert(), "lblToday")->text(), "Today is 10-03-2026 - 09:00:00");
     EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");
     EXPECT_TRUE(cycle().AlertShown);
 
-    alert().btnExit->click();
+    child<QPushButton>(alert(), "btnExit")->click();
     EXPECT_FALSE(alert().isVisible());
-    emit tray().trayIcon->activated(QSystemTrayIcon::Trigger);
+    emit tray().icon().activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(sounds(), 1u);  // later showings are silent
 }
@@ -49,7 +49,7 @@ TEST_F(ReminderWindowsTest, StartShowsTheDaysRemindersWithTheSoundOnce)
 TEST_F(ReminderWindowsTest, NothingDueSaysSoAndStillPlaysTheSound)
 {
     startWith({{"01-01-2020", "0", "long ago", "N"}});
-    const auto& items = alert().ReminderView1->items();
+    const auto& items = child<ReminderView>(alert(), "ReminderView")->items();
     ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items.back(), (ReminderItem{ItemPlacement::Centred, "No reminders for today.", 0}));
     EXPECT_TRUE(alert().isVisible());
@@ -61,9 +61,9 @@ TEST_F(ReminderWindowsTest, UnreadableRowIsReportedAndTheWindowShownAnyway)
     startWith({{"10-03-2026", "0", "fine", "N"}, {"31-04-2026", "0", "bad", "N"}});
     EXPECT_EQ(platform.messageTexts(), QStringList{"Invalid argument to date encode"});
     EXPECT_TRUE(alert().isVisible());
-    EXPECT_EQ(alert().ReminderView1->itemCount(), 5);
+    EXPECT_EQ(child<ReminderView>(alert(), "ReminderView")->itemCount(), 5);
     EXPECT_EQ(sounds(), 1u);
-    EXPECT_TRUE(alert().TimerEvent2->enabled());
+    EXPECT_TRUE(scheduler().checkTimer().enabled());
 }
 
 TEST_F(ReminderWindowsTest, PendingEventComesBackAfterTheIntervalUntilDiscarded)
@@ -77,19 +77,19 @@ TEST_F(ReminderWindowsTest, PendingEventComesBackAfterTheIntervalUntilDiscarded)
     EXPECT_EQ(memo(), "Action scheduled for:  10-03-2026\nEvent description: \ndentist");
     EXPECT_EQ(cycle().PendingRow, 0);
     EXPECT_EQ(sounds(), 2u);
-    EXPECT_TRUE(alert().TimerEvent3->enabled());
-    EXPECT_EQ(alert().TimerEvent3->period(), kTenMinutes - 10000);
+    EXPECT_TRUE(scheduler().displayTimer().enabled());
+    EXPECT_EQ(scheduler().displayTimer().period(), kTenMinutes - 10000);
 
     // while open it is refilled every 30 s, without a new sound
     pass(30000);
     EXPECT_EQ(sounds(), 2u);
 
-    pending().btnDiscard->click();
+    child<QPushButton>(pending(), "btnDiscard")->click();
     EXPECT_FALSE(pending().isVisible());
     EXPECT_FALSE(alert().isVisible());  // stays hidden
     EXPECT_EQ(memo(), "");
     EXPECT_EQ(cycle().CheckStartTick, platform.ticks());
-    EXPECT_FALSE(alert().TimerEvent3->enabled());
+    EXPECT_FALSE(scheduler().displayTimer().enabled());
     EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
     pass(3 * kTenMinutes);
@@ -101,7 +101,7 @@ TEST_F(ReminderWindowsTest, RemindMeLaterSavesAndComesBackOneIntervalLater)
     startWith({{"10-03-2026", "0", "call mum", "N"}});
     pass(kTenMinutes);
     ASSERT_TRUE(pending().isVisible());
-    pending().btnRemindLater->click();
+    child<QPushButton>(pending(), "btnRemindLater")->click();
     EXPECT_FALSE(pending().isVisible());
     EXPECT_EQ(stored().readString("Pending", "1", ""), "Y");
     pass(kTenMinutes - 1000);
@@ -116,10 +116,10 @@ TEST_F(ReminderWindowsTest, DisplayTimeoutClosesTheWindowAndTheEventStaysPending
     startWith({{"10-03-2026", "0", "x", "N"}}, kTenMinutes, 1);  // 5 minutes
     pass(kTenMinutes);
     ASSERT_TRUE(pending().isVisible());
-    EXPECT_EQ(alert().TimerEvent3->period(), 300000u);
+    EXPECT_EQ(scheduler().displayTimer().period(), 300000u);
     pass(300000);
     EXPECT_FALSE(pending().isVisible());
-    EXPECT_FALSE(alert().TimerEvent3->enabled());
+    EXPECT_FALSE(scheduler().displayTimer().enabled());
     EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");
     pass(kTenMinutes + 30000);
     EXPECT_TRUE(pending().isVisible());
@@ -133,9 +133,9 @@ TEST_F(ReminderWindowsTest, TitleBarCloseLeavesTheDisplayTimerRunning)
     pass(60000);
     pending().close();
     EXPECT_FALSE(pending().isVisible());
-    EXPECT_TRUE(alert().TimerEvent3->enabled());
+    EXPECT_TRUE(scheduler().displayTimer().enabled());
     pass(240000);  // the display timer runs out and closes it once more
-    EXPECT_FALSE(alert().TimerEvent3->enabled());
+    EXPECT_FALSE(scheduler().displayTimer().enabled());
     const uint32_t restarted = cycle().CheckStartTick;
     EXPECT_EQ(restarted, platform.ticks());
     pass(kTenMinutes - 30000);
@@ -151,10 +151,10 @@ TEST_F(ReminderWindowsTest, LastPendingRowWinsAndOnlyExactYCounts)
     pass(kTenMinutes);
     EXPECT_EQ(cycle().PendingRow, 1);
     EXPECT_TRUE(memo().endsWith("second"));
-    pending().btnRemindLater->click();
+    child<QPushButton>(pending(), "btnRemindLater")->click();
     pass(kTenMinutes);
     EXPECT_EQ(cycle().PendingRow, 1);  // the rows above are never shown while it stays
-    pending().btnDiscard->click();
+    child<QPushButton>(pending(), "btnDiscard")->click();
     pass(kTenMinutes);
     EXPECT_EQ(cycle().PendingRow, 0);
     EXPECT_TRUE(memo().endsWith("first"));
@@ -166,7 +166,7 @@ TEST_F(ReminderWindowsTest, NoIntervalMeansACheckEveryThirtySeconds)
     ctx->events.reset({{"01-01-2026", "0", "old", "Y"}});
     pass(30000);
     ASSERT_TRUE(pending().isVisible());
-    EXPECT_EQ(alert().TimerEvent3->period(), 20000u);
+    EXPECT_EQ(scheduler().displayTimer().period(), 20000u);
     pass(20000);
     EXPECT_FALSE(pending().isVisible());
     pass(10000);  // the next 30-second check
@@ -200,10 +200,10 @@ TEST_F(ReminderWindowsTest, FailedSaveKeepsTheWindowOpenWithItsTimerStopped)
     ASSERT_TRUE(pending().isVisible());
     QFile::remove(eventsPath());
     QDir().mkpath(eventsPath());  // the file cannot be replaced now
-    pending().btnDiscard->click();
+    child<QPushButton>(pending(), "btnDiscard")->click();
     EXPECT_TRUE(platform.messageTexts().last().startsWith("Unable to"));
     EXPECT_TRUE(pending().isVisible());
-    EXPECT_FALSE(alert().TimerEvent3->enabled());
+    EXPECT_FALSE(scheduler().displayTimer().enabled());
     EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
 }
 
@@ -211,8 +211,8 @@ TEST_F(ReminderWindowsTest, ClockRewritesBothLabelsEverySecond)
 {
     startWith({});
     pass(1000);
-    EXPECT_EQ(alert().lblToday->text(), "Today is 10-03-2026 - 09:00:01");
-    EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026  -  09:00:01");
+    EXPECT_EQ(child<QLabel>(alert(), "lblToday")->text(), "Today is 10-03-2026 - 09:00:01");
+    EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026  -  09:00:01");
 }
 
 TEST_F(ReminderWindowsTest, NewDayBringsItsOwnRemindersWithoutLosingFlags)
@@ -227,8 +227,8 @@ TEST_F(ReminderWindowsTest, NewDayBringsItsOwnRemindersWithoutLosingFlags)
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(sounds(), 2u);
     EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
-    EXPECT_TRUE(alert().ReminderView1->toPlainText().contains("tomorrow"));
-    EXPECT_FALSE(alert().ReminderView1->toPlainText().contains("today"));
+    EXPECT_TRUE(child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("tomorrow"));
+    EXPECT_FALSE(child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("today"));
     EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");  // saved before the reload
     EXPECT_EQ(ctx->events.row(1).PendingFlag, "Y");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "Y");
@@ -239,11 +239,11 @@ TEST_F(ReminderWindowsTest, NewDayBringsItsOwnRemindersWithoutLosingFlags)
 TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
 {
     startWith({});
-    alert().btnManager->click();
+    child<QPushButton>(alert(), "btnManager")->click();
     EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(alert().isVisible());
 
-    emit tray().trayIcon->activated(QSystemTrayIcon::Trigger);
+    emit tray().icon().activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(waitUntil([this] { return !form().isVisible(); }));  // the alert's painting hides it
 
     QTest::keyClick(&alert(), Qt::Key_Escape);
@@ -254,7 +254,7 @@ TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
     EXPECT_EQ(quitRequests, 0);
 
     QStringList menu;
-    for (QAction* a : alert().PopupMenu1->actions())
+    for (QAction* a : child<QMenu>(alert(), "PopupMenu1")->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(menu, (QStringList{"Year Overview", "Events Manager", "Hide in System Tray", "-",
                                  "Options ...", "-", "Help", "-", "About", "-", "Stop and Exit"}));
@@ -266,21 +266,21 @@ TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
 TEST_F(ReminderWindowsTest, ClockSleepsWhileItsWindowsAreHiddenAndCatchesUpWhenOneShows)
 {
     startWith({});
-    EXPECT_TRUE(alert().TimerEvent1->enabled());
-    alert().btnExit->click();
+    EXPECT_TRUE(scheduler().clockTimer().enabled());
+    child<QPushButton>(alert(), "btnExit")->click();
     QApplication::processEvents();
-    EXPECT_FALSE(alert().TimerEvent1->enabled());
-    EXPECT_EQ(alert().TimerList1->armedInterval(), 30000);  // only the check wakes it
+    EXPECT_FALSE(scheduler().clockTimer().enabled());
+    EXPECT_EQ(scheduler().timers().armedInterval(), 30000);  // only the check wakes it
     pass(5000);
-    EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026   -   09:00:00");
+    EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026   -   09:00:00");
 
-    alert().btnManager->click();  // shows the Events Manager, hides the alert window
+    child<QPushButton>(alert(), "btnManager")->click();  // shows the Events Manager, hides the alert window
     QApplication::processEvents();
-    EXPECT_TRUE(alert().TimerEvent1->enabled());
-    EXPECT_EQ(form().lblToday->text(), "Today is  10-03-2026  -  09:00:05");
-    form().btnExit->click();
+    EXPECT_TRUE(scheduler().clockTimer().enabled());
+    EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026  -  09:00:05");
+    child<QPushButton>(form(), "btnExit")->click();
     QApplication::processEvents();
-    EXPECT_FALSE(alert().TimerEvent1->enabled());
+    EXPECT_FALSE(scheduler().clockTimer().enabled());
 }
 
 // A machine that slept through midnight: neither the clock nor the midnight timer ran, yet
@@ -290,10 +290,10 @@ TEST_F(ReminderWindowsTest, DayChangeMissedWhileAsleepIsNoticedByTheNextShowingO
     startWith({{"11-03-2026", "0", "tomorrow", "N"}});
     alert().hide();
     platform.setNow(QDateTime(QDate(2026, 3, 11), QTime(7, 0)));  // ticks stood still
-    emit tray().trayIcon->activated(QSystemTrayIcon::Trigger);
+    emit tray().icon().activated(QSystemTrayIcon::Trigger);
     QApplication::processEvents();
     EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
-    EXPECT_TRUE(alert().ReminderView1->toPlainText().contains("tomorrow"));
+    EXPECT_TRUE(child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("tomorrow"));
 
     alert().hide();
     platform.setNow(QDateTime(QDate(2026, 3, 12), QTime(7, 0)));

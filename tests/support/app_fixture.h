@@ -20,6 +20,8 @@
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 #include "reminders/reminder_cycle.h"
+#include "reminders/reminder_scheduler.h"
+#include "tests/support/find_child.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_files.h"
 
@@ -63,7 +65,7 @@ protected:
             const uint32_t step = std::min<uint32_t>(ms, 1000);
             platform.advance(step);
             ms -= step;
-            alert().TimerList1->poll();
+            scheduler().timers().poll();
         }
         QApplication::processEvents();
     }
@@ -71,7 +73,8 @@ protected:
     TForm1& form() { return windows->form1(); }
     TfrmAlert& alert() { return windows->alert(); }
     TfrmPendingEvent& pending() { return windows->pendingEvent(); }
-    ReminderCycle& cycle() { return windows->cycle(); }
+    ReminderScheduler& scheduler() { return windows->scheduler(); }
+    ReminderCycle& cycle() { return scheduler().cycle(); }
     TrayIcon& tray() { return windows->tray(); }
 
     QTemporaryDir dir;

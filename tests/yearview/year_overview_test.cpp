@@ -33,7 +33,7 @@ protected:
     void TearDown() override { QDir::setCurrent(QDir::tempPath()); }
 
     TfrmPlanner& planner() { return windows->planner(); }
-    TYearGrid& grid() { return *planner().PIM; }
+    TYearGrid& grid() { return *child<TYearGrid>(planner(), "PIM"); }
     const TYearData& day(int month, int d) { return grid().cells().cell(*grid().CellOfDate(QDate(grid().GridYear(), month, d))); }
     void selectDay(int month, int d) { grid().setCurrentCell(*grid().CellOfDate(QDate(grid().GridYear(), month, d))); }
     QAction* command(const QString& caption)
@@ -51,10 +51,10 @@ protected:
         QTimer::singleShot(0, this->windows.get()->form1().window(), [text] {
             auto* editor = qobject_cast<TYearGridEditF*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
-            EXPECT_TRUE(editor->Memo1->hasFocus() || !editor->isActiveWindow());
+            EXPECT_TRUE(child<QPlainTextEdit>(*editor, "Memo1")->hasFocus() || !editor->isActiveWindow());
             if (text) {
-                editor->Memo1->setPlainText(*text);
-                editor->btnOK->click();
+                child<QPlainTextEdit>(*editor, "Memo1")->setPlainText(*text);
+                child<QPushButton>(*editor, "btnOK")->click();
             } else {
                 QTest::keyClick(editor, Qt::Key_Escape);
             }
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(YearOverviewTest, OpenersShowTheStoredEventsOnTheirDays)
 {
-    alert().btnPIM->click();
+    child<QPushButton>(alert(), "btnPIM")->click();
     ASSERT_TRUE(planner().isVisible());
     EXPECT_EQ(planner().windowTitle(), " Year Overview");
     EXPECT_EQ(grid().GridYear(), 2026);
@@ -77,17 +77,17 @@ TEST_F(YearOverviewTest, OpenersShowTheStoredEventsOnTheirDays)
 
     selectDay(12, 25);
     planner().PIMMouseUp();
-    EXPECT_EQ(planner().lblPIM->text(), " Christmas");
+    EXPECT_EQ(child<QLabel>(planner(), "lblPIM")->text(), " Christmas");
     grid().setCurrentCell({0, 0});
     planner().PIMMouseUp();
-    EXPECT_EQ(planner().lblPIM->text(), " ");
-    planner().btnClose->click();
+    EXPECT_EQ(child<QLabel>(planner(), "lblPIM")->text(), " ");
+    child<QPushButton>(planner(), "btnClose")->click();
     EXPECT_FALSE(planner().isVisible());
 
-    form().btnPIM->click();
+    child<QPushButton>(form(), "btnPIM")->click();
     EXPECT_TRUE(planner().isVisible());
     EXPECT_TRUE(form().findChild<QAction*>("ShowYearOverview1")->isEnabled());
-    EXPECT_TRUE(alert().PopupMenu1->findChild<QAction*>("YearOverview1")->isEnabled());
+    EXPECT_TRUE(child<QMenu>(alert(), "PopupMenu1")->findChild<QAction*>("YearOverview1")->isEnabled());
 }
 
 TEST_F(YearOverviewTest, MenuReadsAsGivenAndDayCommandsNeedADay)
@@ -228,7 +228,7 @@ TEST_F(YearOverviewTest, ShowingAgainReadsTheFileAsLastSaved)
     edit(QStringLiteral("typed"));
     selectDay(1, 5);
     edit(QStringLiteral("earlier"));
-    planner().btnClose->click();
+    child<QPushButton>(planner(), "btnClose")->click();
     writeEvents(eventsFileWith({{"25-12-xx : Yearly", "0", "Xmas", "N"}}));
     planner().show();
     EXPECT_EQ(day(12, 25).InfoText, "Xmas");

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "events/event_list.h"
+#include "events/events_file.h"
+#include "events/settings.h"
+#include "platform/platform.h"
+#include "platform/timer_list.h"
+#include "reminders/reminder_cycle.h"
+#include "reminders/reminder_items.h"
+
+namespace vorundix {
+
+// The program's heart, without a window: the timers, the pending check, the display period of
+// the still-pending window and the day change. It tells the windows what to show through its
+// signals; the windows tell it what the user did.
+class ReminderScheduler : public QObject {
+    Q_OBJECT
+public:
+    // The check interval counts from now; today is the day the reminders belong to.
+    ReminderScheduler(Platform& platform, EventList& events, Settings& settings,
+                      EventsFile& eventsFile, QObject* parent = nullptr);
+
+    // Starts the clock, the pending check and the midnight timer; the interval counts anew.
+    void start();
+    // Today's reminders, with today's events marked pending; "No reminders for today." when
+    // nothing is due. An error is shown and ends the list where it stopped.
+    std::vector<ReminderItem> workOutReminders();
+
+    // The alert window came into view: the first showing with reminders plays the sound.
+    void alertShown(bool hasItems);
+    // The still-pending window came into view: its display period starts, the sound plays.
+    void pendingShown();
+    // The user's answer to the event on screen (`kPending` keeps it pending); saved at once.
+    void answerPending(const std::string& flag);
+    // The still-pending window closed, whichever way: the next check is one interval away.
+    void pendingClosed();
+
+    // The one-second clock runs only while someone reads it; starting, it ticks at once.
+    void setClockWanted(bool wanted);
+    // While this says so (a dialog holds a row), the day change waits.
+    void setReloadBlocked(std::function<bool()> blocked) { m_reloadBlocked = std::move(blocked); }
+
+    void TimerEvent1Timer();  // clock
+    void TimerEvent2Timer();  // pending check
+    void TimerEvent3Timer();  // display time-out
+
+    ReminderCycle& cycle() { return m_cycle; }
+    const ReminderCycle& cycle() const { return m_cycle; }
+    TimerList& timers() { return m_timers; }
+    const TimerList::TimerEvent& clockTimer() const { return *m_clock; }
+    const TimerList::TimerEvent& checkTimer() const { return *m_check; }
+    const TimerList::TimerEvent& displayTimer() const { return *m_display; }
+
+signals:
+    void clockTicked();
+    // A new day began while the program ran: its reminders are worked out and shown anew.
+    void newDay(QDate day);
+    // A pending event is due: the still-pending window shows these lines.
+    void pendingDue(const QStringList& lines);
+    // The display period ran out: the still-pending window closes.
+    void displayPeriodOver();
+
+private:
+    void noticeDayChange();
+    void dayChange();
+    void armMidnightTimer();
+    void startDisplayTimer();
+
+    Platform& m_platform;
+    EventList& m_events;
+    Settings& m_settings;
+    EventsFile& m_eventsFile;
+    ReminderCycle m_cycle;
+    TimerList m_timers;
+    TimerList::TimerEvent* m_clock;
+    TimerList::TimerEvent* m_check;
+    TimerList::TimerEvent* m_display;
+    TimerList::TimerEvent* m_midnight;  // wakes the program at midnight, unwatched
+    std::function<bool()> m_reloadBlocked = [] { return false; };
+};
+
+}  // namespace vorundix

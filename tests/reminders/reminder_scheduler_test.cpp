@@ -1,0 +1,148 @@
+// The scheduler on its own: timers, the pending check, answers and the day change, with a
+// fixed clock and steppable ticks; no window.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "events/ini_file.h"
+#include "platform/fake_platform.h"
+#include "reminders/reminder_scheduler.h"
+
+using namespace vorundix;
+
+namespace {
+
+class ReminderSchedulerTest : public ::testing::Test {
+protected:
+    ReminderSchedulerTest()
+    {
+        platform.setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));  // a Tuesday
+        events.reset({{"10-03-xx : Yearly", "0", "today's event", "N"},
+                      {"11-03-xx : Yearly", "0", "tomorrow's event", "N"}});
+        settings = {600000, "AttentionM.wav", 1};
+    }
+    // Lets `ms` pass in steps of at most one second, as the running program would see it.
+    void pass(uint32_t ms)
+    {
+        for (; ms > 0; ms -= std::min<uint32_t>(ms, 1000)) {
+            platform.advance(std::min<uint32_t>(ms, 1000));
+            scheduler.timers().poll();
+        }
+    }
+    std::vector<std::string> storedFlags() const
+    {
+        const IniFile ini = IniFile::load(file.path());
+        return {ini.readString("Pending", "1", ""), ini.readString("Pending", "2", "")};
+    }
+
+    QTemporaryDir dir;
+    FakePlatform platform;
+    EventList events;
+    Settings settings;
+    EventsFile file{QDir(dir.path()).filePath("Events.dat"), events, settings};
+    ReminderScheduler scheduler{platform, events, settings, file};
+};
+
+TEST_F(ReminderSchedulerTest, StartUpWorksOutTodaysRemindersAndSoundsOnceShown)
+{
+    scheduler.start();
+    const std::vector<ReminderItem> items = scheduler.workOutReminders();
+    ASSERT_GT(items.size(), 1u);
+    EXPECT_EQ(events.row(0).PendingFlag, kPending);
+    EXPECT_EQ(events.row(1).PendingFlag, kNotPending);
+    scheduler.alertShown(true);
+    scheduler.alertShown(true);
+    EXPECT_EQ(platform.played(), std::vector<std::string>{"AttentionM.wav"});
+    EXPECT_TRUE(scheduler.clockTimer().enabled());
+    EXPECT_TRUE(scheduler.checkTimer().enabled());
+    EXPECT_FALSE(scheduler.displayTimer().enabled());
+}
+
+TEST_F(ReminderSchedulerTest, NothingDueGivesTheNoRemindersLines)
+{
+    events.reset({});
+    const std::vector<ReminderItem> items = scheduler.workOutReminders();
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items.back().text, "No reminders for today.");
+}
+
+TEST_F(ReminderSchedulerTest, PendingEventComesWithItsLinesOnceTheIntervalHasPassed)
+{
+    scheduler.start();
+    scheduler.workOutReminders();
+    QSignalSpy due(&scheduler, &ReminderScheduler::pendingDue);
+    pass(599000);
+    EXPECT_EQ(due.count(), 0);
+    pass(30000);  // the next 30-second check
+    ASSERT_EQ(due.count(), 1);
+    EXPECT_EQ(due.at(0).at(0).toStringList(),
+              (QStringList{"Action scheduled for:  10-03-xx : Yearly", "Event description: ",
+                           "today's event"}));
+}
+
+TEST_F(ReminderSchedulerTest, DisplayPeriodRunsForTheChosenDurationThenTellsTheWindow)
+{
+    scheduler.start();
+    QSignalSpy over(&scheduler, &ReminderScheduler::displayPeriodOver);
+    scheduler.pendingShown();
+    EXPECT_EQ(platform.played(), std::vector<std::string>{"AttentionM.wav"});
+    EXPECT_TRUE(scheduler.displayTimer().enabled());
+    EXPECT_EQ(scheduler.displayTimer().period(), 300000u);
+    pass(299000);
+    EXPECT_EQ(over.count(), 0);
+    pass(1000);
+    EXPECT_EQ(over.count(), 1);
+    EXPECT_FALSE(scheduler.displayTimer().enabled());
+}
+
+TEST_F(ReminderSchedulerTest, AnswersAreStoredAtOnceAndTheCountRestartsOnClosing)
+{
+    scheduler.start();
+    scheduler.workOutReminders();
+    pass(630000);
+    scheduler.pendingShown();
+    scheduler.answerPending(kNotPending);
+    EXPECT_FALSE(scheduler.displayTimer().enabled());
+    EXPECT_EQ(storedFlags(), (std::vector<std::string>{"N", "N"}));
+    scheduler.pendingClosed();
+    EXPECT_EQ(scheduler.cycle().CheckStartTick, platform.ticks());
+}
+
+TEST_F(ReminderSchedulerTest, DayChangeSavesReloadsAndAnnouncesTheNewDay)
+{
+    scheduler.start();
+    scheduler.workOutReminders();
+    scheduler.alertShown(true);
+    QSignalSpy newDay(&scheduler, &ReminderScheduler::newDay);
+    bool dialogOpen = true;
+    scheduler.setReloadBlocked([&] { return dialogOpen; });
+    platform.setNow(QDateTime(QDate(2026, 3, 11), QTime(0, 0, 1)));
+    pass(30000);
+    EXPECT_EQ(newDay.count(), 0);  // waits for the dialog
+    dialogOpen = false;
+    pass(30000);
+    ASSERT_EQ(newDay.count(), 1);
+    EXPECT_EQ(newDay.at(0).at(0).toDate(), QDate(2026, 3, 11));
+    EXPECT_EQ(storedFlags(), (std::vector<std::string>{"Y", "N"}));  // saved before the reload
+    EXPECT_FALSE(scheduler.cycle().AlertShown);
+    scheduler.workOutReminders();
+    EXPECT_EQ(events.row(1).PendingFlag, kPending);
+}
+
+TEST_F(ReminderSchedulerTest, ClockTicksOnlyWhileWanted)
+{
+    scheduler.start();
+    QSignalSpy ticked(&scheduler, &ReminderScheduler::clockTicked);
+    scheduler.setClockWanted(false);
+    pass(5000);
+    EXPECT_EQ(ticked.count(), 0);
+    EXPECT_EQ(scheduler.timers().armedInterval(), 25000);  // only the check wakes it
+    scheduler.setClockWanted(true);
+    EXPECT_EQ(ticked.count(), 1);  // at once
+    pass(2000);
+    EXPECT_EQ(ticked.count(), 3);
+}
+
+}  // namespace
