@@ -15,8 +15,6 @@ namespace vorundix {
 namespace {
 
 constexpr char kFormatVersion[] = "v3";
-constexpr long long kDefaultCheckInterval = 3600000;
-constexpr long long kDefaultPendingDuration = 4;
 
 uint32_t readUnsignedSetting(const IniFile& ini, const char* section, const char* key,
                              long long fallback)
@@ -36,12 +34,11 @@ EventsFile::EventsFile(QString path, EventList& list, Settings& settings)
 
 void EventsFile::LoadEventsFile()
 {
-    if (!QFileInfo::exists(m_path)) {
-        // A first run starts as a converted file does, so the first save stores sane settings.
-        m_settings = {uint32_t(kDefaultCheckInterval), "AttentionM.wav",
-                      uint32_t(kDefaultPendingDuration)};
+    // A first run starts as a converted file does, so the first save stores sane settings;
+    // so does a file that fails to load, wherever it stopped before its settings.
+    m_settings = Settings::defaults();
+    if (!QFileInfo::exists(m_path))
         return;
-    }
     try {
         const IniFile ini = IniFile::load(m_path);
         if (ini.readString(section::kVersion, "Version", "") != kFormatVersion) {
@@ -51,9 +48,9 @@ void EventsFile::LoadEventsFile()
         readRows(ini, ini.readInteger(section::kCheck, "Check", 1), kNotPending);
         m_settings.AttentionSound = ini.readString(section::kSound, "AttentionSound", "");
         m_settings.CheckInterval = readUnsignedSetting(ini, section::kInterval, "CheckInterval",
-                                                         kDefaultCheckInterval);
+                                                       Settings::kDefaultCheckInterval);
         m_settings.PendingDuration = readUnsignedSetting(ini, section::kDuration, "PendingDuration",
-                                                           kDefaultPendingDuration);
+                                                         Settings::kDefaultPendingDuration);
     } catch (...) {
         m_loadFailed = true;
         throw;
@@ -113,9 +110,7 @@ void EventsFile::ConvertOldEventsFile()
         throw listIndexError(0);
     const long long count = (long long)parseIntegerText(checkKeys.front()) - 1;
     readRows(ini, count, kPending);
-    m_settings.AttentionSound = "AttentionM.wav";
-    m_settings.PendingDuration = kDefaultPendingDuration;
-    m_settings.CheckInterval = kDefaultCheckInterval;
+    m_settings = Settings::defaults();
     SaveEventsFile();  // writes the version too
 }
 

@@ -7,9 +7,21 @@ namespace vorundix {
 
 // The three settings kept beside the events; empty, 0 and 0 until a file is loaded.
 struct Settings {
+    static constexpr uint32_t kDefaultCheckInterval = 3600000;  // one hour
+    static constexpr char kDefaultSound[] = "AttentionM.wav";
+    static constexpr uint32_t kDefaultPendingDuration = 4;  // until the next window
+
+    // What a first run starts with, and a load keeps wherever the file says nothing.
+    static Settings defaults()
+    {
+        return {kDefaultCheckInterval, kDefaultSound, kDefaultPendingDuration};
+    }
+
     uint32_t CheckInterval = 0;     // milliseconds between checks for pending events
     std::string AttentionSound;     // wave file name, empty for none
     uint32_t PendingDuration = 0;   // display-duration choice 1..4 of the still-pending window
+
+    bool operator==(const Settings&) const = default;
 };
 
 }  // namespace vorundix

@@ -18,6 +18,10 @@
 namespace vorundix {
 
 namespace {
+constexpr QSize kClientSize(244, 186);  // the window's fixed client area
+}  // namespace
+
+namespace {
 
 const QColor kPanelBlue(0, 0, 170);
 const QColor kCreditsText(196, 234, 254);
@@ -54,7 +58,7 @@ TfrmAbout::TfrmAbout(AppContext& ctx) : m_ctx(ctx)
     initWindow(this, "frmAbout", QStringLiteral("About Vorundix"),
                Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setModal(true);
-    setFixedSize(244, 186);
+    setFixedSize(kClientSize);
 
     Panel1 = new QFrame;
     Panel1->setObjectName(QStringLiteral("Panel1"));

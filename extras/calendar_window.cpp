@@ -11,6 +11,10 @@
 namespace vorundix {
 
 namespace {
+constexpr QSize kClientSize(209, 163);  // the window's fixed client area
+}  // namespace
+
+namespace {
 
 const QColor kTitle(111, 0, 0);
 const QColor kMonth(255, 255, 196);
@@ -37,7 +41,7 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
     QTextCharFormat weekend;  // weekends read like the other days: no colour of their own
     setWeekdayTextFormat(Qt::Saturday, weekend);
     setWeekdayTextFormat(Qt::Sunday, weekend);
-    setFixedSize(209, 163);
+    setFixedSize(kClientSize);
 }
 
 void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const

@@ -11,6 +11,10 @@
 
 namespace vorundix {
 
+namespace {
+constexpr QSize kClientSize(346, 141);  // the window's fixed client area
+}  // namespace
+
 TfrmEventEdit::TfrmEventEdit(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmEventEdit"));
@@ -34,7 +38,7 @@ TfrmEventEdit::TfrmEventEdit(AppContext& ctx, QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MemoEventEdit);
     layout->addLayout(buttons);
-    setFixedSize(346, 141);
+    setFixedSize(kClientSize);
 
     connect(btnDone, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnDoneClick(); }));
 }

@@ -4,13 +4,11 @@
 
 #include <array>
 
+#include "platform/regional_settings.h"
+
 namespace vorundix {
 
 namespace {
-
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
 
 int monthIndex(const std::string& name)
 {

@@ -30,10 +30,10 @@ void TForm1::fillEntryLists()
 {
     for (int day = 1; day <= 31; ++day)
         cbDay->addItem(QString::number(day));
-    cbMonth->addItems({"January", "February", "March", "April", "May", "June", "July", "August",
-                       "September", "October", "November", "December"});
-    cbWeekDay->addItems(
-        {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"});
+    for (const char* month : kMonthNames)
+        cbMonth->addItem(QString::fromLatin1(month));
+    for (size_t day = 1; day <= kDayNames.size(); ++day)  // Monday first, Sunday last
+        cbWeekDay->addItem(QString::fromLatin1(kDayNames[day % kDayNames.size()]));
     for (int year = 2012; year <= 2061; ++year)
         cbYear->addItem(QString::number(year));
     for (int notice = 0; notice <= 364; ++notice)

@@ -25,6 +25,10 @@
 namespace vorundix {
 
 namespace {
+constexpr QSize kClientSize(529, 406);  // the window's fixed client area
+}  // namespace
+
+namespace {
 
 QComboBox* pickList(QLabel* label, const QString& name)
 {
@@ -96,7 +100,7 @@ void TForm1::buildControls()
         MainMenu1->setFocus(Qt::MenuBarFocusReason);
         MainMenu1->setActiveAction(MainMenu1->actions().constFirst());
     });
-    setFixedSize(529, 406 + MainMenu1->sizeHint().height());
+    setFixedSize(kClientSize + QSize(0, MainMenu1->sizeHint().height()));
 
     connect(btnBack, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnBackClick(); }));
     connect(btnExit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnExitClick(); }));

@@ -20,6 +20,10 @@
 namespace vorundix {
 
 namespace {
+constexpr QSize kClientSize(377, 287);  // the window's fixed client area
+}  // namespace
+
+namespace {
 
 QLabel* wrappedText(const QString& text)
 {
@@ -75,7 +79,7 @@ TfrmConfig::TfrmConfig(AppContext& ctx) : m_ctx(ctx)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
-    setFixedSize(377, 287);
+    setFixedSize(kClientSize);
     centreOnScreen(this);
 
     connect(btnSave, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnSaveClick(); }));

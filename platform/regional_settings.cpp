@@ -48,9 +48,10 @@ RegionalSettings RegionalSettings::english(QChar separator)
     s.shortDateFormat = QStringLiteral("dd%1MM%1yyyy").arg(separator);
     s.longTimeFormat = QStringLiteral("HH:mm:ss");
     s.dateSeparator = separator;
-    s.monthNames = {"January", "February", "March",     "April",   "May",      "June",
-                    "July",    "August",   "September", "October", "November", "December"};
-    s.dayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    for (const char* month : kMonthNames)
+        s.monthNames << QString::fromLatin1(month);
+    for (const char* day : kDayNames)
+        s.dayNames << QString::fromLatin1(day);
     for (const QString& month : s.monthNames)
         s.shortMonthNames << month.left(3);
     for (const QString& day : s.dayNames)

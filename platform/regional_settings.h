@@ -6,7 +6,17 @@
 #include <QStringList>
 #include <QTime>
 
+#include <array>
+
 namespace vorundix {
+
+// The English month and weekday names: the entry lists of the Events Manager and the fixed
+// settings tests build on.
+inline constexpr std::array<const char*, 12> kMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+inline constexpr std::array<const char*, 7> kDayNames = {
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // The user's regional settings as the program uses them, fixed at the moment they were read.
 struct RegionalSettings {

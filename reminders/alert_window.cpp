@@ -26,6 +26,10 @@
 
 namespace vorundix {
 
+namespace {
+constexpr QSize kClientSize(529, 425);  // the window's fixed client area
+}  // namespace
+
 TfrmAlert::TfrmAlert(AppContext& ctx, ReminderScheduler& scheduler)
     : m_ctx(ctx), m_scheduler(scheduler)
 {
@@ -56,7 +60,7 @@ void TfrmAlert::buildControls()
     layout->addWidget(panel);
     layout->addWidget(buildBottomPanel(), 1);
     buildMenu();
-    setFixedSize(529, 425);
+    setFixedSize(kClientSize);
     centreOnScreen(this);
 
     connect(ReminderView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

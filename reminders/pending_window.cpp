@@ -14,6 +14,10 @@
 
 namespace vorundix {
 
+namespace {
+constexpr QSize kClientSize(331, 146);  // the window's fixed client area
+}  // namespace
+
 TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderScheduler& scheduler)
     : m_ctx(ctx), m_scheduler(scheduler)
 {
@@ -47,7 +51,7 @@ TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderScheduler& scheduler
     layout->setSpacing(0);
     layout->addWidget(PendingMemo);
     layout->addLayout(buttons);
-    setFixedSize(331, 146);
+    setFixedSize(kClientSize);
     centreOnScreen(this);
 
     connect(btnDiscard, &QPushButton::clicked, this,

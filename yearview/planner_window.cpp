@@ -18,6 +18,10 @@
 
 namespace vorundix {
 
+namespace {
+constexpr QSize kClientSize(620, 365);  // the window's fixed client area
+}  // namespace
+
 TfrmPlanner::TfrmPlanner(AppContext& ctx) : m_ctx(ctx)
 {
     initWindow(this, "frmPlanner", QStringLiteral(" Year Overview"),
@@ -38,8 +42,8 @@ TfrmPlanner::TfrmPlanner(AppContext& ctx) : m_ctx(ctx)
     PIM->setToolTip(QStringLiteral("Right Click for Menu"));
     PIM->HTMLBorder = false;
     PIM->HTMLFontName = QStringLiteral("Courier New");
-    PIM->setBorderColor(15329769);
-    PIM->setBookMarkColor(5898239);
+    PIM->setBorderColor(kOverviewBorderColor);
+    PIM->setBookMarkColor(kOverviewBookMarkColor);
     const int gridWidth = 58 + 37 * 14 + 2 * PIM->frameWidth() + 1;
     const int gridHeight = 16 + 12 * 22 + 2 * PIM->frameWidth() + 1;
     PIM->setFixedSize(gridWidth, gridHeight);
@@ -73,7 +77,7 @@ TfrmPlanner::TfrmPlanner(AppContext& ctx) : m_ctx(ctx)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(PIM, 0, Qt::AlignHCenter);
     layout->addLayout(bottom, 1);
-    setFixedSize(620, 365);
+    setFixedSize(kClientSize);
 
     connect(PIM, &TYearGrid::onYearChanged, this,
             [this](int year) { guarded(m_ctx.platform, [&] { PIMYearChanged(year); }); });

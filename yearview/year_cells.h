@@ -13,8 +13,13 @@ namespace vorundix {
 
 // Colours are 0x00BBGGRR.
 inline constexpr uint32_t kWhite = 0xFFFFFF;
-inline constexpr uint32_t kWeekendColor = 15066623;
-inline constexpr uint32_t kNoteColor = 16644814;
+inline constexpr uint32_t kWeekendColor = 0x00E5E5FF;
+inline constexpr uint32_t kNoteColor = 0x00FDFACE;
+// The year grid's colours: its own defaults, and those the Year Overview gives it.
+inline constexpr uint32_t kGridBorderColor = 0x00EEF5FF;
+inline constexpr uint32_t kGridBookMarkColor = 0x0000FFFF;
+inline constexpr uint32_t kOverviewBorderColor = 0x00E9E9E9;
+inline constexpr uint32_t kOverviewBookMarkColor = 0x0059FFFF;
 
 struct TYearData {
     QString CellText;   // year, weekday letter, month name or day number

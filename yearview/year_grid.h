@@ -103,8 +103,8 @@ private:
     YearGridModel* m_model = nullptr;
     QMenu* m_menu = nullptr;
     int m_gridYear = 0;
-    uint32_t m_borderColor = 15660543;
-    uint32_t m_bookMarkColor = 65535;
+    uint32_t m_borderColor = kGridBorderColor;
+    uint32_t m_bookMarkColor = kGridBookMarkColor;
 };
 
 // A colour reference 0x00BBGGRR as a QColor.

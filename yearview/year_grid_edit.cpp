@@ -16,6 +16,10 @@
 namespace vorundix {
 
 namespace {
+constexpr QSize kClientSize(313, 373);  // the window's fixed client area
+}  // namespace
+
+namespace {
 
 const QString kTextFilter = QStringLiteral("Text Files (*.txt);;All Files (*)");
 
@@ -46,7 +50,7 @@ TYearGridEditF::TYearGridEditF(AppContext& ctx, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Memo1, 1);
     layout->addLayout(buttons);
-    setFixedSize(313, 373);
+    setFixedSize(kClientSize);
 
     connect(btnload, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnloadClick(); }));
     connect(btnsave, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnsaveClick(); }));

@@ -184,8 +184,26 @@ TEST_F(EventsFileTest, NegativeSettingStopsTheLoadWithRangeCheckError)
     expectError([&] { file.LoadEventsFile(); }, "Range check error");
     EXPECT_EQ(events().size(), 1u);
     EXPECT_EQ(settings.AttentionSound, "s.wav");
-    EXPECT_EQ(settings.CheckInterval, 0u);
-    EXPECT_EQ(settings.PendingDuration, 0u);  // never reached
+    EXPECT_EQ(settings.CheckInterval, 3600000u);  // not read: a first run's
+    EXPECT_EQ(settings.PendingDuration, 4u);      // never reached
+}
+
+// A file that cannot be read as events leaves a first run's settings, so the save after it
+// stores a working interval, duration and sound.
+TEST_F(EventsFileTest, FailedLoadFallsBackToFirstRunSettings)
+{
+    for (const char* content : {"", "junk\x01\x02 no sections", "[Other]\nkey=value\n"}) {
+        SCOPED_TRACE(content);
+        settings = {};
+        writeEvents(content);
+        EXPECT_ANY_THROW(file.LoadEventsFile());
+        EXPECT_EQ(settings, Settings::defaults());
+        file.SaveEventsFile();
+        const IniFile saved = IniFile::load(file.path());
+        EXPECT_EQ(saved.readString("Interval", "CheckInterval", ""), "3600000");
+        EXPECT_EQ(saved.readString("Duration", "PendingDuration", ""), "4");
+        EXPECT_EQ(saved.readString("Sound", "AttentionSound", ""), "AttentionM.wav");
+    }
 }
 
 TEST_F(EventsFileTest, ConvertsAnOlderFileAtOnce)
