@@ -18,13 +18,13 @@ namespace {
 
 constexpr int kEvents = 2000;
 
-// True while the process has a file open whose name starts with `prefix`: a save in progress
-// (the new file is written unnamed, as "#<inode> (deleted)", until it replaces the old one).
-bool hasOpen(qint64 pid, const QString& prefix)
+// True while the process has a file of `dir` open: a save reading the old file or writing the
+// new one (written unnamed, as "#<inode> (deleted)", until it replaces the old one).
+bool hasOpenIn(qint64 pid, const QString& dir)
 {
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
     for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(prefix))
+        if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(dir + QLatin1Char('/')))
             return true;
     }
     return false;
@@ -50,41 +50,31 @@ bool isWhole(const QString& path, std::string& why)
     return true;
 }
 
-// A saving process killed inside its write, again and again, never leaves a partial file.
+// A saving process killed again and again, at moments spread evenly over its saves (reading
+// the old file, writing, replacing, between two saves), never leaves a partial file. The first
+// partial file ends the test.
 TEST(KillDuringSaveTest, EventsFileIsAlwaysOldOrNewNeverPartial)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Events.dat");
-    const QString writing = dir.filePath("#");
-    int killedMidWrite = 0;
+    int killedWithFileOpen = 0;
     for (int round = 0; round < 200; ++round) {
         QProcess hammer;
         hammer.start(QStringLiteral(VORUNDIX_SAVE_HAMMER), {path, QString::number(kEvents)});
         ASSERT_TRUE(hammer.waitForStarted());
         const qint64 pid = hammer.processId();
-        // Wait for a save to have its temporary file open, skipping the first saves at times.
-        const int saves = QRandomGenerator::global()->bounded(2);
-        const auto waitFor = [&](bool open) {
-            for (int i = 0; i < 100000 && hasOpen(pid, writing) != open; ++i)
-                QThread::usleep(100);
-        };
-        for (int seen = 0; seen <= saves; ++seen) {
-            waitFor(true);
-            if (seen < saves)
-                waitFor(false);
-        }
-        ASSERT_EQ(hammer.state(), QProcess::Running) << hammer.readAllStandardError().toStdString();
-        QThread::usleep(QRandomGenerator::global()->bounded(1000));
-        if (hasOpen(pid, writing))
-            ++killedMidWrite;
+        // The first save's report gives its length; the kill falls anywhere in the next two.
+        ASSERT_TRUE(hammer.waitForReadyRead(30000)) << hammer.readAllStandardError().toStdString();
+        const qint64 saveMicros = std::max<qint64>(hammer.readLine().trimmed().toLongLong(), 100);
+        QThread::usleep(ulong(QRandomGenerator::global()->bounded(2 * saveMicros)));
+        if (hasOpenIn(pid, dir.path()))
+            ++killedWithFileOpen;
         ::kill(pid_t(pid), SIGKILL);
         hammer.waitForFinished();
-        if (!QFile::exists(path))
-            continue;  // killed during the very first save: nothing there yet, nothing lost
         std::string why;
         ASSERT_TRUE(isWhole(path, why)) << "round " << round << ": " << why;
     }
-    EXPECT_GT(killedMidWrite, 100);  // most kills provably landed inside a write
+    EXPECT_GT(killedWithFileOpen, 100);  // most kills provably landed inside a save
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Saves Events.dat again and again, each time with a new generation of every description, until
-// it is killed. The kill test reads what it left behind.
+// it is killed; after each save it prints how long the save took, in microseconds. The kill
+// test reads what it left behind.
 #include <QCoreApplication>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "events/events_file.h"
@@ -23,6 +26,10 @@ int main(int argc, char* argv[])
             rows.push_back({"25-12-xx : Yearly", "3",
                             "generation " + std::to_string(generation) + " " + padding, "N"});
         list.reset(std::move(rows));
+        const auto start = std::chrono::steady_clock::now();
         file.SaveEventsFile();
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::printf("%lld\n", (long long)std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+        std::fflush(stdout);
     }
 }
