@@ -6,7 +6,6 @@
 
 #include "platform/error_guard.h"
 #include "reminders/build_reminders.h"
-#include "reminders/pending_cycle.h"
 
 namespace vorundix {
 

@@ -37,6 +37,21 @@ protected:
         ASSERT_TRUE(program.waitForStarted());
     }
 
+    // The program has started and sleeps: its CPU time stands still for half a second.
+    bool settled()
+    {
+        const auto cpuTicks = [this] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(program.processId()));
+            if (!stat.open(QIODevice::ReadOnly))
+                return QByteArray();
+            const QList<QByteArray> fields = stat.readAll().split(')').last().split(' ');
+            return fields.size() > 13 ? fields[12] + ' ' + fields[13] : QByteArray();  // utime stime
+        };
+        const QByteArray before = cpuTicks();
+        QThread::msleep(500);
+        return !before.isEmpty() && cpuTicks() == before;
+    }
+
     QTemporaryDir dir, runtime;
     QProcess program;
 };
@@ -59,7 +74,7 @@ TEST_F(EndToEndTest, CurrentFileIsNotWrittenByAStart)
     const QByteArray content = eventsFileWith({{"01-01-2020", "0", "old", "N"}});
     writeFile(eventsPath(), content);
     launch();
-    QThread::sleep(3);
+    ASSERT_TRUE(waitUntil([this] { return settled(); }, 20000));
     EXPECT_EQ(program.state(), QProcess::Running);  // started and resident
     EXPECT_EQ(readFile(eventsPath()), content);
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "events/date_text.h"
 #include "tests/support/app_fixture.h"
 #include "widgets/one_line_text_edit.h"
 
@@ -171,6 +172,48 @@ TEST_F(AddEventTest, SeparatorComesFromTheRegionalSettings)
     fill({"", "Once", "5", "December", "", "2026", "", "x", {}, {}, "", ""});
     child<QPushButton>(form(), "btnSave")->click();
     EXPECT_EQ(ctx->events.row(0).DateText, "05/12/2026");
+}
+
+// What the Events Manager writes reads back as the same kind, day, month and year, under every
+// separator; a separator that cannot stand in a row (not one byte) falls back to "/".
+TEST_F(AddEventTest, WrittenDateTextReadsBackAsEntered)
+{
+    struct Kind {
+        const char* kind;
+        QString day, month, weekday, year;
+        RecurrenceKind read;
+        std::string dayText, monthText, yearText;
+        int weekdayNumber;
+    };
+    const Kind kinds[] = {
+        {"Once", "5", "December", "", "2026", RecurrenceKind::Once, "05", "12", "2026", 0},
+        {"Monthly", "28", "", "", "", RecurrenceKind::Monthly, "28", "xx", "xx :", 0},
+        {"Weekly", "", "", "Sunday", "", RecurrenceKind::Weekly, "", "", "", 1},
+        {"Yearly", "1", "February", "", "", RecurrenceKind::Yearly, "01", "02", "xx :", 0},
+    };
+    const std::pair<QChar, char> separators[] = {
+        {QLatin1Char('-'), '-'}, {QLatin1Char('/'), '/'}, {QLatin1Char('.'), '.'},
+        {QChar(0x200F), '/'}, {QChar(0x00B7), '/'}};
+    for (const auto& [separator, written] : separators) {
+        platform.setRegionalSettings(RegionalSettings::english(separator));
+        stop();
+        start();
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(k.kind) + " with U+" + std::to_string(separator.unicode()));
+            fill({"", k.kind, k.day, k.month, k.weekday, k.year, "", "x", {}, {}, "", ""});
+            child<QPushButton>(form(), "btnSave")->click();
+            const std::string text = ctx->events.row(ctx->events.scanCount() - 1).DateText;
+            const DateTextParts parts = ClassifyDateText(text);
+            EXPECT_EQ(parts.kind, k.read) << text;
+            EXPECT_EQ(parts.weekday, k.weekdayNumber) << text;
+            if (k.read != RecurrenceKind::Weekly) {
+                EXPECT_EQ(parts.dayText, k.dayText) << text;
+                EXPECT_EQ(parts.monthText, k.monthText) << text;
+                EXPECT_EQ(parts.yearText, k.yearText) << text;
+                EXPECT_EQ(text[2], written) << text;
+            }
+        }
+    }
 }
 
 TEST_F(AddEventTest, UnwritableFileKeepsTheNewRowAndTheEntry)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/system_platform.h"
 
@@ -18,12 +19,14 @@ using namespace vorundix;
 
 namespace {
 
-void runEventLoopFor(int ms)
+// Runs the event loop until `done` holds or `ms` have passed.
+bool waitFor(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms)
+    while (!done() && timer.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 class SoundPlaybackTest : public ::testing::Test {
@@ -45,11 +48,8 @@ protected:
                       "-L", "module-null-sink sink_name=vorundix_null",
                       "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket()});
         ASSERT_TRUE(server.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(socket()) && waited.elapsed() < 10000)
-            runEventLoopFor(50);
-        ASSERT_TRUE(QFile::exists(socket())) << server.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitFor([this] { return QFile::exists(socket()); }, 10000))
+            << server.readAllStandardError().toStdString();
     }
     void TearDown() override
     {
@@ -62,37 +62,39 @@ protected:
     QProcess server;
 };
 
+// The loudest sample recorded so far, and how many bytes were recorded.
+std::pair<int, qsizetype> recorded(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray raw = f.readAll();
+    const auto* samples = reinterpret_cast<const int16_t*>(raw.constData());
+    int loudest = 0;
+    for (qsizetype i = 0; i < raw.size() / 2; ++i)
+        loudest = std::max(loudest, std::abs(int(samples[i])));
+    return {loudest, raw.size()};
+}
+
 TEST_F(SoundPlaybackTest, BuiltInSoundComesOut)
 {
     const QString pulse = "unix:" + socket();
     qputenv("PULSE_SERVER", pulse.toUtf8());
 
+    const QString out = home.filePath("out.raw");
     QProcess recorder;
-    recorder.setStandardOutputFile(home.filePath("out.raw"));
+    recorder.setStandardOutputFile(out);
     recorder.start("parec", {"--server=" + pulse, "-d", "vorundix_null.monitor", "--raw",
                              "--format=s16le", "--rate=22050", "--channels=1"});
     ASSERT_TRUE(recorder.waitForStarted());
-    runEventLoopFor(500);
+    ASSERT_TRUE(waitFor([&] { return recorded(out).second > 0; }, 10000)) << "not recording";
 
     QDir::setCurrent(QStringLiteral(VORUNDIX_BUILD_DIR));  // where the built-in sounds are made
     SystemPlatform platform;
     ASSERT_TRUE(platform.soundFileExists("AttentionM.wav"));
     platform.playWave("AttentionM.wav");
-    runEventLoopFor(3000);
+    EXPECT_TRUE(waitFor([&] { return recorded(out).first > 2000; }, 10000)) << "no sound came out";
     recorder.terminate();
     recorder.waitForFinished();
-
-    const QByteArray raw = [&] {
-        QFile f(home.filePath("out.raw"));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
-    const auto* samples = reinterpret_cast<const int16_t*>(raw.constData());
-    int loudest = 0;
-    for (qsizetype i = 0; i < raw.size() / 2; ++i)
-        loudest = std::max(loudest, std::abs(int(samples[i])));
-    EXPECT_GT(raw.size(), 22050) << "recorded too little";
-    EXPECT_GT(loudest, 2000) << "no sound came out";
 }
 
 }  // namespace

@@ -220,6 +220,24 @@ TEST_F(YearOverviewTest, FindAndExportWriteTheirPagesAndOpenThem)
     EXPECT_FALSE(day(4, 10).Marked);
 }
 
+// A page that cannot be written is said so and nothing is opened. (A folder stands where the
+// page would go: even the superuser cannot write there.)
+TEST_F(YearOverviewTest, ExportThatCannotBeWrittenSaysSoAndOpensNothing)
+{
+    planner().show();
+    for (const char* page : {"year2026.html", "Foundyear2026.html"})
+        QDir(dir.path()).mkdir(page);
+    platform.queueText(QStringLiteral("CHRIST"));
+    command("&Find...")->trigger();
+    platform.clearMessages();
+    command("Save Found Info")->trigger();
+    command("&Save All Info")->trigger();
+    ASSERT_EQ(platform.messageTexts().size(), 2);
+    for (const QString& text : platform.messageTexts())
+        EXPECT_TRUE(text.startsWith("Unable to write to")) << text.toStdString();
+    EXPECT_TRUE(platform.opened().isEmpty());
+}
+
 // Showing clears the notes of the coming year's days before placing the events afresh.
 TEST_F(YearOverviewTest, ShowingAgainReadsTheFileAsLastSaved)
 {
