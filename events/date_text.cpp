@@ -1,5 +1,7 @@
 #include "events/date_text.h"
 
+#include <cstdio>
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -91,6 +93,20 @@ int readDatePart(const std::string& text)
     if (value < 0 || value > 65535)
         throw rangeCheckError();
     return value;
+}
+
+char rowDateSeparator(QChar localeSeparator)
+{
+    const char16_t s = localeSeparator.unicode();
+    return s > 0 && s < 128 ? char(s) : '/';
+}
+
+std::string onceDateText(QDate date, char separator)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", date.day(), separator, date.month(),
+                  separator, date.year());
+    return text;
 }
 
 }  // namespace vorundix

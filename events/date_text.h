@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QChar>
+#include <QDate>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +22,12 @@ struct DateTextParts {
 };
 
 DateTextParts ClassifyDateText(const std::string& dateText);
+
+// The separator rows are written with: the locale's, or "/" where that is not one byte, since
+// rows are read by byte position.
+char rowDateSeparator(QChar localeSeparator);
+// A Once event's date text: "08/03/2026" with "/".
+std::string onceDateText(QDate date, char separator);
 
 // A signed 32-bit integer in decimal, or hexadecimal after "0x" or "$"; leading blanks are
 // allowed, nothing after the digits.

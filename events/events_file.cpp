@@ -25,6 +25,20 @@ uint32_t readUnsignedSetting(const IniFile& ini, const char* section, const char
     return uint32_t(value);
 }
 
+// An added on/off setting: on unless its section says "0".
+bool readSwitch(const IniFile& ini, const char* section)
+{
+    return ini.readString(section, "Show", "1") != "0";
+}
+
+// Written where it is off or already stored, so a file of a user who never turned it off
+// stays as it always was.
+void writeSwitch(IniFile& ini, const char* section, bool on)
+{
+    if (!on || ini.hasSection(section))
+        ini.writeString(section, "Show", on ? "1" : "0");
+}
+
 }  // namespace
 
 EventsFile::EventsFile(QString path, EventList& list, Settings& settings)
@@ -51,6 +65,7 @@ void EventsFile::LoadEventsFile()
                                                        Settings::kDefaultCheckInterval);
         m_settings.PendingDuration = readUnsignedSetting(ini, section::kDuration, "PendingDuration",
                                                          Settings::kDefaultPendingDuration);
+        m_settings.ShowMissed = readSwitch(ini, section::kMissed);
     } catch (...) {
         m_loadFailed = true;
         throw;
@@ -136,6 +151,7 @@ void EventsFile::SaveEventsFile()
     ini.writeString(section::kSound, "AttentionSound", m_settings.AttentionSound);
     ini.writeString(section::kInterval, "CheckInterval", std::to_string(m_settings.CheckInterval));
     ini.writeString(section::kDuration, "PendingDuration", std::to_string(m_settings.PendingDuration));
+    writeSwitch(ini, section::kMissed, m_settings.ShowMissed);
     ini.writeString(section::kVersion, "Version", kFormatVersion);
     ini.writeString(section::kCheck, "Check", std::to_string(written));
 

@@ -17,13 +17,6 @@ namespace {
 
 std::string textOf(const QComboBox* list) { return list->currentText().toStdString(); }
 
-char separatorFor(const RegionalSettings& regional)
-{
-    // Rows are read by byte position, so only a one-byte separator can stand in them.
-    const QChar s = regional.dateSeparator;
-    return s.unicode() > 0 && s.unicode() < 128 ? char(s.unicode()) : '/';
-}
-
 }  // namespace
 
 void TForm1::fillEntryLists()
@@ -137,7 +130,7 @@ void TForm1::AddEvent()
     if (const auto fault = checkCalendar(entry))
         return refuse(m_ctx, QString::fromStdString(*fault));
     const std::string dateText =
-        buildDateText(entry, separatorFor(m_ctx.platform.regionalSettings()));
+        buildDateText(entry, rowDateSeparator(m_ctx.platform.regionalSettings().dateSeparator));
     selectRow(m_ctx.events.AppendEvent(dateText, entry.notice, entry.description));
     m_ctx.eventsFile.SaveEventsFile();
     clearEntry();

@@ -1,6 +1,7 @@
 #include "options/options_window.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,10 +110,21 @@ QWidget* TfrmConfig::buildIntervalPage()
     rgCheckInterval = radioGroup(box, "rgCheckInterval", "rbInterval",
                                  {"  10  minutes", "  30  minutes", "  1  Hour", "  2  Hours",
                                   "  3  Hours", "  6  Hours"});
-    return groupAndText(
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(groupAndText(
         box, QStringLiteral("Select the interval after which the program will check if any "
                             "events are still pending and will then pop up a reminder window "
-                            "and, optionally, play a sound (default value is 1 hour)."));
+                            "and, optionally, play a sound (default value is 1 hour).")), 1);
+    cbShowMissed = new QCheckBox(
+        QStringLiteral("Show reminders missed while Vorundix was not running"));
+    nameControl(cbShowMissed, "cbShowMissed", cbShowMissed->text());
+    auto* below = new QHBoxLayout;
+    below->setContentsMargins(9, 0, 9, 4);
+    below->addWidget(cbShowMissed);
+    layout->addLayout(below);
+    return page;
 }
 
 QWidget* TfrmConfig::buildSoundsPage()
@@ -181,6 +193,7 @@ void TfrmConfig::FormShow()
         selectItem(rgCheckInterval, interval);
     if (const int duration = durationItem(s.PendingDuration); duration >= 0)
         selectItem(rgDuration, duration);
+    cbShowMissed->setChecked(s.ShowMissed);
     m_ctx.windows->hideWindow(WindowKind::Alert);
     m_ctx.windows->hideWindow(WindowKind::EventsManager);
 }
@@ -212,6 +225,7 @@ void TfrmConfig::btnSaveClick()
         s.CheckInterval = kCheckIntervalChoices[size_t(interval)];
     if (const int duration = rgDuration->checkedId(); duration >= 0)
         s.PendingDuration = uint32_t(duration + 1);
+    s.ShowMissed = cbShowMissed->isChecked();
     m_ctx.eventsFile.SaveEventsFile();
     close();
     m_ctx.windows->showWindow(WindowKind::Alert);

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -49,6 +50,7 @@ private:
     QPushButton* btnSave = nullptr;
     QPushButton* btnTestSound = nullptr;
     FileNameBox* edSoundName = nullptr;
+    QCheckBox* cbShowMissed = nullptr;
 };
 
 // Selects item `index` of a group, or none for -1.

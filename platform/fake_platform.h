@@ -70,6 +70,9 @@ public:
     QString programDirectory() const override { return m_programDirectory; }
     QString executableDirectory() const override { return m_programDirectory; }
     void setProgramDirectory(const QString& dir) { m_programDirectory = dir; }
+    // Empty until set: nothing remembered between runs.
+    QString stateDirectory() const override { return m_stateDirectory; }
+    void setStateDirectory(const QString& dir) { m_stateDirectory = dir; }
     bool hasNotificationArea() const override { return m_notificationArea; }
     void setNotificationArea(bool present) { m_notificationArea = present; }
 
@@ -81,6 +84,7 @@ private:
     uint32_t m_ticks = 1000;
     RegionalSettings m_regional;
     QString m_programDirectory;
+    QString m_stateDirectory;
     bool m_notificationArea = true;
     std::deque<Answer> m_answers;
     std::deque<std::optional<QString>> m_texts;

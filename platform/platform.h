@@ -71,6 +71,8 @@ public:
     // Where Events.dat lives.
     virtual QString programDirectory() const = 0;
     virtual QString executableDirectory() const = 0;
+    // Where run state that changes daily is kept (not the events); empty: nowhere.
+    virtual QString stateDirectory() const = 0;
     // False where the desktop has no status area for the tray icon.
     virtual bool hasNotificationArea() const = 0;
 };

@@ -190,6 +190,14 @@ QString programDirectoryFor(const QString& executableDir)
     return QDir(data).filePath(QStringLiteral("vorundix"));
 }
 
+// $XDG_STATE_HOME/vorundix, by default ~/.local/state/vorundix.
+QString SystemPlatform::stateDirectory() const
+{
+    const QString state = qEnvironmentVariable(
+        "XDG_STATE_HOME", QDir::homePath() + QStringLiteral("/.local/state"));
+    return QDir(state).filePath(QStringLiteral("vorundix"));
+}
+
 QString SystemPlatform::programDirectory() const
 {
     return programDirectoryFor(executableDirectory());

@@ -34,6 +34,7 @@ public:
 
     RegionalSettings regionalSettings() const override;
     QString programDirectory() const override;
+    QString stateDirectory() const override;
     QString executableDirectory() const override;
     bool hasNotificationArea() const override;
 

@@ -42,13 +42,6 @@ QDate occurrence(const DateTextParts& parts, QDate today)
     return date;
 }
 
-void addDescriptionLines(ReminderSink& view, const EventRow& row)
-{
-    view.addItem({ItemPlacement::NewLine, " ", kPlain});
-    view.addItem({ItemPlacement::SameLine, row.Description, kPlain});
-    view.addItem({ItemPlacement::BreakLine, "", kPlain});
-}
-
 // The heading for an event diff days ahead, or none.
 std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& row, int diff,
                                     int notice)
@@ -69,6 +62,13 @@ std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& 
 }
 
 }  // namespace
+
+void addDescriptionLines(ReminderSink& view, const EventRow& row)
+{
+    view.addItem({ItemPlacement::NewLine, " ", kPlain});
+    view.addItem({ItemPlacement::SameLine, row.Description, kPlain});
+    view.addItem({ItemPlacement::BreakLine, "", kPlain});
+}
 
 int weekdayNumber(QDate date) { return date.dayOfWeek() % 7 + 1; }
 

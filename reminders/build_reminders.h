@@ -12,6 +12,9 @@ namespace vorundix {
 // rows before stays.
 void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink& view);
 
+// The lines under a heading: the description, then a break line.
+void addDescriptionLines(ReminderSink& view, const EventRow& row);
+
 // Items shown when nothing is due: eight blank lines and the centred notice.
 void addNoRemindersItems(ReminderSink& view);
 

@@ -8,7 +8,8 @@ namespace vorundix {
 enum class ItemPlacement { NewLine, SameLine, Centred, BreakLine };
 
 // Text styles of the reminder view, by number.
-enum ReminderStyle { kPlain = 0, kToday = 6, kTomorrow = 7, kDaysAhead = 8 };
+enum ReminderStyle { kPlain = 0, kToday = 6, kTomorrow = 7, kDaysAhead = 8, kMissed = 9 };
+inline constexpr int kReminderStyleCount = 10;
 
 struct ReminderItem {
     ItemPlacement placement;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "events/date_text.h"
 #include "platform/error_guard.h"
 #include "reminders/build_reminders.h"
 
@@ -30,7 +31,9 @@ ReminderScheduler::ReminderScheduler(Platform& platform, EventList& events, Sett
       m_settings(settings),
       m_eventsFile(eventsFile),
       m_cycle(platform, platform.today()),
-      m_timers(platform)
+      m_timers(platform),
+      m_lastDayStore(platform.stateDirectory(), eventsFile.path()),
+      m_lastDay(m_lastDayStore.read())
 {
     const auto guardedCall = [this](void (ReminderScheduler::*handler)()) {
         return [this, handler] { guarded(m_platform, [this, handler] { (this->*handler)(); }); };
@@ -55,12 +58,22 @@ void ReminderScheduler::start()
 
 std::vector<ReminderItem> ReminderScheduler::workOutReminders()
 {
+    const QDate today = m_platform.today();
     ReminderList list;
     const bool built = guarded(m_platform, [&] {
-        BuildReminders(m_events, m_platform.today(), m_cycle.AlertShown, list);
+        BuildReminders(m_events, today, m_cycle.AlertShown, list);
     });
-    if (built && list.itemCount() <= 1)
+    std::vector<MissedOccurrence> missed;
+    if (m_settings.ShowMissed && m_lastDay)
+        missed = missedOccurrences(m_events, *m_lastDay, today);
+    if (built && list.itemCount() <= 1 && missed.empty())
         addNoRemindersItems(list);
+    addMissedReminders(m_events, missed,
+                       rowDateSeparator(m_platform.regionalSettings().dateSeparator), list);
+    if (!m_lastDay || *m_lastDay < today) {
+        m_lastDay = today;
+        m_lastDayStore.write(today);
+    }
     return std::move(list.items);
 }
 
@@ -85,6 +98,57 @@ void ReminderScheduler::answerPending(const std::string& flag)
 
 void ReminderScheduler::pendingClosed() { m_cycle.restartCheckCount(); }
 
+void ReminderScheduler::showPendingRow(int row)
+{
+    if (row < 0 || row >= m_events.scanCount() || !m_events.row(row).isPending())
+        return;
+    m_cycle.PendingRow = row;
+    emit pendingDue(pendingMemoLines(m_events.row(row)));
+}
+
+void ReminderScheduler::snoozePending(uint32_t ms)
+{
+    const int row = m_cycle.PendingRow;
+    answerPending(kPending);
+    if (row >= 0 && row < m_events.scanCount())
+        m_snoozes.push_back({m_events.row(row), row, m_platform.ticks(), ms});
+}
+
+void ReminderScheduler::discardAllPending()
+{
+    for (int row = 0; row < m_events.scanCount(); ++row) {
+        if (m_events.row(row).isPending())
+            m_events.SetPendingFlag(row, kNotPending);
+    }
+    m_snoozes.clear();
+    m_eventsFile.SaveEventsFile();
+}
+
+// A snoozed event whose time has come is shown, found by its place or, should the list have
+// changed, by its content; one that is no longer pending is dropped.
+bool ReminderScheduler::showDueSnooze()
+{
+    const uint32_t now = m_platform.ticks();
+    const auto due = std::find_if(m_snoozes.begin(), m_snoozes.end(), [now](const Snooze& s) {
+        return checkIsDue(now, s.fromTick, s.delay);
+    });
+    if (due == m_snoozes.end())
+        return false;
+    int row = due->index;
+    if (row >= m_events.scanCount() || !(m_events.row(row) == due->row)) {
+        row = -1;
+        for (int r = 0; r < m_events.scanCount() && row < 0; ++r) {
+            if (m_events.row(r) == due->row)
+                row = r;
+        }
+    }
+    m_snoozes.erase(due);
+    if (row < 0 || !m_events.row(row).isPending())
+        return false;
+    showPendingRow(row);
+    return true;
+}
+
 // Coming into view, the labels are brought up to date at once, and with them a day change is
 // noticed.
 void ReminderScheduler::setClockWanted(bool wanted)
@@ -108,6 +172,8 @@ void ReminderScheduler::TimerEvent1Timer()
 void ReminderScheduler::TimerEvent2Timer()
 {
     noticeDayChange();  // the wall clock may have moved while the machine slept
+    if (showDueSnooze())
+        return;
     const int row = m_cycle.pendingCheck(m_events, m_settings);
     if (row >= 0)
         emit pendingDue(pendingMemoLines(m_events.row(row)));

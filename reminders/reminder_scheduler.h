@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "events/settings.h"
 #include "platform/platform.h"
 #include "platform/timer_list.h"
+#include "reminders/missed_reminders.h"
 #include "reminders/reminder_cycle.h"
 #include "reminders/reminder_items.h"
 
@@ -30,8 +32,9 @@ public:
 
     // Starts the clock, the pending check and the midnight timer; the interval counts anew.
     void start();
-    // Today's reminders, with today's events marked pending; "No reminders for today." when
-    // nothing is due. An error is shown and ends the list where it stopped.
+    // Today's reminders, with today's events marked pending, then what fell on the days since
+    // the last day worked out (marked pending too); "No reminders for today." when nothing is
+    // due. An error is shown and ends today's list where it stopped. Today is remembered.
     std::vector<ReminderItem> workOutReminders();
 
     // The alert window came into view: the first showing with reminders plays the sound.
@@ -42,6 +45,13 @@ public:
     void answerPending(const std::string& flag);
     // The still-pending window closed, whichever way: the next check is one interval away.
     void pendingClosed();
+    // Shows a pending row in the still-pending window as the pending check would.
+    void showPendingRow(int row);
+    // Keeps the event on screen pending, as "Remind me Later" does, and shows it again at the
+    // first check `ms` from now, whatever the check interval. Kept in memory only.
+    void snoozePending(uint32_t ms);
+    // Every pending row becomes not pending, with one save.
+    void discardAllPending();
 
     // The one-second clock runs only while someone reads it; starting, it ticks at once.
     void setClockWanted(bool wanted);
@@ -69,6 +79,12 @@ signals:
     void displayPeriodOver();
 
 private:
+    struct Snooze {
+        EventRow row;  // the row as it was, found again should the list change
+        int index;
+        uint32_t fromTick, delay;
+    };
+    bool showDueSnooze();
     void noticeDayChange();
     void dayChange();
     void armMidnightTimer();
@@ -85,6 +101,9 @@ private:
     TimerList::TimerEvent* m_display;
     TimerList::TimerEvent* m_midnight;  // wakes the program at midnight, unwatched
     std::function<bool()> m_reloadBlocked = [] { return false; };
+    LastReminderDay m_lastDayStore;
+    std::optional<QDate> m_lastDay;  // the last day whose reminders were worked out
+    std::vector<Snooze> m_snoozes;
 };
 
 }  // namespace vorundix

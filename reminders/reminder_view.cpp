@@ -24,7 +24,8 @@ const Style& styleOf(int number)
         {11, QColor(0, 0, 128), true, false, false}, {10, QColor(128, 0, 0), false, true, false},
         {10, QColor(0, 128, 0), false, false, true}, {10, QColor(0, 128, 0), false, false, true},
         {11, QColor(Qt::red), true, true, false},    {11, QColor(Qt::blue), true, true, false},
-        {11, QColor(0, 128, 0), true, true, false}};
+        {11, QColor(0, 128, 0), true, true, false},  {11, QColor(204, 102, 0), true, true, false}};
+    static_assert(std::size(kStyles) == kReminderStyleCount);
     const int count = int(std::size(kStyles));
     return kStyles[number >= 0 && number < count ? number : 0];
 }
@@ -73,7 +74,7 @@ void ReminderView::addItem(const ReminderItem& item) { m_items.push_back(item); 
 void ReminderView::insertNewItems()
 {
     const QColor text = palette().color(QPalette::Text);
-    std::array<QTextCharFormat, 9> styles;
+    std::array<QTextCharFormat, kReminderStyleCount> styles;
     for (size_t i = 0; i < styles.size(); ++i)
         styles[i] = styleFormat(int(i), text);
     QTextBlockFormat plain, centred, breakLine;

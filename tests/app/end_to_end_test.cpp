@@ -31,6 +31,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("XDG_STATE_HOME", runtime.filePath("state"));
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(dir.path());
         program.start(exe(), {});

@@ -49,6 +49,8 @@ protected:
             EXPECT_EQ(todayReminders(), expectedToday(seenDay)) << seenDay.toString().toStdString();
             EXPECT_EQ(platform.played().size() - popUps.size(), alertSounds())
                 << "the day's sound once: " << seenDay.toString().toStdString();
+            for (const auto& [heading, description] : missedReminders())
+                missedSeen.push_back(heading + " " + description);
             if (keepHidden)
                 alert().hide();
         }
@@ -65,6 +67,17 @@ protected:
         return today;
     }
 
+    std::vector<std::pair<std::string, std::string>> missedReminders()
+    {
+        std::vector<std::pair<std::string, std::string>> missed;
+        const auto& items = child<ReminderView>(alert(), "ReminderView")->items();
+        for (size_t i = 0; i + 2 < items.size(); ++i) {
+            if (items[i].style == kMissed)
+                missed.emplace_back(items[i].text, items[i + 2].text);
+        }
+        return missed;
+    }
+
     static std::set<std::string> expectedToday(QDate day)
     {
         std::set<std::string> today;
@@ -76,6 +89,10 @@ protected:
             today.insert("yearly");
         if (day == QDate(2028, 2, 29))
             today.insert("leap day");
+        if (day.month() == 6 && day.day() == 19)
+            today.insert("yearly in June");
+        if (day == QDate(2028, 6, 20))
+            today.insert("once in June");
         return today;
     }
 
@@ -94,6 +111,7 @@ protected:
     QDate seenDay;
     std::map<QDate, int> dayChanges;
     std::vector<PopUp> popUps;
+    std::vector<std::string> missedSeen;
     bool keepHidden = true;
 };
 
@@ -106,7 +124,9 @@ TEST_F(TimeSimulationTest, FourHundredDaysRemindEachDayOnceAndPendingEventsAnInt
     writeEvents(eventsFileWith({{"Monday : Weekly", "0", "weekly", "N"},
                                 {"15-xx-xx : Monthly", "0", "monthly", "N"},
                                 {"25-12-xx : Yearly", "0", "yearly", "N"},
-                                {"29-02-2028", "0", "leap day", "N"}},
+                                {"29-02-2028", "0", "leap day", "N"},
+                                {"19-06-xx : Yearly", "0", "yearly in June", "N"},
+                                {"20-06-2028", "0", "once in June", "N"}},
                                kHour, "AttentionF.wav", 4));
     start();
     observe();
@@ -144,6 +164,11 @@ TEST_F(TimeSimulationTest, FourHundredDaysRemindEachDayOnceAndPendingEventsAnInt
     EXPECT_TRUE(dayChanges.count(QDate(2028, 2, 29)));
     EXPECT_TRUE(dayChanges.count(QDate(2028, 3, 26)));   // 23 hours long
     EXPECT_TRUE(dayChanges.count(QDate(2028, 10, 29)));  // 25 hours long
+
+    // the days slept through are caught up at the wake, each once, and no other day ever
+    ASSERT_EQ(slept, (std::set<QDate>{QDate(2028, 6, 19), QDate(2028, 6, 20)}));
+    EXPECT_EQ(missedSeen, (std::vector<std::string>{" Missed, on 19-06-2028: yearly in June",
+                                                    " Missed, on 20-06-2028: once in June"}));
 
     // each day's pending events pop up one check interval apart, each once
     std::map<QDate, std::vector<uint32_t>> byDay;

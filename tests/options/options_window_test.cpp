@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -55,6 +56,32 @@ TEST_F(OptionsWindowTest, OpensWithTheStoredSettingsSelected)
     });
     EXPECT_TRUE(alert().isVisible());  // closing shows it again
     EXPECT_FALSE(form().isVisible());
+}
+
+// The catch-up switch: on by default and then not written, so the file stays as it was;
+// turned off it is stored in a section of its own, and shown so when Options opens again.
+TEST_F(OptionsWindowTest, MissedRemindersSwitchIsStoredOnlyOnceTurnedOff)
+{
+    startWithSettings(3600000, "AttentionM.wav", 4);
+    withOptions([](TfrmConfig& o) {
+        EXPECT_TRUE(child<QCheckBox>(o, "cbShowMissed")->isChecked());
+        child<QPushButton>(o, "btnSave")->click();
+    });
+    EXPECT_FALSE(stored().hasSection("Missed"));
+    withOptions([](TfrmConfig& o) {
+        child<QCheckBox>(o, "cbShowMissed")->setChecked(false);
+        child<QPushButton>(o, "btnSave")->click();
+    });
+    EXPECT_EQ(stored().readString("Missed", "Show", ""), "0");
+    EXPECT_FALSE(ctx->settings.ShowMissed);
+    stop();
+    start();
+    withOptions([](TfrmConfig& o) {
+        EXPECT_FALSE(child<QCheckBox>(o, "cbShowMissed")->isChecked());
+        child<QCheckBox>(o, "cbShowMissed")->setChecked(true);
+        child<QPushButton>(o, "btnSave")->click();
+    });
+    EXPECT_EQ(stored().readString("Missed", "Show", ""), "1");
 }
 
 TEST_F(OptionsWindowTest, IntervalThatMatchesNoItemIsKeptOnSave)

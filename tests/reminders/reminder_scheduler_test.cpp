@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -143,6 +144,67 @@ TEST_F(ReminderSchedulerTest, ClockTicksOnlyWhileWanted)
     EXPECT_EQ(ticked.count(), 1);  // at once
     pass(2000);
     EXPECT_EQ(ticked.count(), 3);
+}
+
+// Starts of the program on given days, with a state folder kept between them.
+class CatchUpTest : public ::testing::Test {
+protected:
+    CatchUpTest() { platform.setStateDirectory(QDir(state.path()).filePath("vorundix")); }
+    std::vector<ReminderItem> startOn(QDate day)
+    {
+        platform.setNow(QDateTime(day, QTime(9, 0)));
+        events.reset({{"10-03-xx : Yearly", "0", "today's", "N"},
+                      {"07-03-2026", "0", "missed once", "N"},
+                      {"Saturday : Weekly", "0", "weekly", "N"}});
+        ReminderScheduler scheduler(platform, events, settings, file);
+        scheduler.start();
+        return scheduler.workOutReminders();
+    }
+    static std::vector<std::string> texts(const std::vector<ReminderItem>& items)
+    {
+        std::vector<std::string> texts;
+        for (const ReminderItem& item : items) {
+            if (!item.text.empty() && item.text != " ")
+                texts.push_back(item.text);
+        }
+        return texts;
+    }
+
+    QTemporaryDir state, dir;
+    FakePlatform platform;
+    EventList events;
+    Settings settings = Settings::defaults();
+    EventsFile file{QDir(dir.path()).filePath("Events.dat"), events, settings};
+};
+
+TEST_F(CatchUpTest, MissedDaysComeAfterTodaysItemsOnceAndOnlyWhenSomethingWasRemembered)
+{
+    EXPECT_EQ(texts(startOn(QDate(2026, 3, 5))), std::vector<std::string>{"No reminders for today."});
+    EXPECT_EQ(texts(startOn(QDate(2026, 3, 10))),
+              (std::vector<std::string>{"Today:", "today's", " Missed, on 07-03-2026:", "missed once"}));
+    EXPECT_TRUE(events.row(1).isPending());
+    EXPECT_FALSE(events.row(2).isPending());  // weekly: not caught up
+    EXPECT_EQ(texts(startOn(QDate(2026, 3, 10))), (std::vector<std::string>{"Today:", "today's"}));
+    EXPECT_FALSE(QFile::exists(file.path()));  // a start writes nothing to the events file
+}
+
+TEST_F(CatchUpTest, FirstRunListsNothingMissedAndMissedItemsStandWithoutTheNoRemindersText)
+{
+    EXPECT_EQ(texts(startOn(QDate(2026, 3, 4))),
+              std::vector<std::string>{"No reminders for today."});  // first run
+    const auto items = startOn(QDate(2026, 3, 9));
+    EXPECT_EQ(texts(items), (std::vector<std::string>{" Missed, on 07-03-2026:", "missed once"}));
+    EXPECT_EQ(items.front().text, " ");  // the first item of every list
+    EXPECT_EQ(texts(startOn(QDate(2026, 3, 8))),
+              std::vector<std::string>{"No reminders for today."});  // a clock set back
+}
+
+TEST_F(CatchUpTest, SwitchedOffNothingIsCaughtUp)
+{
+    startOn(QDate(2026, 3, 5));
+    settings.ShowMissed = false;
+    EXPECT_EQ(texts(startOn(QDate(2026, 3, 10))), (std::vector<std::string>{"Today:", "today's"}));
+    EXPECT_FALSE(events.row(1).isPending());
 }
 
 }  // namespace
