@@ -50,7 +50,7 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
                                                       ctx.eventsFile);
     m_form1 = std::make_unique<TForm1>(ctx);
     loadEvents();
-    m_tray = std::make_unique<TrayIcon>(ctx);
+    m_tray = std::make_unique<TrayIcon>(ctx, *m_scheduler);
     m_pendingEvent = std::make_unique<TfrmPendingEvent>(ctx, *m_scheduler);
     m_alert = std::make_unique<TfrmAlert>(ctx, *m_scheduler);
     connectScheduler();

@@ -20,7 +20,7 @@ void StopAndExit(AppContext& ctx)
     if (!saved && ctx.platform.message(MessageIcon::Warning, QStringLiteral("Confirm"),
                                        QStringLiteral("The events could not be saved.\rExit "
                                                       "Vorundix without saving ?"),
-                                       MessageButtons::YesNo) != Answer::Yes)
+                                       MessageButtons::YesNoDefaultNo) != Answer::Yes)
         return;
     ctx.quit();
 }

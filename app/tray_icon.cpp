@@ -3,13 +3,16 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include "reminders/reminder_cycle.h"
+#include "reminders/reminder_scheduler.h"
 #include "ui/app_context.h"
 #include "ui/app_icon.h"
 #include "ui/ui_support.h"
 
 namespace vorundix {
 
-TrayIcon::TrayIcon(AppContext& ctx) : m_ctx(ctx)
+TrayIcon::TrayIcon(AppContext& ctx, ReminderScheduler& scheduler)
+    : m_ctx(ctx), m_scheduler(scheduler)
 {
     PopupMenu2 = new QMenu;
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -20,6 +23,12 @@ TrayIcon::TrayIcon(AppContext& ctx) : m_ctx(ctx)
     };
     item("FormShow", "Show Alert Window", [this] { m_ctx.windows->showWindow(WindowKind::Alert); });
     item("FormHide", "Hide Alert Window", [this] { m_ctx.windows->hideWindow(WindowKind::Alert); });
+    m_pendingMenu = PopupMenu2->addMenu(QStringLiteral("Pending Reminders"));
+    m_pendingMenu->setObjectName(QStringLiteral("PendingReminders"));
+    m_pendingMenu->menuAction()->setObjectName(QStringLiteral("PendingReminders1"));
+    connect(PopupMenu2, &QMenu::aboutToShow, this, [this] { fillPendingMenu(); });
+    fillPendingMenu();
+    PopupMenu2->addSeparator();
     item("StopAndExit", "Stop and Exit Vorundix", [this] { m_ctx.windows->stopAndExit(); });
 
     trayIcon = new QSystemTrayIcon(applicationIcon(), this);
@@ -36,6 +45,38 @@ TrayIcon::~TrayIcon()
 {
     trayIcon->hide();  // no icon is left behind in the notification area
     delete PopupMenu2;
+}
+
+// Every pending row in list order; choosing one shows it in the still-pending window.
+void TrayIcon::fillPendingMenu()
+{
+    m_pendingMenu->clear();
+    for (int row = 0; row < m_ctx.events.scanCount(); ++row) {
+        const EventRow& event = m_ctx.events.row(row);
+        if (!event.isPending())
+            continue;
+        QString text = pendingMenuText(event);
+        QAction* action = m_pendingMenu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        connect(action, &QAction::triggered, this,
+                guardedSlot(m_ctx, [this, row] { m_scheduler.showPendingRow(row); }));
+    }
+    const bool anyPending = !m_pendingMenu->isEmpty();
+    m_pendingMenu->addSeparator();
+    QAction* all = m_pendingMenu->addAction(QStringLiteral("Discard All Pending"));
+    all->setObjectName(QStringLiteral("DiscardAllPending"));
+    connect(all, &QAction::triggered, this, guardedSlot(m_ctx, [this] { discardAllPending(); }));
+    m_pendingMenu->menuAction()->setEnabled(anyPending);
+}
+
+void TrayIcon::discardAllPending()
+{
+    if (m_ctx.platform.message(MessageIcon::Question, QStringLiteral("Confirm"),
+                               QStringLiteral("Discard all pending reminders ?"),
+                               MessageButtons::YesNoDefaultNo) != Answer::Yes)
+        return;
+    m_scheduler.discardAllPending();
+    if (m_ctx.windows->isWindowVisible(WindowKind::PendingEvent))
+        m_ctx.windows->hideWindow(WindowKind::PendingEvent);  // what it showed is answered
 }
 
 // A primary press shows the alert window; the secondary one opens the menu (Qt does that).

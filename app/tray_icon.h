@@ -8,12 +8,14 @@ class QSystemTrayIcon;
 namespace vorundix {
 
 struct AppContext;
+class ReminderScheduler;
 
-// The icon in the notification area and its menu `PopupMenu2`; removed when the run ends.
+// The icon in the notification area and its menu `PopupMenu2`, with every pending event within
+// reach; removed when the run ends.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit TrayIcon(AppContext& ctx);
+    TrayIcon(AppContext& ctx, ReminderScheduler& scheduler);
     ~TrayIcon() override;
 
     QSystemTrayIcon& icon() const { return *trayIcon; }
@@ -21,8 +23,12 @@ public:
 
 private:
     void WMTrayIcon(int reason);
+    void fillPendingMenu();
+    void discardAllPending();
 
     AppContext& m_ctx;
+    ReminderScheduler& m_scheduler;
+    QMenu* m_pendingMenu = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
 };

@@ -28,7 +28,8 @@ public:
 };
 
 enum class MessageIcon { None, Information, Warning, Error, Question, Critical };
-enum class MessageButtons { Ok, YesNo };
+// Yes and No boxes answer No to Esc; Enter presses Yes, or No where losing something rides on Yes.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
 enum class Answer { Ok, Yes, No, Closed };
 
 // Every question and message goes through here, so tests can answer them.

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,6 +59,25 @@ TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderScheduler& scheduler
             guardedSlot(m_ctx, [this] { btnDiscardClick(); }));
     connect(btnRemindLater, &QPushButton::clicked, this,
             guardedSlot(m_ctx, [this] { btnRemindLaterClick(); }));
+    buildSnoozeMenu();
+}
+
+void TfrmPendingEvent::buildSnoozeMenu()
+{
+    SnoozeMenu = new QMenu(this);
+    SnoozeMenu->setObjectName(QStringLiteral("SnoozeMenu"));
+    const std::pair<int, const char*> choices[] = {
+        {5, "In 5 minutes"}, {15, "In 15 minutes"}, {30, "In 30 minutes"}, {60, "In 1 hour"}};
+    for (const auto& [minutes, caption] : choices) {
+        QAction* action = SnoozeMenu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QStringLiteral("Snooze%1").arg(minutes));
+        connect(action, &QAction::triggered, this,
+                guardedSlot(m_ctx, [this, minutes = minutes] { snoozeClick(minutes); }));
+    }
+    btnRemindLater->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnRemindLater, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        SnoozeMenu->popup(btnRemindLater->mapToGlobal(at));
+    });
 }
 
 void TfrmPendingEvent::showPending(const QStringList& lines)
@@ -86,6 +106,12 @@ void TfrmPendingEvent::FormShow()
 void TfrmPendingEvent::btnDiscardClick() { answer(kNotPending); }
 
 void TfrmPendingEvent::btnRemindLaterClick() { answer(kPending); }
+
+void TfrmPendingEvent::snoozeClick(int minutes)
+{
+    m_scheduler.snoozePending(uint32_t(minutes) * 60000u);  // a failed save leaves it open
+    closeWindow();
+}
 
 void TfrmPendingEvent::answer(const char* flag)
 {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -28,6 +29,8 @@ public:
 
     void btnDiscardClick();
     void btnRemindLaterClick();
+    // "Remind me Later", but the event comes back after `minutes` whatever the interval.
+    void snoozeClick(int minutes);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,12 +40,14 @@ private:
     void FormShow();
     void FormClose();
     void answer(const char* flag);
+    void buildSnoozeMenu();
 
     AppContext& m_ctx;
     ReminderScheduler& m_scheduler;
     QPlainTextEdit* PendingMemo = nullptr;
     QPushButton* btnDiscard = nullptr;
     QPushButton* btnRemindLater = nullptr;
+    QMenu* SnoozeMenu = nullptr;  // right-click or the menu key on "Remind me Later"
 };
 
 }  // namespace vorundix

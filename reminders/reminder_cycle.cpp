@@ -26,6 +26,15 @@ QStringList pendingMemoLines(const EventRow& row)
 }
 
 
+QString pendingMenuText(const EventRow& row)
+{
+    constexpr qsizetype kLongest = 40;
+    QString description = QString::fromStdString(row.Description);
+    if (description.size() > kLongest)
+        description = description.left(kLongest) + QStringLiteral("...");
+    return QString::fromStdString(row.DateText) + QStringLiteral("  ") + description;
+}
+
 ReminderCycle::ReminderCycle(const TickCounter& ticks, QDate today)
     : CheckStartTick(ticks.ticks()), ReminderDate(today), m_ticks(ticks)
 {

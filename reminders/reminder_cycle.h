@@ -29,6 +29,10 @@ uint32_t displayPeriod(uint32_t pendingDuration, uint32_t checkInterval, uint32_
 // The three lines the still-pending window shows for a row.
 QStringList pendingMemoLines(const EventRow& row);
 
+// A pending row as a menu lists it: its date text and its description, cut at 40 characters
+// with "...".
+QString pendingMenuText(const EventRow& row);
+
 // The reminder cycle of one run: when the next check for pending events is due, which row the
 // still-pending window shows, and which day the reminders on screen belong to.
 class ReminderCycle {

@@ -63,7 +63,8 @@ TEST_F(StartupTest, MenusReadAsTheUserExpects)
     EXPECT_EQ(actionTexts(menus[2]), (QStringList{"Help Contents", "Help Index", "-", "About"}));
     EXPECT_EQ(form().findChild<QAction*>("Help2")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(actionTexts(&tray().menu()),
-              (QStringList{"Show Alert Window", "Hide Alert Window", "Stop and Exit Vorundix"}));
+              (QStringList{"Show Alert Window", "Hide Alert Window", "Pending Reminders", "-",
+                           "Stop and Exit Vorundix"}));
 }
 
 TEST_F(StartupTest, TrayIconCarriesTheTipAndTheMenu)
@@ -154,7 +155,7 @@ TEST_F(StartupTest, StopAndExitWithAnUnwritableFileAsksWhetherToExitWithoutSavin
         EXPECT_TRUE(platform.messages()[1].text.startsWith("Unable to "));
         EXPECT_EQ(platform.messages()[2].text,
                   "The events could not be saved.\rExit Vorundix without saving ?");
-        EXPECT_EQ(platform.messages()[2].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(platform.messages()[2].buttons, MessageButtons::YesNoDefaultNo);  // Enter keeps them
         EXPECT_EQ(quitRequests, last == Answer::Yes ? 1 : 0);
     }
 }

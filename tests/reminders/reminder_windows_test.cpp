@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -323,6 +325,82 @@ TEST_F(ReminderWindowsTest, ClockSetBackIsNoNewDayAndThePendingWindowKeepsItsTex
     pass(20000);  // midnight passes with the window on screen
     EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
     EXPECT_EQ(memo(), shown);
+}
+
+// Every pending event is within reach from the tray, the earlier ones too.
+TEST_F(ReminderWindowsTest, TrayListsEveryPendingEventAndShowsTheOneChosen)
+{
+    const std::string longText(45, 'x');
+    startWith({{"10-03-2026", "0", "first & foremost", "N"},
+               {"11-03-2026", "0", "not yet", "N"},
+               {"10-03-xx : Yearly", "0", longText, "N"}});
+    QMenu& menu = tray().menu();
+    emit menu.aboutToShow();
+    QMenu* list = child<QMenu>(menu, "PendingReminders");
+    EXPECT_TRUE(list->menuAction()->isEnabled());
+    QStringList texts;
+    for (QAction* a : list->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"10-03-2026  first && foremost",
+                                  "10-03-xx : Yearly  " + QString(40, 'x') + "...", "",
+                                  "Discard All Pending"}));
+
+    list->actions().first()->trigger();  // the earlier one, which the check never shows
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_EQ(memo(), "Action scheduled for:  10-03-2026\nEvent description: \nfirst & foremost");
+    EXPECT_EQ(sounds(), 2u);
+    EXPECT_TRUE(scheduler().displayTimer().enabled());
+    child<QPushButton>(pending(), "btnDiscard")->click();
+    EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
+    EXPECT_EQ(ctx->events.row(2).PendingFlag, "Y");
+    EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        platform.clearMessages();
+        platform.queueAnswer(answer);
+        emit menu.aboutToShow();
+        child<QAction>(menu, "DiscardAllPending")->trigger();
+        ASSERT_EQ(platform.messages().size(), 1u);
+        EXPECT_EQ(platform.messages()[0].text, "Discard all pending reminders ?");
+        EXPECT_EQ(platform.messages()[0].buttons, MessageButtons::YesNoDefaultNo);
+        EXPECT_EQ(stored().readString("Pending", "3", ""), answer == Answer::Yes ? "N" : "Y");
+    }
+    emit menu.aboutToShow();
+    EXPECT_FALSE(child<QMenu>(menu, "PendingReminders")->menuAction()->isEnabled());
+}
+
+// A right-click (or the menu key) on "Remind me Later" puts the event off for a while: it
+// comes back at the first check after that time, then at the usual interval again.
+TEST_F(ReminderWindowsTest, SnoozeBringsTheEventBackAfterTheChosenTimeWhateverTheInterval)
+{
+    constexpr uint32_t kHour = 3600000, kFiveMinutes = 300000;
+    startWith({{"10-03-2026", "0", "dentist", "N"}}, kHour);
+    pass(kHour);
+    ASSERT_TRUE(pending().isVisible());
+    QPushButton* later = child<QPushButton>(pending(), "btnRemindLater");
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QApplication::sendEvent(later, &menuKey);
+    QMenu* snooze = child<QMenu>(pending(), "SnoozeMenu");
+    EXPECT_TRUE(snooze->isVisible());
+    QStringList texts;
+    for (QAction* a : snooze->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"In 5 minutes", "In 15 minutes", "In 30 minutes", "In 1 hour"}));
+    child<QAction>(*snooze, "Snooze5")->trigger();
+    snooze->hide();
+    EXPECT_FALSE(pending().isVisible());
+    EXPECT_EQ(stored().readString("Pending", "1", ""), "Y");
+
+    pass(kFiveMinutes - 30000);
+    EXPECT_FALSE(pending().isVisible());
+    pass(30000);
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_EQ(memo(), "Action scheduled for:  10-03-2026\nEvent description: \ndentist");
+    later->click();
+    pass(kHour - 30000);
+    EXPECT_FALSE(pending().isVisible());
+    pass(30000);
+    EXPECT_TRUE(pending().isVisible());  // the usual cycle again
 }
 
 }  // namespace
