@@ -72,6 +72,12 @@ std::optional<int> parseInt32(std::string_view s)
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
     if (ec != std::errc() || end != s.data() + s.size())
         return std::nullopt;
+    if (base == 16) {
+        // hexadecimal is a 32-bit pattern, as the older program read it: $FFFFFFFF is -1
+        if (value > 0xFFFFFFFFLL)
+            return std::nullopt;
+        value = int32_t(uint32_t(value));
+    }
     value = negative ? -value : value;
     if (value < INT32_MIN || value > INT32_MAX)
         return std::nullopt;

@@ -29,8 +29,8 @@ char rowDateSeparator(QChar localeSeparator);
 // A Once event's date text: "08/03/2026" with "/".
 std::string onceDateText(QDate date, char separator);
 
-// A signed 32-bit integer in decimal, or hexadecimal after "0x" or "$"; leading blanks are
-// allowed, nothing after the digits.
+// A signed 32-bit integer in decimal, or hexadecimal after "0x" or "$" (up to eight digits, a
+// 32-bit pattern: "$FFFFFFFF" is -1); leading blanks are allowed, nothing after the digits.
 std::optional<int> parseInt32(std::string_view text);
 
 // Decimal (or "0x"/"$" hexadecimal) integer text; anything else throws

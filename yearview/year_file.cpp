@@ -136,6 +136,8 @@ QStringList ComposeHtml(const YearCells& cells, bool foundOnly, const HtmlStyle&
             if (cell.CellText.isEmpty() || cell.InfoText.isEmpty() || (foundOnly && !cell.Marked))
                 continue;
             const QDate date = cells.dateOfCell({column, row});
+            if (!date.isValid())
+                continue;  // a hand-made file may put text on a cell that is no day
             const QString day = QStringLiteral("%1-%2-%3 %4")
                                     .arg(date.day())
                                     .arg(regional.shortMonthNames.value(date.month() - 1))

@@ -58,6 +58,7 @@ TEST(YearFileTest, ColoursAreNumbersHexOrNames)
 {
     EXPECT_EQ(parseColour("16777215"), 0xFFFFFFu);
     EXPECT_EQ(parseColour("$00E5E5FF"), 0xE5E5FFu);
+    EXPECT_EQ(parseColour("$FFFFFFFF"), 0xFFFFFFFFu);
     EXPECT_EQ(parseColour("clRed"), 0x0000FFu);
     EXPECT_EQ(parseColour("CLNAVY"), 0x800000u);
     EXPECT_THROW(parseColour("pink"), AppError);
@@ -144,7 +145,9 @@ TEST(HtmlExportTest, FoundOnlyAndEmptyPages)
 
     cells.PutDateNote("a", QDate(2026, 1, 2));
     cells.PutDateNote("b", QDate(2026, 1, 3));
-    cells.cell(1, 1).InfoText = "outside the month";  // never exported
+    cells.cell(1, 1).InfoText = "outside the month";  // never exported,
+    cells.cell(37, 1).CellText = "9";                 // also with a day number
+    cells.cell(37, 1).InfoText = "not a day";         // a hand-made file put there
     cells.find("b");
     const QStringList found = ComposeHtml(cells, true, {}, RegionalSettings::english());
     EXPECT_EQ(found.size(), 7 + 4);
