@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include "events/date_text.h"
@@ -49,9 +50,10 @@ public:
             fill = m_grid.BookMarkColor();
         painter->fillRect(option.rect, colourOf(fill));
         painter->setPen(today ? Qt::white : Qt::black);
-        painter->setFont(today ? boldOf(option.font) : option.font);
-        painter->drawText(option.rect.adjusted(2, 1, -1, -1), Qt::AlignLeft | Qt::AlignTop,
-                          cell.CellText);
+        const QRect text = option.rect.adjusted(1, 1, 0, -1);
+        painter->setFont(TYearGrid::fittingFont(today ? boldOf(option.font) : option.font,
+                                                cell.CellText, text.width()));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop, cell.CellText);
         if (option.state & QStyle::State_HasFocus) {
             painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
@@ -112,6 +114,15 @@ void YearGridModel::refresh()
     emit dataChanged(index(0, 0), index(YearCells::kRows - 1, YearCells::kColumns - 1));
 }
 
+QFont TYearGrid::fittingFont(const QFont& font, const QString& text, int width)
+{
+    QFont fitted = font;
+    // narrow day columns: two digits get a smaller size rather than lose their second one
+    while (QFontMetrics(fitted).horizontalAdvance(text) > width && fitted.pointSizeF() > 5)
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+    return fitted;
+}
+
 TYearGrid::TYearGrid(AppContext& ctx, QWidget* parent)
     : QTableView(parent), m_ctx(ctx), m_cells(ctx.platform.today())
 {
@@ -128,6 +139,7 @@ TYearGrid::TYearGrid(AppContext& ctx, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(24);
     setColumnWidth(0, 70);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);  // arrows move inside; Tab goes on to the buttons
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setShowGrid(true);
@@ -191,8 +203,8 @@ void TYearGrid::enableCommands()
 
 void TYearGrid::setGridYear(int year)
 {
-    if (year == m_gridYear)
-        return;
+    if (year == m_gridYear && !m_yearFileFailed)
+        return;  // a year whose file failed is read again
     if (year < 0 || year > 65535)
         throw rangeCheckError();
     m_gridYear = year;
@@ -200,22 +212,24 @@ void TYearGrid::setGridYear(int year)
     emit onYearChanged(m_gridYear);
 }
 
+// The year is laid out whole first, so a year file that fails part-way leaves the new year
+// with the notes read before the fault, never cells of the year shown before.
 void TYearGrid::SwitchYear(int year)
 {
     if (year == 0)
         year = m_gridYear = m_ctx.platform.today().year();
     m_cells.setShownYear(year);
+    const RegionalSettings regional = m_ctx.platform.regionalSettings();
+    m_cells.LayOutYear(regional, shadesWeekends(regional.language));
+    const auto repaint = qScopeGuard([this] { repaintCells(); });
     QFile yearFile(QDir::current().filePath(m_cells.yearFileName()));
-    if (yearFile.exists()) {
-        const auto repaint = qScopeGuard([this] { repaintCells(); });
-        if (!yearFile.open(QIODevice::ReadOnly))
-            throw AppError("Cannot open file \"" + m_cells.yearFileName().toStdString() + "\"");
-        ReadYearFile(yearFile.readAll(), m_cells);
-    } else {
-        const RegionalSettings regional = m_ctx.platform.regionalSettings();
-        m_cells.LayOutYear(regional, shadesWeekends(regional.language));
-        repaintCells();
-    }
+    if (!yearFile.exists())
+        return;
+    m_yearFileFailed = true;
+    if (!yearFile.open(QIODevice::ReadOnly))
+        throw AppError("Cannot open file \"" + m_cells.yearFileName().toStdString() + "\"");
+    ReadYearFile(yearFile.readAll(), m_cells);
+    m_yearFileFailed = false;
 }
 
 void TYearGrid::repaintCells() { m_model->refresh(); }
@@ -282,8 +296,10 @@ bool TYearGrid::viewportEvent(QEvent* event)
     if (hint.isEmpty()) {
         QToolTip::hideText();
     } else {
-        // held while the mouse stays inside the cell, hidden after five seconds
-        QToolTip::showText(help->globalPos(), hint.replace(QLatin1String("\r\n"), QLatin1String("\n")),
+        // plain text, its line breaks kept; held while the mouse stays inside the cell,
+        // hidden after five seconds
+        hint.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal),
                            viewport(), visualRect(index), 5000);
     }
     return true;

@@ -37,6 +37,9 @@ class TYearGrid : public QTableView {
 public:
     explicit TYearGrid(AppContext& ctx, QWidget* parent = nullptr);
 
+    // `font`, made smaller where needed so that `text` fits `width` pixels whole.
+    static QFont fittingFont(const QFont& font, const QString& text, int width);
+
     int GridYear() const { return m_gridYear; }
     // 0 shows the current year; a year beyond 16 bits is a range error.
     void setGridYear(int year);
@@ -104,6 +107,7 @@ private:
     QMenu* m_menu = nullptr;
     int m_gridYear = 0;
     uint32_t m_borderColor = kGridBorderColor;
+    bool m_yearFileFailed = false;  // the shown year's file stopped part-way
     uint32_t m_bookMarkColor = kGridBookMarkColor;
 };
 

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include "tests/support/app_fixture.h"
 #include "yearview/planner_window.h"
@@ -153,6 +155,101 @@ TEST_F(YearOverviewTest, UnreadableYearFileAnswersInvalidYear)
     EXPECT_EQ(platform.messageTexts(), (QStringList{"Enter year (1999-2050):", "invalid year"}));
 }
 
+// The first `records` cells of a year file for `year`, as laid out, with a note on 7 January,
+// then a record that is cut short.
+QByteArray yearFileBrokenAfter(int year, int records)
+{
+    YearCells cells(QDate(year, 1, 1));
+    cells.setShownYear(year);
+    cells.LayOutYear(RegionalSettings::english(), true);
+    cells.PutDateNote("from the file", QDate(year, 1, 7));
+    QByteArray content;
+    for (int i = 0; i < records; ++i) {
+        const TYearData& c = cells.cell(i % YearCells::kColumns, i / YearCells::kColumns);
+        content += QStringLiteral("\"%1\",\"%2\",%3,%4,false\r\n")
+                       .arg(c.CellText, c.InfoText)
+                       .arg(c.PlainColor)
+                       .arg(c.DateColor)
+                       .toUtf8();
+    }
+    return content + "cut,short\r\n";
+}
+
+// A year file that fails part-way leaves the new year laid out whole, with what was read
+// before the fault; choosing the year again reads the file again.
+TEST_F(YearOverviewTest, YearFileFailingPartWayLeavesTheNewYearWhole)
+{
+    planner().show();
+    writeFile(dir.filePath("year2031.csv"), yearFileBrokenAfter(2031, 3 * YearCells::kColumns));
+    platform.clearMessages();
+    platform.queueText("2031");
+    command("&Year...")->trigger();
+    EXPECT_EQ(platform.messageTexts().last(), "invalid year");
+    EXPECT_EQ(grid().GridYear(), 2031);
+    for (int month = 1; month <= 12; ++month) {
+        const QDate last(2031, month, QDate(2031, month, 1).daysInMonth());
+        EXPECT_EQ(day(month, last.day()).CellText, QString::number(last.day())) << month;
+        EXPECT_EQ((grid().CellOfDate(last)->column - 1) % 7, last.dayOfWeek() % 7) << month;
+    }
+    EXPECT_EQ(day(1, 7).InfoText, "from the file");
+    EXPECT_TRUE(day(12, 25).InfoText.isEmpty());  // the year shown before left nothing behind
+
+    writeFile(dir.filePath("year2031.csv"),
+              yearFileBrokenAfter(2031, YearCells::kColumns * YearCells::kRows).chopped(11));
+    platform.clearMessages();
+    platform.queueText("2031");
+    command("&Year...")->trigger();
+    EXPECT_EQ(platform.messageTexts(), QStringList{"Enter year (1999-2050):"});
+}
+
+// Tab and Shift+Tab lead out of the grid to the buttons and back; arrows move inside.
+TEST_F(YearOverviewTest, TabLeavesTheGridArrowsMoveInside)
+{
+    planner().show();
+    QApplication::setActiveWindow(&planner());
+    grid().setFocus();
+    selectDay(5, 5);
+    QTest::keyClick(&grid(), Qt::Key_Right);
+    EXPECT_EQ(grid().currentCell(), *grid().CellOfDate(QDate(2026, 5, 6)));
+    QTest::keyClick(&grid(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(planner(), "btnMenu"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(planner(), "btnClose"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &grid());
+}
+
+// Two-digit days fit whole in the 14-pixel day columns, in the grid's font and in bold (today).
+TEST_F(YearOverviewTest, TwoDigitDaysFitTheirColumns)
+{
+    QFont bold = grid().font();
+    bold.setBold(true);
+    for (const QFont& font : {grid().font(), bold}) {
+        for (const char* day : {"28", "29", "30", "31"}) {
+            const QFont fitted = TYearGrid::fittingFont(font, day, grid().columnWidth(1) - 1);
+            EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(day), grid().columnWidth(1) - 1) << day;
+            EXPECT_GE(fitted.pointSizeF(), 5.0);
+        }
+    }
+    EXPECT_EQ(TYearGrid::fittingFont(grid().font(), "7", 13), grid().font());  // one digit: as it is
+}
+
+// Hints show a note as typed: markup stays text, line breaks stay breaks.
+TEST_F(YearOverviewTest, HintShowsTheNoteAsPlainText)
+{
+    planner().show();
+    selectDay(5, 5);
+    edit(QStringLiteral("Call <b>Bob</b> at 5\nthen buy milk"));
+    const QRect cellRect = grid().visualRect(grid().model()->index(5, grid().CellOfDate(QDate(2026, 5, 5))->column));
+    QHelpEvent help(QEvent::ToolTip, cellRect.center(), grid().viewport()->mapToGlobal(cellRect.center()));
+    QApplication::sendEvent(grid().viewport(), &help);
+    const QString hint = QToolTip::text();
+    EXPECT_TRUE(hint.contains("Call &lt;b&gt;Bob&lt;/b&gt; at 5<br")) << hint.toStdString();
+    EXPECT_TRUE(hint.contains("then buy milk")) << hint.toStdString();
+    EXPECT_FALSE(hint.contains("<b>")) << hint.toStdString();
+}
+
 TEST_F(YearOverviewTest, EditingCuttingAndDeletingKeepTheColourRules)
 {
     planner().show();
@@ -281,6 +378,8 @@ TEST_F(YearOverviewTest, UnreadableYearFileAtStartIsReportedAndTheProgramRuns)
     EXPECT_EQ(platform.messageTexts(), QStringList{"'pink' is not a valid integer value"});
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(grid().GridYear(), 2026);
+    EXPECT_TRUE(grid().isTodayCell(*grid().CellOfDate(platform.today())));  // laid out whole
+    EXPECT_EQ(day(12, 31).CellText, "31");
 }
 
 }  // namespace
