@@ -8,5 +8,5 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     vorundix::SystemPlatform platform;
-    return vorundix::runVorundix(platform, vorundix::InstanceLock::defaultLockFilePath());
+    return vorundix::runVorundix(platform, vorundix::InstanceLock::defaultFolders());
 }

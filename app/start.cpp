@@ -10,14 +10,25 @@
 
 namespace vorundix {
 
-int runVorundix(Platform& platform, const QString& lockFilePath)
+int runVorundix(Platform& platform, const QStringList& lockFolders)
 {
-    InstanceLock lock(lockFilePath);
-    if (!lock.tryAcquire()) {
+    InstanceLock lock(lockFolders);
+    switch (lock.tryAcquire()) {
+    case InstanceLock::Result::Acquired:
+        break;
+    case InstanceLock::Result::HeldByAnother:
         platform.beep();
         platform.message(MessageIcon::None, QString::fromLatin1(kApplicationTitle),
                          QStringLiteral("Vorundix is already running !"), MessageButtons::Ok);
         return 0;
+    case InstanceLock::Result::Unusable:
+        platform.beep();
+        platform.message(MessageIcon::Critical, QString::fromLatin1(kApplicationTitle),
+                         QStringLiteral("Vorundix cannot start: none of these folders can hold "
+                                        "its lock, as only you may write to them:\r") +
+                             lockFolders.join(QLatin1Char('\r')),
+                         MessageButtons::Ok);
+        return 1;
     }
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setWindowIcon(applicationIcon());

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace vorundix {
 
 class Platform;
 
-// The whole run: one copy only, the windows, the event loop. Returns the exit code.
-int runVorundix(Platform& platform, const QString& lockFilePath);
+// The whole run: one copy only (its lock in the first usable of `lockFolders`), the windows,
+// the event loop. Returns the exit code.
+int runVorundix(Platform& platform, const QStringList& lockFolders);
 
 }  // namespace vorundix

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,18 +11,21 @@
 namespace vorundix {
 
 namespace {
-constexpr char kLockName[] = "B40d82LV6";
 
-// A folder of our own in a shared temp directory: refuse one that someone else made.
-bool isPrivateDirectory(const QByteArray& dir)
+// A folder only this user can change: owned by the user and writable by nobody else, so no
+// one can put a file of their own under the lock's name. Made private when missing.
+bool isOwnFolder(const QString& folder)
 {
+    const QByteArray path = QFile::encodeName(folder);
+    mkdir(path.constData(), 0700);
     struct stat st{};
-    return lstat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           (st.st_mode & 077) == 0;
+    return lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 022) == 0;
 }
+
 }  // namespace
 
-InstanceLock::InstanceLock(QString lockFilePath) : m_path(std::move(lockFilePath)) {}
+InstanceLock::InstanceLock(QStringList folders) : m_folders(std::move(folders)) {}
 
 InstanceLock::~InstanceLock()
 {
@@ -29,33 +33,42 @@ InstanceLock::~InstanceLock()
         close(m_fd);
 }
 
-bool InstanceLock::tryAcquire()
+InstanceLock::Result InstanceLock::tryAcquire()
 {
     if (m_fd >= 0)
-        return true;
-    const int fd = ::open(QFile::encodeName(m_path).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return false;
+        return Result::Acquired;
+    for (const QString& folder : m_folders) {
+        if (folder.isEmpty() || !isOwnFolder(folder))
+            continue;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kLockName)));
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            continue;  // a folder that cannot be written: the next one
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(fd);
+            if (error == EWOULDBLOCK)
+                return Result::HeldByAnother;
+            continue;
+        }
+        m_fd = fd;
+        m_folder = folder;
+        return Result::Acquired;
     }
-    m_fd = fd;
-    return true;
+    return Result::Unusable;
 }
 
-QString InstanceLock::defaultLockFilePath()
+QStringList InstanceLock::defaultFolders()
 {
+    QStringList folders;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return QDir(runtime).filePath(QString::fromLatin1(kLockName));
-    const QString dir = QDir::temp().filePath(QStringLiteral("vorundix-%1").arg(getuid()));
-    const QByteArray encoded = QFile::encodeName(dir);
-    mkdir(encoded.constData(), 0700);
-    if (!isPrivateDirectory(encoded))
-        return {};
-    return QDir(dir).filePath(QString::fromLatin1(kLockName));
+    if (!runtime.isEmpty())
+        folders << runtime;
+    folders << QDir::temp().filePath(QStringLiteral("vorundix-%1").arg(getuid()));
+    folders << QDir(qEnvironmentVariable("XDG_DATA_HOME",
+                                         QDir::homePath() + QStringLiteral("/.local/share")))
+                   .filePath(QStringLiteral("vorundix"));
+    return folders;
 }
 
 }  // namespace vorundix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vorundix {
 
@@ -8,19 +9,31 @@ namespace vorundix {
 // lock when the process ends, so a crash leaves nothing stale behind.
 class InstanceLock {
 public:
-    explicit InstanceLock(QString lockFilePath);
+    enum class Result {
+        Acquired,
+        HeldByAnother,  // another copy runs
+        Unusable,       // no folder could hold the lock
+    };
+
+    // The lock goes into the first of `folders` that only this user can write to; every copy
+    // tries them in the same order, so all meet at the same file.
+    explicit InstanceLock(QStringList folders);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // False when another process holds the lock or the file cannot be opened.
-    bool tryAcquire();
+    Result tryAcquire();
+    // The folder of the lock file in use; empty until the lock is held.
+    const QString& folder() const { return m_folder; }
+    const QStringList& folders() const { return m_folders; }
 
-    // The user's runtime directory, or a private folder in the temp directory.
-    static QString defaultLockFilePath();
+    // The user's runtime folder; a private folder in the temp folder; the user's data folder.
+    static QStringList defaultFolders();
+    static constexpr char kLockName[] = "B40d82LV6";
 
 private:
-    QString m_path;
+    QStringList m_folders;
+    QString m_folder;
     int m_fd = -1;
 };
 

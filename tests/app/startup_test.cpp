@@ -194,12 +194,11 @@ TEST_F(StartupTest, OlderFileIsConvertedAtTheFirstStart)
 TEST(SecondInstanceTest, IsRefusedWithoutTouchingAnything)
 {
     QTemporaryDir dir;
-    const QString lockPath = dir.filePath("B40d82LV6");
-    InstanceLock running(lockPath);
-    ASSERT_TRUE(running.tryAcquire());
+    InstanceLock running({dir.path()});
+    ASSERT_EQ(running.tryAcquire(), InstanceLock::Result::Acquired);
     FakePlatform platform;
     platform.setProgramDirectory(dir.path());
-    EXPECT_EQ(runVorundix(platform, lockPath), 0);
+    EXPECT_EQ(runVorundix(platform, {dir.path()}), 0);
     EXPECT_EQ(platform.beeps(), 1);
     EXPECT_EQ(platform.messageTexts(), QStringList{"Vorundix is already running !"});
     EXPECT_EQ(platform.messages()[0].buttons, MessageButtons::Ok);
@@ -208,6 +207,22 @@ TEST(SecondInstanceTest, IsRefusedWithoutTouchingAnything)
         EXPECT_EQ(qobject_cast<TfrmAlert*>(w), nullptr);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"B40d82LV6"});
+}
+
+// A lock that no folder can hold is said so, with the folders, never as "already running".
+TEST(SecondInstanceTest, UnusableLockFolderIsNamedNotTakenForAnotherCopy)
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("shared");
+    QDir().mkdir(shared);
+    QFile::setPermissions(shared, QFileDevice::Permissions(0x7777));  // anyone may write
+    FakePlatform platform;
+    platform.setProgramDirectory(dir.path());
+    EXPECT_EQ(runVorundix(platform, {shared}), 1);
+    ASSERT_EQ(platform.messageTexts().size(), 1);
+    EXPECT_TRUE(platform.messageTexts()[0].startsWith("Vorundix cannot start"));
+    EXPECT_TRUE(platform.messageTexts()[0].contains(shared));
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("Events.dat")));
 }
 
 }  // namespace

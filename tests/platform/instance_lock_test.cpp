@@ -1,47 +1,82 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/instance_lock.h"
 #include "tests/support/child_process.h"
+#include "tests/support/test_files.h"
 
 using namespace vorundix;
 
 namespace {
 
-bool otherProcessCanLock(const QString& path)
+using Result = InstanceLock::Result;
+
+Result otherProcessTries(const QStringList& folders)
 {
-    return test::runInChild([&] { return InstanceLock(path).tryAcquire(); });
+    for (const Result r : {Result::Acquired, Result::HeldByAnother, Result::Unusable}) {
+        if (test::runInChild([&] { return InstanceLock(folders).tryAcquire() == r; }))
+            return r;
+    }
+    return Result::Unusable;
+}
+
+// A folder anyone may write to, where another user could put a file of the lock's name.
+QString sharedFolder(const QTemporaryDir& dir)
+{
+    const QString folder = dir.filePath("shared");
+    QDir().mkdir(folder);
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+    return folder;
 }
 
 TEST(InstanceLockTest, HeldByOneProcessRefusedToAnother)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("B40d82LV6");
     {
-        InstanceLock lock(path);
-        ASSERT_TRUE(lock.tryAcquire());
-        EXPECT_TRUE(lock.tryAcquire());  // asking again keeps it
-        EXPECT_FALSE(otherProcessCanLock(path));
+        InstanceLock lock({dir.path()});
+        ASSERT_EQ(lock.tryAcquire(), Result::Acquired);
+        EXPECT_EQ(lock.tryAcquire(), Result::Acquired);  // asking again keeps it
+        EXPECT_EQ(lock.folder(), dir.path());
+        EXPECT_EQ(otherProcessTries({dir.path()}), Result::HeldByAnother);
     }
-    EXPECT_TRUE(otherProcessCanLock(path));  // released with its holder
+    EXPECT_EQ(otherProcessTries({dir.path()}), Result::Acquired);  // released with its holder
 }
 
-TEST(InstanceLockTest, DefaultPathIsInTheRuntimeDirectory)
+// A folder that cannot hold the lock is passed over for the next, by every copy alike.
+TEST(InstanceLockTest, UnusableFoldersArePassedOverInTheSameOrder)
+{
+    QTemporaryDir dir;
+    test::writeFile(dir.filePath("a file"), "");
+    const QStringList folders = {QString(), dir.filePath("a file"), sharedFolder(dir),
+                                 dir.filePath("own")};
+    InstanceLock lock(folders);
+    ASSERT_EQ(lock.tryAcquire(), Result::Acquired);
+    EXPECT_EQ(lock.folder(), dir.filePath("own"));
+    EXPECT_EQ(QFileInfo(dir.filePath("own")).permissions() & 0x0077, 0);  // made private
+    EXPECT_EQ(otherProcessTries(folders), Result::HeldByAnother);
+    EXPECT_FALSE(QFile::exists(QDir(sharedFolder(dir)).filePath("B40d82LV6")));
+
+    EXPECT_EQ(InstanceLock({dir.filePath("a file"), sharedFolder(dir)}).tryAcquire(),
+              Result::Unusable);
+    EXPECT_EQ(InstanceLock(QStringList{}).tryAcquire(), Result::Unusable);
+}
+
+TEST(InstanceLockTest, DefaultFoldersRuntimeThenPrivateTempThenData)
 {
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    EXPECT_EQ(InstanceLock::defaultLockFilePath(), runtime.filePath("B40d82LV6"));
+    qputenv("XDG_DATA_HOME", runtime.filePath("data").toUtf8());
+    const QStringList folders = InstanceLock::defaultFolders();
+    ASSERT_EQ(folders.size(), 3);
+    EXPECT_EQ(folders[0], runtime.path());
+    EXPECT_TRUE(folders[1].startsWith(QDir::tempPath() + "/vorundix-")) << folders[1].toStdString();
+    EXPECT_EQ(folders[2], runtime.filePath("data/vorundix"));
     qunsetenv("XDG_RUNTIME_DIR");
-    const QString fallback = InstanceLock::defaultLockFilePath();
-    EXPECT_TRUE(fallback.endsWith("/B40d82LV6")) << fallback.toStdString();
-    EXPECT_TRUE(InstanceLock(fallback).tryAcquire());
-}
-
-TEST(InstanceLockTest, UnopenableLockFileCountsAsTaken)
-{
-    EXPECT_FALSE(InstanceLock("/nonexistent-dir/B40d82LV6").tryAcquire());
-    EXPECT_FALSE(InstanceLock("").tryAcquire());
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(InstanceLock::defaultFolders().first().isEmpty());
 }
 
 }  // namespace
