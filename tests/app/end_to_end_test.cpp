@@ -1,9 +1,9 @@
 // Runs the real executable, the way a user starts it, against a program directory of its own.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QTemporaryDir>
 
 #include "tests/support/app_fixture.h"
@@ -38,19 +38,10 @@ protected:
         ASSERT_TRUE(program.waitForStarted());
     }
 
-    // The program has started and sleeps: its CPU time stands still for half a second.
-    bool settled()
+    // The program has worked out the day's reminders: it remembers the day in its state folder.
+    bool remindersWorkedOut() const
     {
-        const auto cpuTicks = [this] {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(program.processId()));
-            if (!stat.open(QIODevice::ReadOnly))
-                return QByteArray();
-            const QList<QByteArray> fields = stat.readAll().split(')').last().split(' ');
-            return fields.size() > 13 ? fields[12] + ' ' + fields[13] : QByteArray();  // utime stime
-        };
-        const QByteArray before = cpuTicks();
-        QThread::msleep(500);
-        return !before.isEmpty() && cpuTicks() == before;
+        return !QDir(runtime.filePath("state/vorundix")).entryList({"last-day-*"}, QDir::Files).isEmpty();
     }
 
     QTemporaryDir dir, runtime;
@@ -75,7 +66,7 @@ TEST_F(EndToEndTest, CurrentFileIsNotWrittenByAStart)
     const QByteArray content = eventsFileWith({{"01-01-2020", "0", "old", "N"}});
     writeFile(eventsPath(), content);
     launch();
-    ASSERT_TRUE(waitUntil([this] { return settled(); }, 20000));
+    ASSERT_TRUE(waitUntil([this] { return remindersWorkedOut(); }, 20000));
     EXPECT_EQ(program.state(), QProcess::Running);  // started and resident
     EXPECT_EQ(readFile(eventsPath()), content);
 }
