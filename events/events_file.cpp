@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "events/date_text.h"
 #include "events/ini_file.h"
 #include "platform/app_error.h"
@@ -39,6 +43,14 @@ void writeSwitch(IniFile& ini, const char* section, bool on)
         ini.writeString(section, "Show", on ? "1" : "0");
 }
 
+// Large blocks freed by a load go back to the system at once, not when the allocator sees fit.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 EventsFile::EventsFile(QString path, EventList& list, Settings& settings)
@@ -56,7 +68,7 @@ void EventsFile::LoadEventsFile()
     try {
         const IniFile ini = IniFile::load(m_path);
         if (ini.readString(section::kVersion, "Version", "") != kFormatVersion) {
-            ConvertOldEventsFile();
+            convertFrom(ini);  // read once, not twice
             return;
         }
         readRows(ini, ini.readInteger(section::kCheck, "Check", 1), kNotPending);
@@ -68,6 +80,7 @@ void EventsFile::LoadEventsFile()
         m_settings.ShowMissed = readSwitch(ini, section::kMissed);
     } catch (...) {
         m_loadFailed = true;
+        releaseFreedMemory();  // what a failed load read goes back to the system
         throw;
     }
 }
@@ -117,9 +130,12 @@ void EventsFile::readRows(const IniFile& ini, long long count, const char* pendi
 
 void EventsFile::ConvertOldEventsFile()
 {
-    if (!QFileInfo::exists(m_path))
-        return;
-    const IniFile ini = IniFile::load(m_path);
+    if (QFileInfo::exists(m_path))
+        convertFrom(IniFile::load(m_path));
+}
+
+void EventsFile::convertFrom(const IniFile& ini)
+{
     const std::vector<std::string> checkKeys = ini.keys(section::kCheck);
     if (checkKeys.empty())
         throw listIndexError(0);

@@ -56,6 +56,7 @@ public:
 
 private:
     void readRows(const IniFile& ini, long long count, const char* pendingDefault);
+    void convertFrom(const IniFile& ini);
     void keepUnreadFile();
 
     QString m_path;

@@ -43,6 +43,21 @@ std::string oneLine(std::string value)
 
 }  // namespace
 
+class IniFileParser {
+public:
+    void addLine(std::string_view raw, bool ended);
+    IniFile finish();
+
+private:
+    using Eol = IniFile::Eol;
+    using Line = IniFile::Line;
+    using Section = IniFile::Section;
+    IniFile m_ini;
+    std::vector<Line>* m_lines = &m_ini.m_preamble;
+    int m_crlf = 0, m_lf = 0;
+};
+
+// Read line by line, so that a large file is never held whole beside what is made of it.
 IniFile IniFile::load(const QString& path)
 {
     QFile file(path);
@@ -50,61 +65,111 @@ IniFile IniFile::load(const QString& path)
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw AppError("Unable to read " + path.toStdString());
-    return parse(file.readAll());
+    IniFileParser parser;
+    for (bool first = true; !file.atEnd(); first = false) {
+        QByteArray line = file.readLine();
+        if (first)
+            line = withoutByteOrderMark(line);
+        const bool ended = line.endsWith('\n');
+        parser.addLine(std::string_view(line.constData(), size_t(line.size() - (ended ? 1 : 0))),
+                       ended);
+    }
+    return parser.finish();
+}
+
+namespace {
+
+// Blanks around a part of a line: its place once they are left out.
+std::pair<size_t, size_t> trimmedSpan(std::string_view text, size_t begin, size_t end)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return {begin, end - begin};
+}
+
+constexpr std::string_view kEolTexts[] = {"", "\n", "\r\n", "\r"};
+
+std::string_view eolText(uint8_t eol) { return kEolTexts[eol]; }
+
+}  // namespace
+
+IniFile::Line IniFile::Line::keyLine(const std::string& name, const std::string& value, Eol eol)
+{
+    Line line{name + "=" + value, 0, uint32_t(name.size()), 0, 0, eol};
+    const auto [at, length] = trimmedSpan(line.text, name.size() + 1, line.text.size());
+    line.valueAt = uint32_t(at);
+    line.valueLength = uint32_t(length);
+    return line;
 }
 
 IniFile IniFile::parse(const QByteArray& raw)
 {
     const QByteArray content = withoutByteOrderMark(raw);
-    IniFile ini;
-    std::vector<Line>* lines = &ini.m_preamble;
-    const QList<QByteArray> pieces = content.split('\n');
-    // split() leaves one empty piece after a final line break
-    const qsizetype count = content.endsWith('\n') || content.isEmpty() ? pieces.size() - 1
-                                                                       : pieces.size();
-    int crlf = 0, lf = 0, other = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        QByteArray piece = pieces[i];
-        std::string eol = i + 1 < pieces.size() ? "\n" : "";
-        if (piece.endsWith('\r')) {
-            piece.chop(1);
-            eol.insert(0, "\r");
-        }
-        ++(eol == "\r\n" ? crlf : eol == "\n" ? lf : other);
-        std::string text = asUtf8(piece.toStdString());
-        const std::string trimmed = trim(text);
-        if (!trimmed.empty() && trimmed.front() == '[') {
-            const size_t close = trimmed.find(']');
-            const std::string name = trim(trimmed.substr(1, close == std::string::npos
-                                                                 ? std::string::npos
-                                                                 : close - 1));
-            ini.m_sections.push_back({name, std::move(text), std::move(eol), {}, {}});
-            lines = &ini.m_sections.back().lines;
-            continue;
-        }
-        Line line{std::move(text), {}, {}, std::move(eol)};
-        const size_t eq = line.text.find('=');
-        if (eq != std::string::npos && trimmed.front() != ';') {
-            line.key = trim(line.text.substr(0, eq));
-            line.value = trim(line.text.substr(eq + 1));
-        }
-        lines->push_back(std::move(line));
+    const std::string_view all(content.constData(), size_t(content.size()));
+    IniFileParser parser;
+    for (size_t begin = 0; begin < all.size();) {
+        const size_t newline = all.find('\n', begin);
+        const bool ended = newline != std::string_view::npos;
+        const size_t end = ended ? newline : all.size();
+        parser.addLine(all.substr(begin, end - begin), ended);
+        begin = ended ? newline + 1 : all.size();
     }
+    return parser.finish();
+}
+
+// One line of the file, without its line feed.
+void IniFileParser::addLine(std::string_view raw, bool ended)
+{
+    Eol eol = ended ? Eol::Lf : Eol::None;
+    if (!raw.empty() && raw.back() == '\r') {
+        raw.remove_suffix(1);
+        eol = ended ? Eol::CrLf : Eol::Cr;
+    }
+    m_crlf += eol == Eol::CrLf;
+    m_lf += eol == Eol::Lf;
+    std::string text = asUtf8(raw);
+    const auto [first, length] = trimmedSpan(text, 0, text.size());
+    if (length > 0 && text[first] == '[') {
+        const size_t close = text.find(']', first);
+        const size_t nameEnd = close == std::string::npos ? first + length : close;
+        const auto [at, size] = trimmedSpan(text, first + 1, nameEnd);
+        m_ini.m_sections.push_back({text.substr(at, size), std::move(text), eol, {}, {}});
+        m_lines = &m_ini.m_sections.back().lines;
+        return;
+    }
+    Line line{std::move(text), 0, 0, 0, 0, eol};
+    const size_t eq = line.text.find('=');
+    if (eq != std::string::npos && line.text[first] != ';') {
+        const auto [keyAt, keyLength] = trimmedSpan(line.text, 0, eq);
+        const auto [valueAt, valueLength] = trimmedSpan(line.text, eq + 1, line.text.size());
+        line.keyAt = uint32_t(keyAt);
+        line.keyLength = uint32_t(keyLength);
+        line.valueAt = uint32_t(valueAt);
+        line.valueLength = uint32_t(valueLength);
+    }
+    m_lines->push_back(std::move(line));
+}
+
+IniFile IniFileParser::finish()
+{
     // Lines the program adds end as most of the file's lines do.
-    if (crlf > 0 && crlf >= lf)
-        ini.m_eol = "\r\n";
-    for (Section& section : ini.m_sections)
-        indexKeys(section);
-    ini.indexSections();
-    return ini;
+    if (m_crlf > 0 && m_crlf >= m_lf)
+        m_ini.m_eol = Eol::CrLf;
+    for (Section& section : m_ini.m_sections)
+        IniFile::indexKeys(section);
+    m_ini.indexSections();
+    return std::move(m_ini);
 }
 
 void IniFile::indexKeys(Section& section)
 {
     section.keyIndex.clear();
     for (size_t i = 0; i < section.lines.size(); ++i) {
-        if (!section.lines[i].key.empty())
-            section.keyIndex.emplace(fold(section.lines[i].key), i);
+        if (section.lines[i].keyLength > 0)
+            section.keyIndex.emplace(fold(std::string(section.lines[i].key())), i);
     }
 }
 
@@ -129,7 +194,7 @@ std::optional<std::string> IniFile::value(const std::string& section, const std:
     const auto it = s->keyIndex.find(fold(trim(key)));
     if (it == s->keyIndex.end())
         return std::nullopt;
-    return firstCharacters(s->lines[it->second].value, kMaxValueLength);
+    return firstCharacters(std::string(s->lines[it->second].value()), kMaxValueLength);
 }
 
 std::string IniFile::readString(const std::string& section, const std::string& key,
@@ -153,8 +218,8 @@ std::vector<std::string> IniFile::keys(const std::string& section) const
     std::vector<std::string> names;
     if (const Section* s = findSection(section)) {
         for (const Line& line : s->lines) {
-            if (!line.key.empty())
-                names.push_back(line.key);
+            if (line.keyLength > 0)
+                names.emplace_back(line.key());
         }
     }
     return names;
@@ -181,12 +246,11 @@ void IniFile::writeString(const std::string& section, const std::string& key,
     const std::string text = oneLine(value);
     const auto [it, added] = s.keyIndex.emplace(fold(name), s.lines.size());
     if (added) {
-        s.lines.push_back({name + "=" + text, name, trim(text), m_eol});
+        s.lines.push_back(Line::keyLine(name, text, m_eol));
         return;
     }
     Line& line = s.lines[it->second];
-    line.text = line.key + "=" + text;
-    line.value = trim(text);
+    line = Line::keyLine(std::string(line.key()), text, line.eol);
 }
 
 void IniFile::eraseSection(const std::string& section)
@@ -201,11 +265,11 @@ void IniFile::eraseSection(const std::string& section)
 QByteArray IniFile::serialize() const
 {
     std::string out;
-    const auto put = [&](const std::string& text, const std::string& eol) {
+    const auto put = [&](const std::string& text, Eol eol) {
         if (!out.empty() && out.back() != '\n')
-            out += m_eol;  // a last line without an ending gets one before more follow
+            out += eolText(uint8_t(m_eol));  // a last line without an ending gets one before more follow
         out += text;
-        out += eol;
+        out += eolText(uint8_t(eol));
     };
     for (const Line& line : m_preamble)
         put(line.text, line.eol);

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,19 +42,30 @@ public:
     void save(const QString& path) const;
 
 private:
+    // Line endings as the file had them.
+    enum class Eol : uint8_t { None, Lf, CrLf, Cr };
+    // One line, its key and value kept as places in its text: a large file costs little more
+    // than its own size.
     struct Line {
         std::string text;  // as it stands in the file
-        std::string key;   // trimmed; empty when the line holds no key
-        std::string value;
-        std::string eol;   // the line's own ending, kept as it was
+        uint32_t keyAt = 0, keyLength = 0;  // trimmed; no key when empty
+        uint32_t valueAt = 0, valueLength = 0;
+        Eol eol = Eol::None;
+
+        std::string_view key() const { return std::string_view(text).substr(keyAt, keyLength); }
+        std::string_view value() const { return std::string_view(text).substr(valueAt, valueLength); }
+        // `name` + "=" + `value`, with the ending given.
+        static Line keyLine(const std::string& name, const std::string& value, Eol eol);
     };
     struct Section {
         std::string name;
         std::string header;
-        std::string headerEol;
+        Eol headerEol = Eol::Lf;
         std::vector<Line> lines;
         std::unordered_map<std::string, size_t> keyIndex;  // folded key -> first line
     };
+
+    friend class IniFileParser;  // builds a file from its lines, one at a time
 
     const Section* findSection(const std::string& name) const;
     Section& sectionForWrite(const std::string& name);
@@ -62,7 +75,7 @@ private:
     std::vector<Line> m_preamble;  // lines before the first section
     std::vector<Section> m_sections;
     std::unordered_map<std::string, size_t> m_sectionIndex;  // folded name -> first section
-    std::string m_eol = "\n";
+    Eol m_eol = Eol::Lf;
 };
 
 // Writes through a temporary file that replaces the old one only when everything was written;

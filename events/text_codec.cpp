@@ -86,12 +86,19 @@ std::string asUtf8(std::string_view text)
 {
     if (isValidUtf8(text))
         return std::string(text);
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (const char ch : text) {
+    const auto decoded = [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
-        appendUtf8(out, c >= 0x80 && c <= 0x9F ? kCp1252High[c - 0x80] : char32_t(c));
+        return c >= 0x80 && c <= 0x9F ? kCp1252High[c - 0x80] : char32_t(c);
+    };
+    size_t length = 0;  // exactly, so a large file costs no more than it must
+    for (const char ch : text) {
+        const char32_t c = decoded(ch);
+        length += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
     }
+    std::string out;
+    out.reserve(length);
+    for (const char ch : text)
+        appendUtf8(out, decoded(ch));
     return out;
 }
 

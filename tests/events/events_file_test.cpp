@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "events/events_file.h"
 #include "events/ini_file.h"
@@ -433,6 +436,54 @@ TEST_F(EventsFileTest, LineEndingsOfAHandEditedFileStayPut)
     file.LoadEventsFile();
     file.SaveEventsFile();
     EXPECT_EQ(test::readFile(path()), first);
+}
+
+}  // namespace
+
+namespace {
+
+long residentKb()
+{
+    QFile statm("/proc/self/statm");
+    statm.open(QIODevice::ReadOnly);
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A large file that is no events file costs at most three times its size while it is read,
+// and what was read is given back once the load has failed. Measured in a child process of
+// its own; the sanitizers' own bookkeeping would hide it.
+TEST(EventsFileMemoryTest, FailedLoadOfALargeJunkFileIsBoundedAndReleased)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "memory is not measured under AddressSanitizer";
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Events.dat");
+    constexpr qsizetype kSize = 30 * 1024 * 1024;
+    {
+        QByteArray junk(kSize, Qt::Uninitialized);
+        QRandomGenerator generator(42);
+        generator.fillRange(reinterpret_cast<quint32*>(junk.data()), kSize / 4);
+        test::writeFile(path, junk);
+    }
+    EXPECT_TRUE(test::runInChild([&] {
+        const long before = residentKb();
+        EventList list;
+        Settings settings;
+        EventsFile file(path, list, settings);
+        try {
+            file.LoadEventsFile();
+            return false;
+        } catch (const std::exception&) {
+        }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long sizeKb = kSize / 1024;
+        std::fprintf(stderr, "before %ld KB, peak %ld KB, after %ld KB\n", before,
+                     usage.ru_maxrss, residentKb());
+        return usage.ru_maxrss - before <= 3 * sizeKb && residentKb() - before <= sizeKb / 4;
+    }));
 }
 
 }  // namespace
