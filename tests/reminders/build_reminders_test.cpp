@@ -227,4 +227,28 @@ TEST(BuildRemindersLayoutTest, ManyDueEventsAreLaidOutOnce)
     EXPECT_EQ(view.layouts, 2);  // what came before the bad row is still laid out
 }
 
+// The guide's example of a weekly notice, day by day: a Friday event with 3 days of notice,
+// and a Sunday event on the Saturday before it.
+TEST(WeeklyNoticeTest, ReadsAsTheGuideSaysIt)
+{
+    const std::pair<QDate, std::string> days[] = {
+        {QDate(2026, 3, 10), ""},             // Tuesday, three days ahead: not shown
+        {QDate(2026, 3, 11), "In 2 days:"},   // Wednesday
+        {QDate(2026, 3, 12), "Tomorrow:"},    // Thursday
+        {QDate(2026, 3, 13), "Today:"}};      // Friday
+    for (const auto& [day, heading] : days) {
+        EventList list;
+        list.reset({{"Friday : Weekly", "3", "swim", "N"}, {"Sunday : Weekly", "6", "church", "N"}});
+        RecordingSink view;
+        BuildReminders(list, day, false, view);
+        const std::string first = view.items.size() > 1 ? view.items[1].text : "";
+        EXPECT_EQ(first, heading) << day.toString().toStdString();
+    }
+    EventList list;
+    list.reset({{"Sunday : Weekly", "6", "church", "N"}});
+    RecordingSink view;
+    BuildReminders(list, QDate(2026, 3, 14), false, view);  // a Saturday
+    EXPECT_EQ(view.items.size(), 1u);
+}
+
 }  // namespace
