@@ -38,6 +38,14 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
                       "QCalendarWidget QToolButton { color: white; background: %1; }"
                       "QCalendarWidget QAbstractItemView { background: %2; }")
                       .arg(kTitle.name(), kMonth.name()));
+    // the arrows of the month bar, named for screen readers
+    for (const auto& [name, text] : {std::pair{"qt_calendar_prevmonth", "Previous month"},
+                                     std::pair{"qt_calendar_nextmonth", "Next month"}}) {
+        if (auto* arrow = findChild<QToolButton*>(QString::fromLatin1(name))) {
+            arrow->setAccessibleName(QString::fromLatin1(text));
+            arrow->setToolTip(QString::fromLatin1(text));
+        }
+    }
     QTextCharFormat weekend;  // weekends read like the other days: no colour of their own
     setWeekdayTextFormat(Qt::Saturday, weekend);
     setWeekdayTextFormat(Qt::Sunday, weekend);

@@ -1,5 +1,6 @@
 #include "extras/help_viewer.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpContentModel>
@@ -12,6 +13,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "ui/app_context.h"
@@ -81,10 +83,16 @@ HelpViewer::HelpViewer(AppContext& ctx) : m_ctx(ctx)
     splitter->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(buildToolBar());
     layout->addWidget(splitter);
     resize(820, 560);
 
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpViewer::showPage);
+    // one click opens a topic, as in every help viewer; Enter and double-click do too
+    connect(contents, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        if (const QHelpContentItem* item = m_engine->contentModel()->contentItemAt(index))
+            showPage(item->url());
+    });
     connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents,
             [contents] { contents->expandToDepth(0); });  // the topics in view at once
     connect(index, &QHelpIndexWidget::documentActivated, this,
@@ -100,6 +108,31 @@ HelpViewer::HelpViewer(AppContext& ctx) : m_ctx(ctx)
 }
 
 HelpViewer::~HelpViewer() = default;
+
+// Back and Forward through the topics shown, also with Alt+Left and Alt+Right.
+QToolBar* HelpViewer::buildToolBar()
+{
+    auto* bar = new QToolBar;
+    bar->setObjectName(QStringLiteral("HelpToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto add = [this, bar](const char* name, const QString& caption, QKeySequence::StandardKey key,
+                                 void (QTextBrowser::*go)()) {
+        QAction* action = bar->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(key);
+        action->setToolTip(caption + QStringLiteral(" (") +
+                           QKeySequence(key).toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, browser, go);
+        return action;
+    };
+    QAction* back = add("HelpBack", QStringLiteral("Back"), QKeySequence::Back, &QTextBrowser::backward);
+    QAction* forward =
+        add("HelpForward", QStringLiteral("Forward"), QKeySequence::Forward, &QTextBrowser::forward);
+    connect(browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    return bar;
+}
 
 bool HelpViewer::open(const QString& helpFile)
 {
@@ -141,6 +174,7 @@ void HelpViewer::HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int3
     case HtmlHelpCommand::DisplayIndex:
         present(IndexTab);
         indexSearch->setFocus();
+        indexSearch->selectAll();  // typing replaces the last search
         break;
     case HtmlHelpCommand::HelpContext:
         showContext(data);

@@ -9,6 +9,7 @@
 
 class QHelpEngine;
 class QLineEdit;
+class QToolBar;
 class QTabWidget;
 
 namespace vorundix {
@@ -42,6 +43,7 @@ public:
     QString openFile() const { return m_file; }
 
 private:
+    QToolBar* buildToolBar();
     bool open(const QString& helpFile);
     void showPage(const QUrl& url);
     void showDefaultTopic();

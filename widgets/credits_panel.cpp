@@ -1,5 +1,7 @@
 #include "widgets/credits_panel.h"
 
+#include <QRegularExpression>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,6 +21,8 @@ TCreditsPanel::TCreditsPanel(QWidget* parent) : QWidget(parent)
 void TCreditsPanel::setLines(const QStringList& lines)
 {
     m_lines = lines;
+    // what scrolls by can be read at once by a screen reader
+    setAccessibleDescription(QStringList(lines).filter(QRegularExpression(QStringLiteral("\\S"))).join(QLatin1Char('\n')));
     m_offset = 0;
     update();
 }

@@ -1,5 +1,6 @@
 #include "widgets/link_label.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -17,6 +18,51 @@ TLinkLabel::TLinkLabel(Shell& shell, const QString& caption, const QString& addr
     setFocusPolicy(Qt::StrongFocus);
     setTextFormat(Qt::PlainText);
     highlight(false);
+    installAccessibility();
+}
+
+namespace {
+
+// A screen reader meets a link it can press, not a plain text.
+class LinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit LinkLabelAccessible(TLinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* label = static_cast<const TLinkLabel*>(widget());
+        switch (t) {
+        case QAccessible::Name:
+            return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+        case QAccessible::Value:
+            return label->address();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<TLinkLabel*>(widget())->openAddress();
+    }
+};
+
+QAccessibleInterface* linkLabelAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("vorundix::TLinkLabel") && object && object->isWidgetType())
+        return new LinkLabelAccessible(static_cast<TLinkLabel*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+void TLinkLabel::installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(linkLabelAccessible);
+        return true;
+    }();
+    (void)installed;
 }
 
 void TLinkLabel::setNormalColour(const QColor& colour)

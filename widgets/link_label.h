@@ -17,6 +17,8 @@ public:
     QString address() const { return m_address; }
     // The text colour away from the mouse.
     void setNormalColour(const QColor& colour);
+    // What a click, Enter, Space or a screen reader's press does.
+    void openAddress();
 
 signals:
     void opened(const QString& address);
@@ -31,7 +33,8 @@ protected:
 
 private:
     void highlight(bool on);
-    void openAddress();
+    // Screen readers see these labels as links with a press action.
+    static void installAccessibility();
 
     Shell& m_shell;
     QString m_address;

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "extras/about_window.h"
 #include "extras/calendar_window.h"
@@ -91,6 +93,42 @@ TEST_F(ExtrasTest, IndexFindsTheMainKeywords)
     }
     child<QLineEdit>(viewer(), "IndexSearch")->setText("year overview");
     QTest::keyClick(child<QLineEdit>(viewer(), "IndexSearch"), Qt::Key_Return);
+    EXPECT_EQ(pageTitle(), "The Year Overview");
+
+    // opened again, the old search is selected, so typing replaces it
+    viewer().hide();
+    form().findChild<QAction*>("HelpIndex1")->trigger();
+    EXPECT_EQ(child<QLineEdit>(viewer(), "IndexSearch")->selectedText(), "year overview");
+}
+
+// One click on a topic opens it; Back and Forward (Alt+Left, Alt+Right) go through those seen.
+TEST_F(ExtrasTest, TopicsOpenWithOneClickAndBackAndForwardGoThroughThem)
+{
+    startWithHelp();
+    windows->showHelp(HelpTopic::Contents);
+    QHelpContentModel* model = viewer().engine()->contentModel();
+    ASSERT_TRUE(waitUntil([model] { return model->rowCount() > 0; }, 5000));
+    auto* contents = child<QHelpContentWidget>(viewer(), "HelpContents");
+    QModelIndex topic;
+    for (int row = 0; row < model->rowCount(model->index(0, 0)); ++row) {
+        const QModelIndex i = model->index(row, 0, model->index(0, 0));
+        if (model->data(i, Qt::DisplayRole).toString().contains("Year Overview"))
+            topic = i;
+    }
+    ASSERT_TRUE(topic.isValid());
+    const QRect cell = contents->visualRect(topic);
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(pageTitle(), "The Year Overview");
+
+    QAction* back = child<QAction>(viewer(), "HelpBack");
+    QAction* forward = child<QAction>(viewer(), "HelpForward");
+    EXPECT_EQ(back->shortcut(), QKeySequence(QKeySequence::Back));
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    back->trigger();
+    EXPECT_EQ(pageTitle(), "Vorundix Help");
+    EXPECT_TRUE(forward->isEnabled());
+    forward->trigger();
     EXPECT_EQ(pageTitle(), "The Year Overview");
 }
 
@@ -172,6 +210,30 @@ TEST_F(ExtrasTest, AboutClosesIntoTheAlertWindow)
     EXPECT_EQ(platform.opened(), (QStringList{"https://vorundix.org/", "https://vorundix.org/help/"}));
     EXPECT_EQ(child<TLinkLabel>(about, "websiteLink")->text(), "Visit website");
     EXPECT_EQ(child<TLinkLabel>(about, "websiteLink")->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// What a screen reader finds: named month arrows, links that are links, readable credits.
+TEST_F(ExtrasTest, ScreenReadersFindNamesLinksAndCredits)
+{
+    start();
+    auto* calendar = child<MonthCalendar>(windows->calendar(), "MonthCalendar");
+    EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_prevmonth")->accessibleName(), "Previous month");
+    EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_nextmonth")->accessibleName(), "Next month");
+
+    TfrmAbout& about = windows->about();
+    auto* link = child<TLinkLabel>(about, "websiteLink");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Link);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Visit website");
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    EXPECT_EQ(reader->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(platform.opened(), QStringList{"https://vorundix.org/"});
+
+    const QString credits = child<TCreditsPanel>(about, "CreditsPanel1")->accessibleDescription();
+    EXPECT_TRUE(credits.startsWith("Vorundix")) << credits.toStdString();
+    EXPECT_FALSE(credits.contains("\n\n"));
 }
 
 // Every button and menu item that opens a window opens that window; modal ones are seen open
