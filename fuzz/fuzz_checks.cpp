@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,33 @@ const QString& scratchDir()
 
 }  // namespace
 
+// What a save followed by a load must give back: the rows a save keeps (a date text that is
+// neither empty nor "//", an empty flag stored as "N"), values on one line.
+std::vector<EventRow> rowsASaveKeeps(const EventList& list)
+{
+    const auto oneLine = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\r', ' ');
+        return text;
+    };
+    std::vector<EventRow> rows;
+    for (int r = 0; r < list.scanCount(); ++r) {
+        const EventRow& row = list.row(r);
+        if (row.DateText.empty() || row.DateText == "//")
+            continue;
+        rows.push_back({oneLine(row.DateText), oneLine(row.NoticeDays), oneLine(row.Description),
+                        row.PendingFlag.empty() ? kNotPending : oneLine(row.PendingFlag)});
+    }
+    return rows;
+}
+
+std::vector<EventRow> rowsOf(const EventList& list)
+{
+    std::vector<EventRow> rows;
+    for (int r = 0; r < list.scanCount(); ++r)
+        rows.push_back(list.row(r));
+    return rows;
+}
+
 void eventsFile(const QByteArray& content)
 {
     const QString path = QDir(scratchDir()).filePath(QStringLiteral("Events.dat"));
@@ -52,6 +80,18 @@ void eventsFile(const QByteArray& content)
     }
     require(list.rowCount() >= 1 && list.row(list.rowCount() - 1).isBlank(), "ends in a blank row");
     require(list.rowCount() <= content.size() + 2, "rows grow with the file");
+
+    // a loaded list saved and loaded again gives the same rows and settings
+    const std::vector<EventRow> kept = rowsASaveKeeps(list);
+    const Settings before = settings;
+    events.SaveEventsFile();
+    EventList reloaded;
+    Settings again;
+    EventsFile second(path, reloaded, again);
+    second.LoadEventsFile();
+    require(rowsOf(reloaded) == kept, "a saved list loads back the same");
+    require(again == before || before.AttentionSound.find('\r') != std::string::npos,
+            "saved settings load back the same");
 }
 
 void iniFile(const QByteArray& content)
@@ -82,6 +122,8 @@ void dateText(const QByteArray& content)
     }
 }
 
+// The page of a year that was read whole: its frame, then four lines for every day with a
+// note, whose note never becomes markup.
 void yearFile(const QByteArray& content)
 {
     YearCells cells(QDate(2026, 12, 13));
@@ -91,7 +133,27 @@ void yearFile(const QByteArray& content)
     } catch (const AppError&) {
         return;
     }
-    ComposeHtml(cells, false, {}, RegionalSettings::english());
+    const QStringList page = ComposeHtml(cells, false, {}, RegionalSettings::english());
+    int days = 0;
+    for (int row = 1; row < YearCells::kRows; ++row) {
+        for (int column = 1; column < YearCells::kColumns; ++column) {
+            const TYearData& cell = cells.cell(column, row);
+            days += !cell.CellText.isEmpty() && !cell.InfoText.isEmpty() &&
+                    cells.dateOfCell({column, row}).isValid();
+        }
+    }
+    require(page.size() == 5 + 4 * days + 2, "a frame and four lines per day with a note");
+    require(page.first().startsWith(QStringLiteral("<html><head><title>Year 2026")), "the page's head");
+    require(page.last() == QStringLiteral("</font></body></html>"), "the page's end");
+    for (int line = 5; line + 2 < page.size(); line += 4) {
+        require(page[line] == QStringLiteral("<tr>") && page[line + 3] == QStringLiteral("</tr>"),
+                "a row per day");
+        require(page[line + 1].startsWith(QStringLiteral("<td width=20%>")), "the day's date first");
+        QString note = page[line + 2].mid(4, page[line + 2].size() - 9);
+        note.remove(QStringLiteral("<br>"));
+        require(page[line + 2].startsWith(QStringLiteral("<td>")) && !note.contains(QLatin1Char('<')),
+                "the note as text, never markup");
+    }
 }
 
 }  // namespace vorundix::fuzz

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a bounded time (default 60 s each) with AddressSanitizer and
-# UndefinedBehaviorSanitizer, starting from its seed corpus. A crash leaves its input in
+# Runs every fuzz target for a bounded time (default 60 s each) with AddressSanitizer (leaks
+# included) and UndefinedBehaviorSanitizer, starting from its seed corpus. A crash leaves its input in
 # build-fuzz/crashes/<target>/; keep it in fuzz/regressions/<target>/ once fixed, where the
 # test suite replays it.
 #   scripts/fuzz.sh [seconds per target]
@@ -17,9 +17,9 @@ if [ ! -f build-fuzz/CMakeCache.txt ] && command -v ninja >/dev/null 2>&1; then 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORUNDIX_FUZZ=ON -DVORUNDIX_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-targets=(events ini date year)
+targets=(${FUZZ_TARGETS:-events ini date year})
 cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz_}"
-export ASAN_OPTIONS="detect_leaks=0"
+export ASAN_OPTIONS="detect_leaks=1"
 status=0
 for target in "${targets[@]}"; do
   corpus="build-fuzz/corpus/$target"
@@ -27,8 +27,15 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$crashes"
   cp -n fuzz/corpus/"$target"/* "$corpus"/
   echo "== $target: $seconds s"
-  if ! "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-       -rss_limit_mb=2048 -artifact_prefix="$crashes/" "$corpus" 2>&1 | tail -3; then
+  # year files run to some kilobytes; events files may grow past the first lengths tried
+  options=(-max_len=8192)
+  case "$target" in
+    year) options=(-max_len=16384) ;;
+    events) options=(-max_len=16384 -len_control=0) ;;
+  esac
+  if ! "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" "${options[@]}" -timeout=10 \
+       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" 2>&1 |
+       grep -E '^(Done|#[0-9]+ +DONE|stat::(number_of_executed_units|peak_rss|new_units_added))|cov:' | tail -4; then
     status=1
   fi
   if compgen -G "$crashes/*" >/dev/null; then
