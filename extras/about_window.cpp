@@ -1,5 +1,7 @@
 #include "extras/about_window.h"
 
+#include "vorundix_version.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -43,7 +45,7 @@ TLinkLabel* link(AppContext& ctx, const char* name, const QString& caption,
 QStringList aboutCredits()
 {
     QStringList lines(8, QString());
-    lines << QStringLiteral("Vorundix 3.2") << QString()
+    lines << QStringLiteral("Vorundix ") + QString::fromLatin1(kShortVersion) << QString()
           << QStringLiteral("Every day remembered,") << QStringLiteral("nothing ever missed.")
           << QString() << QStringLiteral("Written by the Vorundix team")
           << QStringLiteral("with Qt and C++") << QString()

@@ -71,4 +71,18 @@ TEST_F(EndToEndTest, CurrentFileIsNotWrittenByAStart)
     EXPECT_EQ(readFile(eventsPath()), content);
 }
 
+// The version comes without a display, as a terminal or a package script asks for it.
+TEST_F(EndToEndTest, VersionNeedsNoDisplay)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    program.setProcessEnvironment(env);
+    program.start(exe(), {"--version"});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray("vorundix " VORUNDIX_VERSION_TEXT "\n"));
+}
+
 }  // namespace
