@@ -158,7 +158,7 @@ bool HelpViewer::open(const QString& helpFile)
     return true;
 }
 
-void HelpViewer::HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t data)
+void HelpViewer::HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t number)
 {
     if (command == HtmlHelpCommand::CloseAll) {
         hide();
@@ -177,7 +177,7 @@ void HelpViewer::HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int3
         indexSearch->selectAll();  // typing replaces the last search
         break;
     case HtmlHelpCommand::HelpContext:
-        showContext(data);
+        showContext(number);
         present(ContentsTab);
         break;
     default:

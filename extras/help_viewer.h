@@ -36,7 +36,7 @@ public:
     ~HelpViewer() override;
 
     // Carries out one request on the help file; a file that cannot be opened is said so.
-    void HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t data);
+    void HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t number);
 
     QHelpEngine* engine() const { return m_engine; }
     // The file the viewer has open, or empty.
