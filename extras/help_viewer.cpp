@@ -89,8 +89,8 @@ HelpViewer::HelpViewer(AppContext& ctx) : m_ctx(ctx)
 
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpViewer::showPage);
     // one click opens a topic, as in every help viewer; Enter and double-click do too
-    connect(contents, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        if (const QHelpContentItem* item = m_engine->contentModel()->contentItemAt(index))
+    connect(contents, &QTreeView::clicked, this, [this](const QModelIndex& at) {
+        if (const QHelpContentItem* item = m_engine->contentModel()->contentItemAt(at))
             showPage(item->url());
     });
     connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents,

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Adds what the tests need: GoogleTest, Google Benchmark, the desktop-file and AppStream
-# validators, and a PulseAudio server and client for the test that plays a sound into a null
+# validators, the Debian package tools and lintian, and a PulseAudio server and client for the test that plays a sound into a null
 # sink. A desktop that runs PipeWire keeps it; the sound test then skips.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev pulseaudio-utils
-          desktop-file-utils appstream)
+          desktop-file-utils appstream groff-base dpkg-dev debhelper lintian git)
 if ! dpkg -s pipewire-pulse >/dev/null 2>&1; then packages+=(pulseaudio); fi
 $SUDO apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null

@@ -13,4 +13,4 @@ cmake --build build-sanitized -j2
 # Qt keeps some allocations to the end of the process on purpose: leaks are not counted.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-sanitized --output-on-failure -j2 -E 'InstallCheck'
+ctest --test-dir build-sanitized --output-on-failure -j2 -E 'InstallCheck|PackageCheck'
