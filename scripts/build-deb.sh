@@ -20,9 +20,11 @@ for ddeb in "$work"/*.ddeb; do
 done
 ls "$out"/vorundix*.deb
 if [ "${2:-}" = "--lint" ]; then
-  report="$(lintian -I --fail-on error,warning "$out"/vorundix_*.deb 2>&1 | grep -v 'root privileges')" ||
-    { echo "$report"; exit 1; }
-  [ -n "$report" ] && echo "$report"
+  status=0
+  report="$(lintian -I --fail-on error,warning "$out"/vorundix_*.deb 2>&1)" || status=$?
+  report="$(grep -v 'root privileges' <<<"$report" || true)"
+  [ -z "$report" ] || echo "$report"
+  [ "$status" -eq 0 ] || { echo "lintian found errors or warnings"; exit 1; }
   if grep -q 'hardening' <<<"$report"; then echo "hardening tags remain"; exit 1; fi
-  echo "lintian: no errors, no warnings"
+  echo "lintian: no errors, no warnings, no hardening tags"
 fi
