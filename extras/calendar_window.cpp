@@ -2,7 +2,10 @@
 
 #include <QPainter>
 #include <QTextCharFormat>
+#include <QAbstractItemView>
 #include <QToolButton>
+
+#include "widgets/readable_colour.h"
 #include <QVBoxLayout>
 
 #include "ui/app_context.h"
@@ -46,6 +49,8 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
             arrow->setToolTip(QString::fromLatin1(text));
         }
     }
+    if (auto* days = findChild<QAbstractItemView*>())
+        keepReadableOn(days, kMonth, QPalette::Text);  // dark themes too
     QTextCharFormat weekend;  // weekends read like the other days: no colour of their own
     setWeekdayTextFormat(Qt::Saturday, weekend);
     setWeekdayTextFormat(Qt::Sunday, weekend);

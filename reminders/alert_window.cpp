@@ -19,6 +19,7 @@
 #include "ui/ui_support.h"
 #include "reminders/reminder_scheduler.h"
 #include "reminders/reminder_view.h"
+#include "widgets/readable_colour.h"
 
 #ifndef VORUNDIX_HOMEPAGE
 #define VORUNDIX_HOMEPAGE "https://vorundix.org/"
@@ -28,6 +29,7 @@ namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(529, 425);  // the window's fixed client area
+const QColor kCalendarBackground(240, 251, 255);
 }  // namespace
 
 TfrmAlert::TfrmAlert(AppContext& ctx, ReminderScheduler& scheduler)
@@ -108,10 +110,11 @@ QWidget* TfrmAlert::buildBottomPanel()
     Calendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     Calendar1->setSelectionMode(QCalendarWidget::NoSelection);
     Calendar1->setFont(QFont(QStringLiteral("Arial"), 6));
-    Calendar1->setStyleSheet(QStringLiteral(
-        "QCalendarWidget QAbstractItemView { background: rgb(240, 251, 255); }"));
+    Calendar1->setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { background: %1; }")
+                                 .arg(kCalendarBackground.name()));
     Calendar1->setFixedSize(190, 92);
     if (auto* days = Calendar1->findChild<QTableView*>()) {  // six weeks in a small box
+        keepReadableOn(days, kCalendarBackground, QPalette::Text);
         days->verticalHeader()->setMinimumSectionSize(8);
         days->horizontalHeader()->setMinimumSectionSize(8);
     }

@@ -1,5 +1,7 @@
 #include "reminders/reminder_view.h"
 
+#include "widgets/readable_colour.h"
+
 #include <QScrollBar>
 
 #include <array>
@@ -10,6 +12,8 @@
 namespace vorundix {
 
 namespace {
+
+const QColor kBackground(255, 255, 242);
 
 struct Style {
     int points;
@@ -51,7 +55,7 @@ ReminderView::ReminderView(QWidget* parent) : QTextEdit(parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setViewportMargins(5, 0, 5, 0);
-    setStyleSheet(QStringLiteral("QTextEdit { background: rgb(255, 255, 242); }"));
+    setStyleSheet(QStringLiteral("QTextEdit { background: %1; }").arg(kBackground.name()));
     setAcceptRichText(false);
     setUndoRedoEnabled(false);  // nothing here is undone; recording every insert costs
     m_end = QTextCursor(document());
@@ -73,7 +77,8 @@ void ReminderView::addItem(const ReminderItem& item) { m_items.push_back(item); 
 // edit. The formats are made once, not for every item.
 void ReminderView::insertNewItems()
 {
-    const QColor text = palette().color(QPalette::Text);
+    // the theme's text where it reads on the view's own light background
+    const QColor text = readableOn(kBackground, palette().color(QPalette::Text));
     std::array<QTextCharFormat, kReminderStyleCount> styles;
     for (size_t i = 0; i < styles.size(); ++i)
         styles[i] = styleFormat(int(i), text);

@@ -1,5 +1,7 @@
 #include "yearview/planner_window.h"
 
+#include "widgets/readable_colour.h"
+
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@ namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(620, 365);  // the window's fixed client area
+const QColor kNotePanel(255, 255, 193);
 }  // namespace
 
 TfrmPlanner::TfrmPlanner(AppContext& ctx) : m_ctx(ctx)
@@ -58,8 +61,9 @@ TfrmPlanner::TfrmPlanner(AppContext& ctx) : m_ctx(ctx)
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAutoFillBackground(true);
     QPalette yellow = panel->palette();
-    yellow.setColor(QPalette::Window, QColor(255, 255, 193));
+    yellow.setColor(QPalette::Window, kNotePanel);
     panel->setPalette(yellow);
+    keepReadableOn(lblPIM, kNotePanel);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(4, 2, 4, 2);
     panelLayout->addWidget(lblPIM);
