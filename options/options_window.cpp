@@ -1,6 +1,7 @@
 #include "options/options_window.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
+#include "options/login_start.h"
 #include "options/option_choices.h"
 #include "widgets/file_name_box.h"
 
@@ -71,6 +73,7 @@ TfrmConfig::TfrmConfig(AppContext& ctx) : m_ctx(ctx)
     PageControl1->addTab(buildIntervalPage(), QStringLiteral("Remind Interval"));
     PageControl1->addTab(buildSoundsPage(), QStringLiteral("        Sounds        "));
     PageControl1->addTab(buildDurationPage(), QStringLiteral(" Reminder Display "));
+    PageControl1->addTab(buildDesktopPage(), QStringLiteral(" Desktop "));
     btnSave = makeButton("btnSave", QStringLiteral("Save"), QString());
     btnSave->setAutoDefault(false);
 
@@ -173,6 +176,26 @@ QWidget* TfrmConfig::buildDurationPage()
                        "setting)."));
 }
 
+QWidget* TfrmConfig::buildDesktopPage()
+{
+    cbStartAtLogin = new QCheckBox(QStringLiteral("Start Vorundix when I log in"));
+    nameControl(cbStartAtLogin, "cbStartAtLogin", cbStartAtLogin->text());
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(cbStartAtLogin);
+    layout->addWidget(wrappedText(QStringLiteral(
+        "Vorundix reminds only while it runs. Started at every login, it shows the day's "
+        "reminders at once and then waits in the notification area.")));
+    layout->addStretch();
+    return page;
+}
+
+LoginStart TfrmConfig::loginStart() const
+{
+    return LoginStart(m_ctx.platform.userAutostartDirectory(),
+                      m_ctx.platform.systemAutostartDirectories());
+}
+
 void TfrmConfig::showModal() { exec(); }
 
 void TfrmConfig::showEvent(QShowEvent* event)
@@ -194,6 +217,9 @@ void TfrmConfig::FormShow()
     if (const int duration = durationItem(s.PendingDuration); duration >= 0)
         selectItem(rgDuration, duration);
     cbShowMissed->setChecked(s.ShowMissed);
+    const bool canStart = !m_ctx.platform.userAutostartDirectory().isEmpty();
+    cbStartAtLogin->setEnabled(canStart);
+    cbStartAtLogin->setChecked(canStart && loginStart().isEnabled());
     m_ctx.windows->hideWindow(WindowKind::Alert);
     m_ctx.windows->hideWindow(WindowKind::EventsManager);
 }
@@ -227,6 +253,8 @@ void TfrmConfig::btnSaveClick()
         s.PendingDuration = uint32_t(duration + 1);
     s.ShowMissed = cbShowMissed->isChecked();
     m_ctx.eventsFile.SaveEventsFile();
+    if (cbStartAtLogin->isEnabled() && cbStartAtLogin->isChecked() != loginStart().isEnabled())
+        loginStart().setEnabled(cbStartAtLogin->isChecked(), QCoreApplication::applicationFilePath());
     close();
     m_ctx.windows->showWindow(WindowKind::Alert);
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "options/login_start.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QPushButton;
@@ -36,6 +38,8 @@ private:
     QWidget* buildIntervalPage();
     QWidget* buildSoundsPage();
     QWidget* buildDurationPage();
+    QWidget* buildDesktopPage();
+    LoginStart loginStart() const;
     QButtonGroup* radioGroup(QWidget* box, const char* name, const char* prefix,
                              const QStringList& items);
     void FormShow();
@@ -51,6 +55,7 @@ private:
     QPushButton* btnTestSound = nullptr;
     FileNameBox* edSoundName = nullptr;
     QCheckBox* cbShowMissed = nullptr;
+    QCheckBox* cbStartAtLogin = nullptr;
 };
 
 // Selects item `index` of a group, or none for -1.

@@ -73,6 +73,13 @@ public:
     // Empty until set: nothing remembered between runs.
     QString stateDirectory() const override { return m_stateDirectory; }
     void setStateDirectory(const QString& dir) { m_stateDirectory = dir; }
+    QString userAutostartDirectory() const override { return m_userAutostart; }
+    QStringList systemAutostartDirectories() const override { return m_systemAutostart; }
+    void setAutostartDirectories(const QString& user, const QStringList& system)
+    {
+        m_userAutostart = user;
+        m_systemAutostart = system;
+    }
     bool hasNotificationArea() const override { return m_notificationArea; }
     void setNotificationArea(bool present) { m_notificationArea = present; }
 
@@ -85,6 +92,8 @@ private:
     RegionalSettings m_regional;
     QString m_programDirectory;
     QString m_stateDirectory;
+    QString m_userAutostart;
+    QStringList m_systemAutostart;
     bool m_notificationArea = true;
     std::deque<Answer> m_answers;
     std::deque<std::optional<QString>> m_texts;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -74,6 +75,9 @@ public:
     virtual QString executableDirectory() const = 0;
     // Where run state that changes daily is kept (not the events); empty: nowhere.
     virtual QString stateDirectory() const = 0;
+    // The user's autostart folder, and the system's in the order they are looked in.
+    virtual QString userAutostartDirectory() const = 0;
+    virtual QStringList systemAutostartDirectories() const = 0;
     // False where the desktop has no status area for the tray icon.
     virtual bool hasNotificationArea() const = 0;
 };

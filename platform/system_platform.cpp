@@ -199,6 +199,24 @@ QString SystemPlatform::stateDirectory() const
     return QDir(state).filePath(QStringLiteral("vorundix"));
 }
 
+// $XDG_CONFIG_HOME/autostart, by default ~/.config/autostart.
+QString SystemPlatform::userAutostartDirectory() const
+{
+    const QString config =
+        qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
+    return QDir(config).filePath(QStringLiteral("autostart"));
+}
+
+// autostart in each of $XDG_CONFIG_DIRS, by default /etc/xdg/autostart.
+QStringList SystemPlatform::systemAutostartDirectories() const
+{
+    QStringList folders;
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << QDir(dir).filePath(QStringLiteral("autostart"));
+    return folders;
+}
+
 QString SystemPlatform::programDirectory() const
 {
     return programDirectoryFor(executableDirectory());

@@ -35,6 +35,8 @@ public:
     RegionalSettings regionalSettings() const override;
     QString programDirectory() const override;
     QString stateDirectory() const override;
+    QString userAutostartDirectory() const override;
+    QStringList systemAutostartDirectories() const override;
     QString executableDirectory() const override;
     bool hasNotificationArea() const override;
 

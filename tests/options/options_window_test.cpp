@@ -1,13 +1,16 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "options/login_start.h"
 #include "options/options_window.h"
 #include "tests/support/app_fixture.h"
 #include "widgets/file_name_box.h"
@@ -82,6 +85,26 @@ TEST_F(OptionsWindowTest, MissedRemindersSwitchIsStoredOnlyOnceTurnedOff)
         child<QPushButton>(o, "btnSave")->click();
     });
     EXPECT_EQ(stored().readString("Missed", "Show", ""), "1");
+}
+
+// "Start Vorundix when I log in" shows the state found and changes it on Save.
+TEST_F(OptionsWindowTest, StartAtLoginShowsAndChangesTheAutostartEntry)
+{
+    QTemporaryDir config;
+    const QString user = config.filePath("autostart"), system = config.filePath("xdg/autostart");
+    QDir().mkpath(system);
+    writeFile(QDir(system).filePath("org.vorundix.Vorundix.desktop"),
+              "[Desktop Entry]\nType=Application\nExec=vorundix\n");
+    platform.setAutostartDirectories(user, {system});
+    startWithSettings(3600000, "AttentionM.wav", 4);
+    withOptions([](TfrmConfig& o) {
+        EXPECT_EQ(child<QTabWidget>(o, "PageControl1")->tabText(3), " Desktop ");
+        EXPECT_TRUE(child<QCheckBox>(o, "cbStartAtLogin")->isChecked());
+        child<QCheckBox>(o, "cbStartAtLogin")->setChecked(false);
+        child<QPushButton>(o, "btnSave")->click();
+    });
+    EXPECT_FALSE(LoginStart(user, {system}).isEnabled());
+    withOptions([](TfrmConfig& o) { EXPECT_FALSE(child<QCheckBox>(o, "cbStartAtLogin")->isChecked()); });
 }
 
 TEST_F(OptionsWindowTest, IntervalThatMatchesNoItemIsKeptOnSave)
