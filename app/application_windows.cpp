@@ -5,7 +5,9 @@
 #include <QFileInfo>
 
 #include "app/stop_and_exit.h"
+#include "app/reminder_notifications.h"
 #include "app/tray_icon.h"
+#include "platform/desktop_notifications.h"
 #include "extras/about_window.h"
 #include "extras/calendar_window.h"
 #include "extras/help_bridge.h"
@@ -53,6 +55,9 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
     m_tray = std::make_unique<TrayIcon>(ctx, *m_scheduler);
     m_pendingEvent = std::make_unique<TfrmPendingEvent>(ctx, *m_scheduler);
     m_alert = std::make_unique<TfrmAlert>(ctx, *m_scheduler);
+    m_desktopNotifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+    m_notifications = std::make_unique<ReminderNotifications>(ctx, *m_desktopNotifications,
+                                                              *m_scheduler, *m_pendingEvent, *m_alert);
     connectScheduler();
     startReminders();
     m_eventEdit = std::make_unique<TfrmEventEdit>(ctx, m_form1.get());
@@ -65,6 +70,8 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
 // Windows go in reverse order of creation, the tray icon with the Events Manager last.
 ApplicationWindows::~ApplicationWindows()
 {
+    m_notifications.reset();
+    m_desktopNotifications.reset();
     m_about.reset();
     m_config.reset();
     m_planner.reset();
@@ -91,7 +98,9 @@ void ApplicationWindows::startReminders()
 {
     m_scheduler->start();
     m_pendingEvent->clear();
-    m_alert->showReminders(m_ctx.platform.today(), m_scheduler->workOutReminders());
+    const std::vector<ReminderItem> items = m_scheduler->workOutReminders();
+    m_alert->showReminders(m_ctx.platform.today(), items);
+    m_notifications->remindersShown(items);
 }
 
 void ApplicationWindows::connectScheduler()
@@ -108,7 +117,9 @@ void ApplicationWindows::connectScheduler()
     QObject::connect(&m_ctx.clock, &ClockLabels::stopped, s,
                      [this] { m_scheduler->setClockWanted(false); });
     QObject::connect(s, &ReminderScheduler::newDay, s, [this](QDate day) {
-        m_alert->showReminders(day, m_scheduler->workOutReminders());
+        const std::vector<ReminderItem> items = m_scheduler->workOutReminders();
+        m_alert->showReminders(day, items);
+        m_notifications->remindersShown(items);
     });
     QObject::connect(s, &ReminderScheduler::pendingDue, s,
                      [this](const QStringList& lines) { m_pendingEvent->showPending(lines); });

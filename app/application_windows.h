@@ -18,6 +18,8 @@ class TfrmCalendar;
 class TfrmAbout;
 class THelpBridge;
 class TrayIcon;
+class DesktopNotifications;
+class ReminderNotifications;
 
 // Start-up, and every window of the program: created once in the order start-up needs and
 // destroyed in reverse when the run ends; the one place that knows them all, lets them reach
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<TfrmPlanner> m_planner;
     std::unique_ptr<TfrmConfig> m_config;
     std::unique_ptr<TfrmAbout> m_about;
+    std::unique_ptr<DesktopNotifications> m_desktopNotifications;
+    std::unique_ptr<ReminderNotifications> m_notifications;
 };
 
 }  // namespace vorundix

@@ -12,5 +12,5 @@ function(vorundix_add_test name)
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${VORUNDIX_TEST_RUNTIME_DIR};LC_ALL=C.UTF-8")
+      "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${VORUNDIX_TEST_RUNTIME_DIR};LC_ALL=C.UTF-8;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vorundix-test-bus")
 endfunction()

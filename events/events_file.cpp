@@ -78,6 +78,7 @@ void EventsFile::LoadEventsFile()
         m_settings.PendingDuration = readUnsignedSetting(ini, section::kDuration, "PendingDuration",
                                                          Settings::kDefaultPendingDuration);
         m_settings.ShowMissed = readSwitch(ini, section::kMissed);
+        m_settings.ShowNotifications = readSwitch(ini, section::kNotifications);
     } catch (...) {
         m_loadFailed = true;
         releaseFreedMemory();  // what a failed load read goes back to the system
@@ -168,6 +169,7 @@ void EventsFile::SaveEventsFile()
     ini.writeString(section::kInterval, "CheckInterval", std::to_string(m_settings.CheckInterval));
     ini.writeString(section::kDuration, "PendingDuration", std::to_string(m_settings.PendingDuration));
     writeSwitch(ini, section::kMissed, m_settings.ShowMissed);
+    writeSwitch(ini, section::kNotifications, m_settings.ShowNotifications);
     ini.writeString(section::kVersion, "Version", kFormatVersion);
     ini.writeString(section::kCheck, "Check", std::to_string(written));
 

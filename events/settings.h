@@ -22,6 +22,7 @@ struct Settings {
     uint32_t PendingDuration = 0;   // display-duration choice 1..4 of the still-pending window
     // Added settings, each in a section of its own; on unless the file says "0".
     bool ShowMissed = true;         // catch up reminders missed while the program was off
+    bool ShowNotifications = true;  // reminders as desktop notifications too
 
     bool operator==(const Settings&) const = default;
 };

@@ -183,6 +183,9 @@ QWidget* TfrmConfig::buildDesktopPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(cbStartAtLogin);
+    cbShowNotifications = new QCheckBox(QStringLiteral("Also show reminders as desktop notifications"));
+    nameControl(cbShowNotifications, "cbShowNotifications", cbShowNotifications->text());
+    layout->addWidget(cbShowNotifications);
     layout->addWidget(wrappedText(QStringLiteral(
         "Vorundix reminds only while it runs. Started at every login, it shows the day's "
         "reminders at once and then waits in the notification area.")));
@@ -217,6 +220,7 @@ void TfrmConfig::FormShow()
     if (const int duration = durationItem(s.PendingDuration); duration >= 0)
         selectItem(rgDuration, duration);
     cbShowMissed->setChecked(s.ShowMissed);
+    cbShowNotifications->setChecked(s.ShowNotifications);
     const bool canStart = !m_ctx.platform.userAutostartDirectory().isEmpty();
     cbStartAtLogin->setEnabled(canStart);
     cbStartAtLogin->setChecked(canStart && loginStart().isEnabled());
@@ -252,6 +256,7 @@ void TfrmConfig::btnSaveClick()
     if (const int duration = rgDuration->checkedId(); duration >= 0)
         s.PendingDuration = uint32_t(duration + 1);
     s.ShowMissed = cbShowMissed->isChecked();
+    s.ShowNotifications = cbShowNotifications->isChecked();
     m_ctx.eventsFile.SaveEventsFile();
     if (cbStartAtLogin->isEnabled() && cbStartAtLogin->isChecked() != loginStart().isEnabled())
         loginStart().setEnabled(cbStartAtLogin->isChecked(), QCoreApplication::applicationFilePath());

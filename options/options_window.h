@@ -56,6 +56,7 @@ private:
     FileNameBox* edSoundName = nullptr;
     QCheckBox* cbShowMissed = nullptr;
     QCheckBox* cbStartAtLogin = nullptr;
+    QCheckBox* cbShowNotifications = nullptr;
 };
 
 // Selects item `index` of a group, or none for -1.

@@ -96,7 +96,11 @@ void ReminderScheduler::answerPending(const std::string& flag)
     m_eventsFile.SaveEventsFile();
 }
 
-void ReminderScheduler::pendingClosed() { m_cycle.restartCheckCount(); }
+void ReminderScheduler::pendingClosed()
+{
+    m_cycle.restartCheckCount();
+    emit pendingEnded();
+}
 
 void ReminderScheduler::showPendingRow(int row)
 {

@@ -77,6 +77,8 @@ signals:
     void pendingDue(const QStringList& lines);
     // The display period ran out: the still-pending window closes.
     void displayPeriodOver();
+    // The still-pending window closed, whichever way.
+    void pendingEnded();
 
 private:
     struct Snooze {

@@ -7,6 +7,6 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev pulseaudio-utils
-          desktop-file-utils appstream groff-base dpkg-dev debhelper lintian git)
+          desktop-file-utils appstream groff-base dpkg-dev debhelper lintian git dbus)
 if ! dpkg -s pipewire-pulse >/dev/null 2>&1; then packages+=(pulseaudio); fi
 $SUDO apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null

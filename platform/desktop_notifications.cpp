@@ -1,0 +1,114 @@
+#include "platform/desktop_notifications.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+#include "platform/platform.h"
+
+namespace vorundix {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+QDBusMessage call(const QString& method)
+{
+    return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+}
+
+}  // namespace
+
+DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus))
+{
+    // a D-Bus signal has no typed connect in Qt; the slot is named
+    m_bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                  SLOT(onActionInvoked(uint, QString)));
+}
+
+void DesktopNotifications::show(const QString& summary, const QString& body, const Actions& actions)
+{
+    m_waiting = Message{summary, body, actions};
+    m_withdrawWhenSent = false;
+    if (!m_hasActions)
+        requestCapabilities();
+    else if (!m_sending)
+        send();  // else once the one on its way has its id, which this one replaces
+}
+
+void DesktopNotifications::requestCapabilities()
+{
+    if (m_asking)
+        return;
+    m_asking = true;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        m_asking = false;
+        const QDBusPendingReply<QStringList> reply = *w;
+        if (reply.isError()) {
+            m_waiting.reset();  // no server: nothing to show, nothing to say
+            return;
+        }
+        m_hasActions = reply.value().contains(QStringLiteral("actions"));
+        send();
+    });
+}
+
+void DesktopNotifications::send()
+{
+    if (!m_waiting)
+        return;
+    const Message message = *m_waiting;
+    m_waiting.reset();
+    QStringList actions;
+    if (*m_hasActions) {
+        for (const auto& [key, label] : message.actions)
+            actions << key << label;
+    }
+    QDBusMessage notify = call(QStringLiteral("Notify"));
+    notify << QString::fromLatin1(kApplicationTitle) << m_id
+           << QStringLiteral("org.vorundix.Vorundix") << message.summary << message.body << actions
+           << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("org.vorundix.Vorundix")}}
+           << int(-1);
+    m_sending = true;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        m_sending = false;
+        const QDBusPendingReply<uint> reply = *w;
+        if (!reply.isError())
+            m_id = reply.value();
+        if (m_withdrawWhenSent)
+            withdraw();
+        else
+            send();
+    });
+}
+
+void DesktopNotifications::withdraw()
+{
+    m_waiting.reset();
+    if (m_sending || m_asking) {
+        m_withdrawWhenSent = true;
+        return;
+    }
+    m_withdrawWhenSent = false;
+    if (m_id == 0)
+        return;
+    QDBusMessage close = call(QStringLiteral("CloseNotification"));
+    close << m_id;
+    m_bus.asyncCall(close);
+    m_id = 0;
+}
+
+void DesktopNotifications::onActionInvoked(uint id, const QString& key)
+{
+    if (id != 0 && id == m_id)
+        emit actionInvoked(key);
+}
+
+}  // namespace vorundix

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QDBusPendingCallWatcher;
+
+namespace vorundix {
+
+// The desktop's notifications (org.freedesktop.Notifications on the session bus). One
+// notification at a time: a new one replaces the last. Actions are offered only where the
+// server says it has them. Every call is asynchronous, and with no server on the bus nothing
+// happens and nothing is reported.
+class DesktopNotifications : public QObject {
+    Q_OBJECT
+public:
+    using Actions = std::vector<std::pair<QString, QString>>;  // key, label
+
+    explicit DesktopNotifications(QDBusConnection bus, QObject* parent = nullptr);
+
+    void show(const QString& summary, const QString& body, const Actions& actions);
+    // Takes the shown notification back.
+    void withdraw();
+
+signals:
+    // An action of the shown notification, or "default" for a click on it.
+    void actionInvoked(const QString& key);
+
+private slots:
+    void onActionInvoked(uint id, const QString& key);
+
+private:
+    struct Message {
+        QString summary, body;
+        Actions actions;
+    };
+    void requestCapabilities();
+    void send();
+
+    QDBusConnection m_bus;
+    std::optional<bool> m_hasActions;  // unknown until the server answered
+    bool m_asking = false;
+    std::optional<Message> m_waiting;  // to send once the capabilities are known
+    uint m_id = 0;                     // the shown notification
+    bool m_sending = false;
+    bool m_withdrawWhenSent = false;
+};
+
+}  // namespace vorundix

@@ -1,0 +1,184 @@
+// Reminders as desktop notifications, against a fake notification service on a private
+// session bus that the test starts: what is sent, replaced and withdrawn, and what each action
+// does to the row and the file.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "tests/support/app_fixture.h"
+
+using namespace vorundix;
+using namespace vorundix::test;
+
+namespace {
+
+// The server side: records what it is asked and answers with growing ids.
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Notice {
+        uint replaces;
+        QString summary, body;
+        QStringList actions;
+    };
+    std::vector<Notice> notices;
+    std::vector<uint> closed;
+    QStringList capabilities{"body", "actions"};
+
+public slots:
+    QStringList GetCapabilities() { return capabilities; }
+    uint Notify(const QString&, uint replaces, const QString&, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap&, int)
+    {
+        notices.push_back({replaces, summary, body, actions});
+        return replaces != 0 ? replaces : uint(notices.size());
+    }
+    void CloseNotification(uint id) { closed.push_back(id); }
+
+signals:
+    void ActionInvoked(uint id, const QString& key);
+};
+
+// A private session bus for the whole binary, set before anything asks for the bus.
+class PrivateBus : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+            return;
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (daemon.waitForStarted() && daemon.waitForReadyRead(10000))
+            address = QString::fromUtf8(daemon.readLine().trimmed());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    }
+    void TearDown() override
+    {
+        daemon.kill();
+        daemon.waitForFinished();
+    }
+    QProcess daemon;
+    QString address;
+};
+PrivateBus* bus = nullptr;
+[[maybe_unused]] const auto* registered =
+    ::testing::AddGlobalTestEnvironment(bus = new PrivateBus);
+
+class NotificationsTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        if (bus->address.isEmpty())
+            GTEST_SKIP() << "no dbus-daemon: notifications not tested";
+        static int servers = 0;
+        serverName = QStringLiteral("fake-notification-server-%1").arg(++servers);
+        server = QDBusConnection::connectToBus(bus->address, serverName);
+        ASSERT_TRUE(server.registerObject("/org/freedesktop/Notifications", &fake,
+                                          QDBusConnection::ExportAllSlots |
+                                              QDBusConnection::ExportAllSignals));
+        ASSERT_TRUE(server.registerService("org.freedesktop.Notifications"));
+    }
+    void TearDown() override
+    {
+        stop();
+        server.unregisterService("org.freedesktop.Notifications");
+        server.unregisterObject("/org/freedesktop/Notifications");
+        server = QDBusConnection(QString());
+        QDBusConnection::disconnectFromBus(serverName);
+    }
+    void startWithToday()
+    {
+        writeEvents(eventsFileWith({{"10-03-2026", "0", "dentist", "N"}}, 600000));
+        start();
+    }
+    bool sent(size_t count) { return waitUntil([&] { return fake.notices.size() >= count; }, 5000); }
+    void invoke(const QString& key)
+    {
+        emit fake.ActionInvoked(fake.notices.back().replaces ? fake.notices.back().replaces
+                                                             : uint(fake.notices.size()),
+                                key);
+        QApplication::processEvents();
+        waitUntil([] { return false; }, 200);  // the signal crosses the bus
+    }
+
+    FakeNotificationServer fake;
+    QString serverName;
+    QDBusConnection server{QString()};
+};
+
+TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswers)
+{
+    startWithToday();
+    ASSERT_TRUE(sent(1));
+    EXPECT_EQ(fake.notices[0].summary, "Vorundix");
+    EXPECT_EQ(fake.notices[0].body, "1 reminder\nToday: dentist");
+
+    pass(600000);
+    ASSERT_TRUE(pending().isVisible());
+    ASSERT_TRUE(sent(2));
+    const auto& notice = fake.notices[1];
+    EXPECT_EQ(notice.summary, "Still Pending");
+    EXPECT_EQ(notice.body, "Action scheduled for:  10-03-2026\nEvent description: \ndentist");
+    EXPECT_EQ(notice.replaces, 1u);  // in place of the start-up one
+    EXPECT_EQ(notice.actions, (QStringList{"discard", "Discard Reminder", "later", "Remind me Later",
+                                           "snooze", "In 10 minutes"}));
+    pass(30000);  // refilled with the same event: no new notification
+    EXPECT_EQ(fake.notices.size(), 2u);
+
+    invoke("discard");
+    EXPECT_FALSE(pending().isVisible());
+    EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
+    EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
+    EXPECT_TRUE(waitUntil([&] { return !fake.closed.empty(); }, 5000));  // withdrawn
+}
+
+TEST_F(NotificationsTest, LaterAndSnoozeDoWhatTheirButtonsDo)
+{
+    startWithToday();
+    for (const char* key : {"later", "snooze"}) {
+        pass(600000 + 30000);
+        ASSERT_TRUE(pending().isVisible()) << key;
+        ASSERT_TRUE(waitUntil([&] { return !fake.notices.empty() && fake.notices.back().summary == "Still Pending"; }, 5000)) << fake.notices.size();
+        invoke(key);
+        EXPECT_FALSE(pending().isVisible()) << key;
+        EXPECT_EQ(stored().readString("Pending", "1", ""), "Y") << key;
+    }
+    pass(600000);  // snoozed for 10 minutes: back at the first check after them
+    EXPECT_TRUE(pending().isVisible());
+}
+
+TEST_F(NotificationsTest, NoActionsWithoutTheCapabilityAndNoneWhenSwitchedOff)
+{
+    fake.capabilities = {"body"};
+    startWithToday();
+    ASSERT_TRUE(sent(1));
+    pass(600000);
+    ASSERT_TRUE(sent(2));
+    EXPECT_TRUE(fake.notices.back().actions.isEmpty());
+    stop();
+    fake.notices.clear();
+    writeEvents(eventsFileWith({{"10-03-2026", "0", "dentist", "N"}}, 600000) +
+                "[Notifications]\nShow=0\n");
+    start();
+    pass(600000);
+    EXPECT_TRUE(pending().isVisible());
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(fake.notices.empty());
+}
+
+TEST_F(NotificationsTest, NoServiceNoError)
+{
+    server.unregisterService("org.freedesktop.Notifications");
+    startWithToday();
+    pass(600000);
+    EXPECT_TRUE(pending().isVisible());
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(platform.messageTexts().isEmpty());
+}
+
+}  // namespace
+
+#include "notifications_test.moc"
