@@ -95,13 +95,13 @@ protected:
         start();
     }
     bool sent(size_t count) { return waitUntil([&] { return fake.notices.size() >= count; }, 5000); }
-    void invoke(const QString& key)
+    // Clicks an action of the last notification; the window it answers closes.
+    bool invoke(const QString& key)
     {
         emit fake.ActionInvoked(fake.notices.back().replaces ? fake.notices.back().replaces
                                                              : uint(fake.notices.size()),
                                 key);
-        QApplication::processEvents();
-        waitUntil([] { return false; }, 200);  // the signal crosses the bus
+        return waitUntil([this] { return !pending().isVisible(); }, 5000);
     }
 
     FakeNotificationServer fake;
@@ -128,8 +128,7 @@ TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswer
     pass(30000);  // refilled with the same event: no new notification
     EXPECT_EQ(fake.notices.size(), 2u);
 
-    invoke("discard");
-    EXPECT_FALSE(pending().isVisible());
+    EXPECT_TRUE(invoke("discard"));
     EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
     EXPECT_TRUE(waitUntil([&] { return !fake.closed.empty(); }, 5000));  // withdrawn
@@ -142,8 +141,7 @@ TEST_F(NotificationsTest, LaterAndSnoozeDoWhatTheirButtonsDo)
         pass(600000 + 30000);
         ASSERT_TRUE(pending().isVisible()) << key;
         ASSERT_TRUE(waitUntil([&] { return !fake.notices.empty() && fake.notices.back().summary == "Still Pending"; }, 5000)) << fake.notices.size();
-        invoke(key);
-        EXPECT_FALSE(pending().isVisible()) << key;
+        EXPECT_TRUE(invoke(key)) << key;
         EXPECT_EQ(stored().readString("Pending", "1", ""), "Y") << key;
     }
     pass(600000);  // snoozed for 10 minutes: back at the first check after them
