@@ -17,6 +17,11 @@ using namespace vorundix;
 namespace {
 
 constexpr int kEvents = 2000;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRounds = 50;  // a sanitized save is many times slower
+#else
+constexpr int kRounds = 200;
+#endif
 
 // True while the process has a file of `dir` open: a save reading the old file or writing the
 // new one (written unnamed, as "#<inode> (deleted)", until it replaces the old one).
@@ -58,7 +63,7 @@ TEST(KillDuringSaveTest, EventsFileIsAlwaysOldOrNewNeverPartial)
     QTemporaryDir dir;
     const QString path = dir.filePath("Events.dat");
     int killedWithFileOpen = 0;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         QProcess hammer;
         hammer.start(QStringLiteral(VORUNDIX_SAVE_HAMMER), {path, QString::number(kEvents)});
         ASSERT_TRUE(hammer.waitForStarted());
@@ -74,7 +79,7 @@ TEST(KillDuringSaveTest, EventsFileIsAlwaysOldOrNewNeverPartial)
         std::string why;
         ASSERT_TRUE(isWhole(path, why)) << "round " << round << ": " << why;
     }
-    EXPECT_GT(killedWithFileOpen, 50);  // many kills provably landed inside a save
+    EXPECT_GT(killedWithFileOpen, kRounds / 4);  // many kills provably landed inside a save
 }
 
 }  // namespace
