@@ -73,7 +73,6 @@ TfrmConfig::TfrmConfig(AppContext& ctx) : m_ctx(ctx)
     PageControl1->addTab(buildIntervalPage(), QStringLiteral("Remind Interval"));
     PageControl1->addTab(buildSoundsPage(), QStringLiteral("        Sounds        "));
     PageControl1->addTab(buildDurationPage(), QStringLiteral(" Reminder Display "));
-    PageControl1->addTab(buildDesktopPage(), QStringLiteral(" Desktop "));
     btnSave = makeButton("btnSave", QStringLiteral("Save"), QString());
     btnSave->setAutoDefault(false);
 
@@ -167,30 +166,32 @@ QWidget* TfrmConfig::buildDurationPage()
     auto* box = new QGroupBox(QStringLiteral("  Display Duration  "));
     rgDuration =
         radioGroup(box, "rgDuration", "rbDuration", {" 5  minutes", "15 minutes", " 1  hour", "Until Next Window"});
-    return groupAndText(
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(groupAndText(
         box,
         QStringLiteral("If no action is taken when a reminder window for \"Still Pending...\" "
                        "events pops up (a click on the \"Discard\" or \"Remind me Later\" buttons) "
                        "the window will disappear after the selected time (5 or 15 minutes or 1 "
                        "hour) or just before the next reminder window is due to appear (default "
-                       "setting)."));
+                       "setting).")), 1);
+    layout->addLayout(buildDesktopChoices());
+    return page;
 }
 
-QWidget* TfrmConfig::buildDesktopPage()
+// What the desktop does with the reminders: notifications, and starting at login.
+QLayout* TfrmConfig::buildDesktopChoices()
 {
-    cbStartAtLogin = new QCheckBox(QStringLiteral("Start Vorundix when I log in"));
-    nameControl(cbStartAtLogin, "cbStartAtLogin", cbStartAtLogin->text());
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(cbStartAtLogin);
     cbShowNotifications = new QCheckBox(QStringLiteral("Also show reminders as desktop notifications"));
     nameControl(cbShowNotifications, "cbShowNotifications", cbShowNotifications->text());
+    cbStartAtLogin = new QCheckBox(QStringLiteral("Start Vorundix when I log in"));
+    nameControl(cbStartAtLogin, "cbStartAtLogin", cbStartAtLogin->text());
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(9, 0, 9, 4);
     layout->addWidget(cbShowNotifications);
-    layout->addWidget(wrappedText(QStringLiteral(
-        "Vorundix reminds only while it runs. Started at every login, it shows the day's "
-        "reminders at once and then waits in the notification area.")));
-    layout->addStretch();
-    return page;
+    layout->addWidget(cbStartAtLogin);
+    return layout;
 }
 
 LoginStart TfrmConfig::loginStart() const

@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -38,7 +39,7 @@ private:
     QWidget* buildIntervalPage();
     QWidget* buildSoundsPage();
     QWidget* buildDurationPage();
-    QWidget* buildDesktopPage();
+    QLayout* buildDesktopChoices();
     LoginStart loginStart() const;
     QButtonGroup* radioGroup(QWidget* box, const char* name, const char* prefix,
                              const QStringList& items);

@@ -98,7 +98,7 @@ TEST_F(OptionsWindowTest, StartAtLoginShowsAndChangesTheAutostartEntry)
     platform.setAutostartDirectories(user, {system});
     startWithSettings(3600000, "AttentionM.wav", 4);
     withOptions([](TfrmConfig& o) {
-        EXPECT_EQ(child<QTabWidget>(o, "PageControl1")->tabText(3), " Desktop ");
+        EXPECT_EQ(child<QTabWidget>(o, "PageControl1")->count(), 3);  // on " Reminder Display "
         EXPECT_TRUE(child<QCheckBox>(o, "cbStartAtLogin")->isChecked());
         child<QCheckBox>(o, "cbStartAtLogin")->setChecked(false);
         child<QPushButton>(o, "btnSave")->click();
