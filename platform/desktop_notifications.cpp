@@ -82,6 +82,12 @@ void DesktopNotifications::send()
         const QDBusPendingReply<uint> reply = *w;
         if (!reply.isError())
             m_id = reply.value();
+        const auto early = std::move(m_early);
+        m_early.clear();
+        for (const auto& [id, key] : early) {
+            if (id == m_id)
+                emit actionInvoked(key);
+        }
         if (m_withdrawWhenSent)
             withdraw();
         else
@@ -109,6 +115,8 @@ void DesktopNotifications::onActionInvoked(uint id, const QString& key)
 {
     if (id != 0 && id == m_id)
         emit actionInvoked(key);
+    else if (m_sending)
+        m_early.emplace_back(id, key);  // may be for the one whose id is on its way
 }
 
 }  // namespace vorundix

@@ -48,6 +48,8 @@ private:
     std::optional<Message> m_waiting;  // to send once the capabilities are known
     uint m_id = 0;                     // the shown notification
     bool m_sending = false;
+    // actions that came in while the id of the notification on its way was not yet known
+    std::vector<std::pair<uint, QString>> m_early;
     bool m_withdrawWhenSent = false;
 };
 
