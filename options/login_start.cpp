@@ -14,13 +14,13 @@ namespace {
 bool entryStarts(const QString& path)
 {
     const IniFile entry = IniFile::load(path);
-    const auto isTrue = [](const std::string& value) { return value == "true"; };
-    return !isTrue(entry.readString("Desktop Entry", "Hidden", "false")) &&
+    return entry.readString("Desktop Entry", "Hidden", "false") != "true" &&
            entry.readString("Desktop Entry", "X-GNOME-Autostart-enabled", "true") != "false";
 }
 
 // A value in an entry: a path with blanks or special characters is quoted, as the desktop
-// entry rules ask for Exec.
+// entry rules ask for Exec; inside the quotes \ " ` $ take a backslash, which the file's own
+// escaping doubles.
 QString execValue(const QString& program)
 {
     static const QString kSpecial = QStringLiteral(" \t\"'\\><~|&;$*?#()`");
@@ -29,7 +29,8 @@ QString execValue(const QString& program)
     if (!quote)
         return program;
     QString escaped = program;
-    for (const char* c : {"\\\\", "\"", "`", "$"})
+    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\\\\\"));  // one becomes four
+    for (const char* c : {"\"", "`", "$"})
         escaped.replace(QLatin1String(c), QLatin1String("\\\\") + QLatin1String(c));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }

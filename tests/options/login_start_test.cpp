@@ -41,6 +41,23 @@ TEST_F(LoginStartTest, OnAndOffWriteTheUsersOwnEntry)
     EXPECT_EQ(IniFile::load(userEntry()).readString("Desktop Entry", "Hidden", ""), "true");
 }
 
+// Exec as the desktop entry rules write it: quoted, with \ " ` $ escaped inside the quotes and
+// the file's own escaping on top.
+TEST_F(LoginStartTest, ExecIsQuotedAndEscapedByTheDesktopEntryRules)
+{
+    const std::pair<QString, std::string> cases[] = {
+        {"/usr/bin/vorundix", "/usr/bin/vorundix"},
+        {"/opt/My Programs/vorundix", "\"/opt/My Programs/vorundix\""},
+        {"/opt/a$b/vor\"undix", "\"/opt/a\\\\$b/vor\\\\\"undix\""},
+        {"/opt/back\\slash/vorundix", "\"/opt/back\\\\\\\\slash/vorundix\""},
+    };
+    for (const auto& [program, exec] : cases) {
+        login.setEnabled(true, program);
+        EXPECT_EQ(IniFile::load(userEntry()).readString("Desktop Entry", "Exec", ""), exec)
+            << program.toStdString();
+    }
+}
+
 TEST_F(LoginStartTest, OffOverridesTheSystemEntryForThisUserOnly)
 {
     writeSystemEntry("");
