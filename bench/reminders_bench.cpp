@@ -37,20 +37,11 @@ void BuildRemindersIntoTheView(benchmark::State& state)
 }
 
 // The computation alone, into a plain list.
-class ItemList : public ReminderSink {
-public:
-    void clearItems() override { items.clear(); }
-    void addItem(const ReminderItem& item) override { items.push_back(item); }
-    int itemCount() const override { return int(items.size()); }
-    void layOut() override {}
-    std::vector<ReminderItem> items;
-};
-
 void BuildRemindersIntoAList(benchmark::State& state)
 {
     EventList list;
     fillDueEvents(list, int(state.range(0)));
-    ItemList items;
+    ReminderList items;
     for (auto _ : state)
         BuildReminders(list, QDate(2026, 3, 10), false, items);
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -22,15 +22,21 @@ std::string fold(const std::string& s)
     return out;
 }
 
-std::string trim(const std::string& s)
+// Blanks around a part of a line: its place once they are left out.
+std::pair<size_t, size_t> trimmedSpan(std::string_view text, size_t begin, size_t end)
 {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    size_t begin = 0, end = s.size();
-    while (begin < end && isBlank(s[begin]))
+    while (begin < end && isBlank(text[begin]))
         ++begin;
-    while (end > begin && isBlank(s[end - 1]))
+    while (end > begin && isBlank(text[end - 1]))
         --end;
-    return s.substr(begin, end - begin);
+    return {begin, end - begin};
+}
+
+std::string trim(const std::string& s)
+{
+    const auto [at, length] = trimmedSpan(s, 0, s.size());
+    return s.substr(at, length);
 }
 
 // A value is one line: line breaks inside it would make new keys or sections.
@@ -78,17 +84,6 @@ IniFile IniFile::load(const QString& path)
 }
 
 namespace {
-
-// Blanks around a part of a line: its place once they are left out.
-std::pair<size_t, size_t> trimmedSpan(std::string_view text, size_t begin, size_t end)
-{
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return {begin, end - begin};
-}
 
 constexpr std::string_view kEolTexts[] = {"", "\n", "\r\n", "\r"};
 

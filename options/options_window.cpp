@@ -36,13 +36,18 @@ QLabel* wrappedText(const QString& text)
     return label;
 }
 
-// A page with a group on the left and a text on the right.
-QWidget* groupAndText(QGroupBox* group, const QString& text)
+// A page with a group on the left and a text on the right, and any switches below them.
+QWidget* groupAndText(QGroupBox* group, const QString& text,
+                      std::initializer_list<QWidget*> switches = {})
 {
     auto* page = new QWidget;
-    auto* layout = new QHBoxLayout(page);
-    layout->addWidget(group);
-    layout->addWidget(wrappedText(text), 1);
+    auto* rows = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    top->addWidget(group);
+    top->addWidget(wrappedText(text), 1);
+    rows->addLayout(top, 1);
+    for (QWidget* box : switches)
+        rows->addWidget(box);
     return page;
 }
 
@@ -112,21 +117,14 @@ QWidget* TfrmConfig::buildIntervalPage()
     rgCheckInterval = radioGroup(box, "rgCheckInterval", "rbInterval",
                                  {"  10  minutes", "  30  minutes", "  1  Hour", "  2  Hours",
                                   "  3  Hours", "  6  Hours"});
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(groupAndText(
-        box, QStringLiteral("Select the interval after which the program will check if any "
-                            "events are still pending and will then pop up a reminder window "
-                            "and, optionally, play a sound (default value is 1 hour).")), 1);
-    cbShowMissed = new QCheckBox(
-        QStringLiteral("Show reminders missed while Vorundix was not running"));
-    nameControl(cbShowMissed, "cbShowMissed", cbShowMissed->text());
-    auto* below = new QHBoxLayout;
-    below->setContentsMargins(9, 0, 9, 4);
-    below->addWidget(cbShowMissed);
-    layout->addLayout(below);
-    return page;
+    cbShowMissed = makeCheckBox("cbShowMissed",
+                                QStringLiteral("Show reminders missed while Vorundix was not running"));
+    return groupAndText(
+        box,
+        QStringLiteral("Select the interval after which the program will check if any "
+                       "events are still pending and will then pop up a reminder window "
+                       "and, optionally, play a sound (default value is 1 hour)."),
+        {cbShowMissed});
 }
 
 QWidget* TfrmConfig::buildSoundsPage()
@@ -166,32 +164,18 @@ QWidget* TfrmConfig::buildDurationPage()
     auto* box = new QGroupBox(QStringLiteral("  Display Duration  "));
     rgDuration =
         radioGroup(box, "rgDuration", "rbDuration", {" 5  minutes", "15 minutes", " 1  hour", "Until Next Window"});
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(groupAndText(
+    // what the desktop does with the reminders: notifications, and starting at login
+    cbShowNotifications = makeCheckBox(
+        "cbShowNotifications", QStringLiteral("Also show reminders as desktop notifications"));
+    cbStartAtLogin = makeCheckBox("cbStartAtLogin", QStringLiteral("Start Vorundix when I log in"));
+    return groupAndText(
         box,
         QStringLiteral("If no action is taken when a reminder window for \"Still Pending...\" "
                        "events pops up (a click on the \"Discard\" or \"Remind me Later\" buttons) "
                        "the window will disappear after the selected time (5 or 15 minutes or 1 "
                        "hour) or just before the next reminder window is due to appear (default "
-                       "setting).")), 1);
-    layout->addLayout(buildDesktopChoices());
-    return page;
-}
-
-// What the desktop does with the reminders: notifications, and starting at login.
-QLayout* TfrmConfig::buildDesktopChoices()
-{
-    cbShowNotifications = new QCheckBox(QStringLiteral("Also show reminders as desktop notifications"));
-    nameControl(cbShowNotifications, "cbShowNotifications", cbShowNotifications->text());
-    cbStartAtLogin = new QCheckBox(QStringLiteral("Start Vorundix when I log in"));
-    nameControl(cbStartAtLogin, "cbStartAtLogin", cbStartAtLogin->text());
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(9, 0, 9, 4);
-    layout->addWidget(cbShowNotifications);
-    layout->addWidget(cbStartAtLogin);
-    return layout;
+                       "setting)."),
+        {cbShowNotifications, cbStartAtLogin});
 }
 
 LoginStart TfrmConfig::loginStart() const

@@ -8,7 +8,6 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QLayout;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -39,7 +38,6 @@ private:
     QWidget* buildIntervalPage();
     QWidget* buildSoundsPage();
     QWidget* buildDurationPage();
-    QLayout* buildDesktopChoices();
     LoginStart loginStart() const;
     QButtonGroup* radioGroup(QWidget* box, const char* name, const char* prefix,
                              const QStringList& items);

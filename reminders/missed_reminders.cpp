@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
 #include "events/date_text.h"
+#include "events/ini_file.h"
 #include "reminders/build_reminders.h"
 
 namespace vorundix {
@@ -64,10 +64,10 @@ void LastReminderDay::write(QDate day) const
 {
     if (m_path.isEmpty() || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return;
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(day.toString(Qt::ISODate).toLatin1() + '\n');
-        file.commit();
+    try {
+        writeWholeFile(m_path, day.toString(Qt::ISODate).toLatin1() + '\n');
+    } catch (const std::exception&) {
+        // best effort: the day is only needed for the next catch-up
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/ui_support.h"
 
+#include <QCheckBox>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QAction>
@@ -82,6 +84,13 @@ QPushButton* makeButton(const char* objectName, const QString& caption, const QS
     nameControl(b, QString::fromLatin1(objectName), caption);
     b->setToolTip(hint);
     return b;
+}
+
+QCheckBox* makeCheckBox(const char* objectName, const QString& caption)
+{
+    auto* box = new QCheckBox(caption);
+    nameControl(box, QString::fromLatin1(objectName), caption);
+    return box;
 }
 
 void nameControl(QWidget* control, const QString& objectName, const QString& accessibleName)

@@ -13,6 +13,7 @@ class QLabel;
 class QColor;
 class QAction;
 class QPushButton;
+class QCheckBox;
 
 namespace vorundix {
 
@@ -52,6 +53,9 @@ void initWindow(QWidget* window, const char* objectName, const QString& caption,
 
 // A push button with its caption as accessible name and a hint.
 QPushButton* makeButton(const char* objectName, const QString& caption, const QString& hint);
+
+// A check box with its caption as accessible name.
+QCheckBox* makeCheckBox(const char* objectName, const QString& caption);
 
 // Gives a control the name a screen reader (and a test) finds it by.
 void nameControl(QWidget* control, const QString& objectName, const QString& accessibleName);
