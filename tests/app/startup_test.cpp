@@ -19,14 +19,6 @@ namespace {
 
 class StartupTest : public AppFixture {};
 
-QStringList actionTexts(const QMenu* menu)
-{
-    QStringList texts;
-    for (const QAction* a : menu->actions())
-        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return texts;
-}
-
 TEST_F(StartupTest, OnlyTheAlertWindowIsVisibleAfterStart)
 {
     start();

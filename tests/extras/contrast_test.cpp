@@ -74,8 +74,9 @@ TEST_F(ContrastTest, LightThemeKeepsTheColoursAsTheyWere)
     start();
     for (const auto& [where, background, text] : pairs()) {
         (void)background;
-        if (where != "still pending" && where != "credits")
+        if (where != "still pending" && where != "credits") {
             EXPECT_EQ(text, QApplication::palette().color(QPalette::Text)) << where;
+        }
     }
     EXPECT_EQ(readableOn(Qt::white, QColor(128, 0, 0)), QColor(128, 0, 0));
     EXPECT_EQ(readableOn(QColor(255, 255, 242), Qt::white), QColor(Qt::black));

@@ -255,11 +255,9 @@ TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
     EXPECT_FALSE(alert().isVisible());
     EXPECT_EQ(quitRequests, 0);
 
-    QStringList menu;
-    for (QAction* a : child<QMenu>(alert(), "PopupMenu1")->actions())
-        menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(menu, (QStringList{"Year Overview", "Events Manager", "Hide in System Tray", "-",
-                                 "Options ...", "-", "Help", "-", "About", "-", "Stop and Exit"}));
+    EXPECT_EQ(actionTexts(child<QMenu>(alert(), "PopupMenu1")),
+              (QStringList{"Year Overview", "Events Manager", "Hide in System Tray", "-",
+                           "Options ...", "-", "Help", "-", "About", "-", "Stop and Exit"}));
     EXPECT_EQ(alert().windowTitle(), "  Remember ...");
     EXPECT_EQ(pending().windowTitle(), " Still Pending ...");
 }
@@ -338,12 +336,9 @@ TEST_F(ReminderWindowsTest, TrayListsEveryPendingEventAndShowsTheOneChosen)
     emit menu.aboutToShow();
     QMenu* list = child<QMenu>(menu, "PendingReminders");
     EXPECT_TRUE(list->menuAction()->isEnabled());
-    QStringList texts;
-    for (QAction* a : list->actions())
-        texts << a->text();
-    EXPECT_EQ(texts, (QStringList{"10-03-2026  first && foremost",
-                                  "10-03-xx : Yearly  " + QString(40, 'x') + "...", "",
-                                  "Discard All Pending"}));
+    EXPECT_EQ(actionTexts(list), (QStringList{"10-03-2026  first && foremost",
+                                              "10-03-xx : Yearly  " + QString(40, 'x') + "...",
+                                              "-", "Discard All Pending"}));
 
     list->actions().first()->trigger();  // the earlier one, which the check never shows
     ASSERT_TRUE(pending().isVisible());
@@ -378,14 +373,12 @@ TEST_F(ReminderWindowsTest, SnoozeBringsTheEventBackAfterTheChosenTimeWhateverTh
     pass(kHour);
     ASSERT_TRUE(pending().isVisible());
     QPushButton* later = child<QPushButton>(pending(), "btnRemindLater");
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), later->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(later, &menuKey);
     QMenu* snooze = child<QMenu>(pending(), "SnoozeMenu");
     EXPECT_TRUE(snooze->isVisible());
-    QStringList texts;
-    for (QAction* a : snooze->actions())
-        texts << a->text();
-    EXPECT_EQ(texts, (QStringList{"In 5 minutes", "In 15 minutes", "In 30 minutes", "In 1 hour"}));
+    EXPECT_EQ(actionTexts(snooze),
+              (QStringList{"In 5 minutes", "In 15 minutes", "In 30 minutes", "In 1 hour"}));
     child<QAction>(*snooze, "Snooze5")->trigger();
     snooze->hide();
     EXPECT_FALSE(pending().isVisible());

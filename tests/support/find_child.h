@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QObject>
 #include <QString>
 
@@ -19,6 +21,15 @@ T* child(const QObject& window, const char* name)
         throw std::runtime_error(std::string("no control named ") + name + " in " +
                                  window.objectName().toStdString());
     return found;
+}
+
+// A menu's items as the user reads them, "-" for a separator.
+inline QStringList actionTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
 }
 
 }  // namespace vorundix::test
