@@ -26,8 +26,8 @@ TrayIcon::TrayIcon(AppContext& ctx, ReminderScheduler& scheduler)
     m_pendingMenu = PopupMenu2->addMenu(QStringLiteral("Pending Reminders"));
     m_pendingMenu->setObjectName(QStringLiteral("PendingReminders"));
     m_pendingMenu->menuAction()->setObjectName(QStringLiteral("PendingReminders1"));
+    // filled as the menu opens: nothing is scanned at start-up or while nobody looks
     connect(PopupMenu2, &QMenu::aboutToShow, this, [this] { fillPendingMenu(); });
-    fillPendingMenu();
     PopupMenu2->addSeparator();
     item("StopAndExit", "Stop and Exit Vorundix", [this] { m_ctx.windows->stopAndExit(); });
 
