@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/calendar_files.h"
+#include "app/command_channel.h"
+#include "app/events_file_watch.h"
 #include "app/stop_and_exit.h"
 #include "app/reminder_notifications.h"
 #include "app/tray_icon.h"
@@ -38,6 +41,9 @@ QString helpFilePath(const QString& executableDirectory)
     return name;
 }
 
+// An open dialog may hold a row of the list: a reload of the list waits until it closes.
+bool modalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
+
 }  // namespace
 
 // The start of a run, in its order: the help bridge; the day and tick the reminders count
@@ -65,11 +71,14 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
     m_planner = std::make_unique<TfrmPlanner>(ctx);
     m_config = std::make_unique<TfrmConfig>(ctx);
     m_about = std::make_unique<TfrmAbout>(ctx);
+    m_fileWatch = std::make_unique<EventsFileWatch>(ctx, modalWindowOpen);
 }
 
 // Windows go in reverse order of creation, the tray icon with the Events Manager last.
 ApplicationWindows::~ApplicationWindows()
 {
+    m_commands.reset();
+    m_fileWatch.reset();
     m_notifications.reset();
     m_desktopNotifications.reset();
     m_about.reset();
@@ -106,8 +115,7 @@ void ApplicationWindows::startReminders()
 void ApplicationWindows::connectScheduler()
 {
     ReminderScheduler* s = m_scheduler.get();
-    // An open dialog may hold a row of the list: the day's reload waits until it closes.
-    s->setReloadBlocked([] { return QApplication::activeModalWidget() != nullptr; });
+    s->setReloadBlocked(modalWindowOpen);
     QObject::connect(s, &ReminderScheduler::clockTicked, s,
                      [this] { emit m_ctx.clock.tick(clockTexts(m_ctx)); });
     // Queued: a window that has just come into view finishes showing before the labels change.
@@ -197,5 +205,18 @@ void ApplicationWindows::showHelp(HelpTopic topic, int context)
 void ApplicationWindows::editDescription(int row) { m_eventEdit->editDescription(row); }
 
 void ApplicationWindows::stopAndExit() { StopAndExit(m_ctx); }
+
+void ApplicationWindows::exportCalendar() { exportCalendarFile(m_ctx); }
+
+void ApplicationWindows::importCalendar() { importCalendarFile(m_ctx); }
+
+void ApplicationWindows::acceptCommands(const QString& lockFolder)
+{
+    m_commands = std::make_unique<CommandServer>(
+        lockFolder, [this](const QStringList& arguments, const QByteArray& file) {
+            return applyHandedCommand(m_ctx, arguments, file);
+        });
+    m_commands->listen();  // without it the commands take the events file when the lock is free
+}
 
 }  // namespace vorundix

@@ -20,6 +20,8 @@ class THelpBridge;
 class TrayIcon;
 class DesktopNotifications;
 class ReminderNotifications;
+class EventsFileWatch;
+class CommandServer;
 
 // Start-up, and every window of the program: created once in the order start-up needs and
 // destroyed in reverse when the run ends; the one place that knows them all, lets them reach
@@ -35,6 +37,11 @@ public:
     void showHelp(HelpTopic topic, int context = 0) override;
     void editDescription(int row) override;
     void stopAndExit() override;
+    void exportCalendar() override;
+    void importCalendar() override;
+
+    // Commands from a terminal come in through a socket beside the lock in `lockFolder`.
+    void acceptCommands(const QString& lockFolder);
 
     ReminderScheduler& scheduler() const { return *m_scheduler; }
     TForm1& form1() const { return *m_form1; }
@@ -69,6 +76,8 @@ private:
     std::unique_ptr<TfrmAbout> m_about;
     std::unique_ptr<DesktopNotifications> m_desktopNotifications;
     std::unique_ptr<ReminderNotifications> m_notifications;
+    std::unique_ptr<EventsFileWatch> m_fileWatch;
+    std::unique_ptr<CommandServer> m_commands;
 };
 
 }  // namespace vorundix

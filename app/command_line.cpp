@@ -1,7 +1,26 @@
 #include "app/command_line.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QTextStream>
+#include <QThread>
 
+#include "app/command_channel.h"
+#include "events/date_text.h"
+#include "events/event_list.h"
+#include "events/events_file.h"
+#include "events/ini_file.h"
+#include "events/settings.h"
+#include "exchange/apply_command.h"
+#include "exchange/command_arguments.h"
+#include "exchange/event_changes.h"
+#include "exchange/icalendar_export.h"
+#include "platform/instance_lock.h"
+#include "platform/regional_settings.h"
+#include "platform/system_platform.h"
 #include "vorundix_version.h"
 
 namespace vorundix {
@@ -13,8 +32,113 @@ const char kUsage[] =
     "Events reminder that stays in the notification area.\n"
     "Without an option, starts the reminder (one copy per user).\n"
     "\n"
-    "  --help       show this help and exit\n"
-    "  --version    show the version and exit\n";
+    "  --help                 show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "  --list                 list every event: date, notice, description\n"
+    "  --due [YYYY-MM-DD]     show the reminders of a day (default today)\n"
+    "  --add KIND WHEN [--notice N] TEXT\n"
+    "                         add an event; KIND and WHEN are one of\n"
+    "                           once YYYY-MM-DD     weekly WEEKDAY\n"
+    "                           monthly DAY         yearly MM-DD\n"
+    "                         N is the days of advance notice (0 to 364)\n"
+    "  --export FILE          write every event to an iCalendar file\n"
+    "  --import FILE          add the events of an iCalendar file\n"
+    "\n"
+    "Changes go through the running Vorundix when there is one.\n"
+    "Exit status: 0 done, 1 refused or failed, 2 wrong options.\n";
+
+constexpr int kLockWaitMs = 5000;  // a copy that is starting opens its socket within this
+
+int print(const CommandOutcome& outcome, QTextStream& out, QTextStream& err)
+{
+    out << QString::fromStdString(outcome.output);
+    err << QString::fromStdString(outcome.error);
+    return outcome.exitCode;
+}
+
+CommandOutcome failure(const std::string& text) { return {kExitRefused, {}, "vorundix: " + text + "\n"}; }
+
+// Reads the events without the running copy: the file is only ever replaced whole.
+CommandOutcome withEvents(const CommandPlace& place,
+                          const std::function<CommandOutcome(EventList&, EventsFile&)>& use)
+{
+    EventList list;
+    Settings settings;
+    EventsFile file(place.eventsPath, list, settings);
+    try {
+        file.LoadEventsFile();
+        return use(list, file);
+    } catch (const std::exception& e) {
+        return failure(e.what());
+    }
+}
+
+CommandOutcome exportTo(const CommandPlace& place, const QString& target)
+{
+    return withEvents(place, [&](EventList& list, EventsFile&) {
+        std::vector<EventRow> rows;
+        for (int r = 0; r < list.scanCount(); ++r)
+            rows.push_back(list.row(r));
+        const CalendarExport calendar = exportCalendar(rows, place.now.date(), place.now);
+        writeWholeFile(target, calendar.text);
+        CommandOutcome done{kExitOk, std::to_string(calendar.written) + " events written to " +
+                                         target.toStdString() + "\n", {}};
+        for (const std::string& description : calendar.unread)
+            done.error += "vorundix: left out, its date cannot be read: " + description + "\n";
+        return done;
+    });
+}
+
+CommandOutcome change(const CommandPlace& place, const QStringList& arguments, const QByteArray& file)
+{
+    const QDeadlineTimer deadline(kLockWaitMs);
+    while (true) {
+        if (auto answer = askRunningCopy(place.lockFolders, arguments, file))
+            return *answer;
+        InstanceLock lock(place.lockFolders);
+        switch (lock.tryAcquire()) {
+        case InstanceLock::Result::Acquired:  // none runs: hold the lock while loading, changing and saving
+            return withEvents(place, [&](EventList& list, EventsFile& events) {
+                return applyCommand(arguments, file, list, events, place.separator);
+            });
+        case InstanceLock::Result::Unusable:
+            return failure("none of these folders can hold the lock: " +
+                           place.lockFolders.join(QStringLiteral(", ")).toStdString());
+        case InstanceLock::Result::HeldByAnother: break;  // starting up, or stopping
+        }
+        if (deadline.hasExpired())
+            return failure("Vorundix is running but does not answer; try again");
+        QThread::msleep(100);
+    }
+}
+
+CommandOutcome importFrom(const CommandPlace& place, const QStringList& arguments, const QString& path)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return failure("cannot read " + path.toStdString() + ": " + source.errorString().toStdString());
+    return change(place, arguments, source.readAll());
+}
+
+CommandOutcome carryOut(const Command& c, const QStringList& arguments, const CommandPlace& place)
+{
+    switch (c.kind) {
+    case CommandKind::Help: return {kExitOk, kUsage, {}};
+    case CommandKind::Version: return {kExitOk, std::string("vorundix ") + kVersion + "\n", {}};
+    case CommandKind::List:
+        return withEvents(place, [](EventList& list, EventsFile&) {
+            return CommandOutcome{kExitOk, listText(list), {}};
+        });
+    case CommandKind::Due:
+        return withEvents(place, [&](EventList& list, EventsFile&) {
+            return CommandOutcome{kExitOk, dueText(list, c.day.value_or(place.now.date())), {}};
+        });
+    case CommandKind::Export: return exportTo(place, c.file);
+    case CommandKind::Import: return importFrom(place, arguments, c.file);
+    case CommandKind::Add: return change(place, arguments, {});
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -23,23 +147,26 @@ bool isCommand(const QStringList& arguments)
     return arguments.size() > 1 && arguments.at(1).startsWith(QLatin1String("--"));
 }
 
-int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+CommandPlace systemCommandPlace()
 {
-    const QString option = arguments.value(1);
-    if (arguments.size() == 2 && option == QLatin1String("--help")) {
-        out << kUsage;
-        return kExitOk;
+    const QString folder = programDirectoryFor(QCoreApplication::applicationDirPath());
+    return {QDir(folder).filePath(QString::fromLatin1(EventsFile::kFileName)),
+            InstanceLock::defaultFolders(),
+            rowDateSeparator(RegionalSettings::fromLocale(QLocale::system()).dateSeparator),
+            QDateTime::currentDateTime()};
+}
+
+int runCommand(const QStringList& arguments, const CommandPlace& place, QTextStream& out,
+               QTextStream& err)
+{
+    const QStringList options = arguments.mid(1);
+    const ParsedCommand parsed = parseCommand(options);
+    if (!parsed.command) {
+        err << "vorundix: " << QString::fromStdString(parsed.usageError) << "\n"
+            << "Try 'vorundix --help'.\n";
+        return kExitUsage;
     }
-    if (arguments.size() == 2 && option == QLatin1String("--version")) {
-        out << "vorundix " << kVersion << "\n";
-        return kExitOk;
-    }
-    if (arguments.size() > 2 && (option == QLatin1String("--help") || option == QLatin1String("--version")))
-        err << "vorundix: " << option << " takes no arguments\n";
-    else
-        err << "vorundix: unknown option '" << option << "'\n";
-    err << "Try 'vorundix --help'.\n";
-    return kExitUsage;
+    return print(carryOut(*parsed.command, options, place), out, err);
 }
 
 }  // namespace vorundix

@@ -1,21 +1,32 @@
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 
 class QTextStream;
 
 namespace vorundix {
 
-// Exit codes of the command line.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitUsage = 2;
-
 // True when the arguments ask for a command rather than the program's windows: the first
 // argument is an option of ours ("--..."). Qt's own options (such as -platform) start the
 // windows as before.
 bool isCommand(const QStringList& arguments);
 
-// Carries out a command without a display: --help, --version. Returns the exit code.
-int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// What a command works on: the events file the program uses, the folders where the running
+// copy keeps its lock, the date separator of new rows, and the moment.
+struct CommandPlace {
+    QString eventsPath;
+    QStringList lockFolders;
+    char separator = '/';
+    QDateTime now;
+};
+
+// The user's own: the program's events file, its lock folders, the regional settings.
+CommandPlace systemCommandPlace();
+
+// Carries out a command without a display. Commands that change events go to the running copy
+// when one runs, else take its lock and change the file themselves. Returns the exit code.
+int runCommand(const QStringList& arguments, const CommandPlace& place, QTextStream& out,
+               QTextStream& err);
 
 }  // namespace vorundix

@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
     if (vorundix::isCommand(arguments)) {  // no display needed
         QCoreApplication app(argc, argv);
         QTextStream out(stdout), err(stderr);
-        return vorundix::runCommand(arguments, out, err);
+        return vorundix::runCommand(arguments, vorundix::systemCommandPlace(), out, err);
     }
     QApplication app(argc, argv);
     vorundix::SystemPlatform platform;

@@ -36,6 +36,7 @@ int runVorundix(Platform& platform, const QStringList& lockFolders)
 
     AppContext ctx(platform, platform.programDirectory());
     ApplicationWindows windows(ctx);
+    windows.acceptCommands(lock.folder());
     return QApplication::exec();
 }
 

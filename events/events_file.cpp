@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -51,11 +52,28 @@ void releaseFreedMemory()
 #endif
 }
 
+// Changes with every rewrite, by this program or another: a save replaces the file whole.
+QString fileStamp(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return QString::number(info.size()) + QLatin1Char(' ') +
+           QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char(' ') +
+           QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
+}
+
 }  // namespace
 
 EventsFile::EventsFile(QString path, EventList& list, Settings& settings)
     : m_path(std::move(path)), m_list(list), m_settings(settings)
 {
+}
+
+bool EventsFile::changedOnDisk() const
+{
+    const QString now = fileStamp(m_path);
+    return !now.isEmpty() && now != m_stamp;
 }
 
 void EventsFile::LoadEventsFile()
@@ -65,6 +83,7 @@ void EventsFile::LoadEventsFile()
     m_settings = Settings::defaults();
     if (!QFileInfo::exists(m_path))
         return;
+    m_stamp = fileStamp(m_path);
     try {
         const IniFile ini = IniFile::load(m_path);
         if (ini.readString(section::kVersion, "Version", "") != kFormatVersion) {
@@ -177,6 +196,7 @@ void EventsFile::SaveEventsFile()
     if (m_loadFailed)
         keepUnreadFile();
     ini.save(m_path);
+    m_stamp = fileStamp(m_path);
 }
 
 void EventsFile::keepUnreadFile()

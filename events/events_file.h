@@ -54,6 +54,9 @@ public:
     void SaveEventsFile();
     // Reads a file of an older format and rewrites it in the current one.
     void ConvertOldEventsFile();
+    // True when the file is no longer the one this object last read or wrote: another program
+    // replaced or changed it.
+    bool changedOnDisk() const;
 
 private:
     void readRows(const IniFile& ini, long long count, const char* pendingDefault);
@@ -66,6 +69,8 @@ private:
     // After a load that stopped part-way the file holds more than the program read, so the
     // next save keeps it as a backup first.
     bool m_loadFailed = false;
+    // The file as last read or written here: size, modification and status-change times.
+    QString m_stamp;
 };
 
 }  // namespace vorundix

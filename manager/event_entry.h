@@ -7,6 +7,12 @@
 
 namespace vorundix {
 
+// The years the Events Manager offers for a single event.
+inline constexpr int kFirstYear = 2012;
+inline constexpr int kLastYear = 2061;
+// The description an event is given when the user goes on without one.
+inline constexpr char kNoDescription[] = "No description";
+
 // What the " Add New Event " group holds when "Save Event" is pressed; an empty text means
 // nothing is selected.
 struct EventEntry {
@@ -14,7 +20,7 @@ struct EventEntry {
     std::string day;        // "1".."31"
     std::string monthName;  // "January".."December"
     std::string weekday;    // "Monday".."Sunday"
-    std::string year;       // "2012".."2061"
+    std::string year;       // kFirstYear..kLastYear
     std::string notice;     // "0".."364"
     std::string description;
 };

@@ -27,7 +27,7 @@ void TForm1::fillEntryLists()
         cbMonth->addItem(QString::fromLatin1(month));
     for (size_t day = 1; day <= kDayNames.size(); ++day)  // Monday first, Sunday last
         cbWeekDay->addItem(QString::fromLatin1(kDayNames[day % kDayNames.size()]));
-    for (int year = 2012; year <= 2061; ++year)
+    for (int year = kFirstYear; year <= kLastYear; ++year)
         cbYear->addItem(QString::number(year));
     for (int notice = 0; notice <= 364; ++notice)
         cbNotice->addItem(QString::number(notice));
@@ -113,7 +113,7 @@ bool TForm1::askForDescription()
         MessageButtons::YesNo);
     if (answer != Answer::No)
         return false;
-    Memo1->setText(QStringLiteral("No description"));
+    Memo1->setText(QString::fromLatin1(kNoDescription));
     return true;
 }
 

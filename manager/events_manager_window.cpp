@@ -250,6 +250,9 @@ void TForm1::buildMainMenu()
     file->addSeparator();
     menuItem(file, "SaveEventList1", "Save Events List", &TForm1::SaveEventList1Click);
     file->addSeparator();
+    menuItem(file, "ExportCalendar1", "Export to iCalendar...", &TForm1::ExportCalendar1Click);
+    menuItem(file, "ImportCalendar1", "Import from iCalendar...", &TForm1::ImportCalendar1Click);
+    file->addSeparator();
     menuItem(file, "OpenAlertWindow1", "Open Alerts Window", &TForm1::btnBackClick);
     opensWindow(m_ctx, menuItem(file, "ShowYearOverview1", "Show Year Overview"),
                 WindowKind::YearOverview);
@@ -311,6 +314,10 @@ void TForm1::btnBackClick()
 void TForm1::btnExitClick() { hideToTray(m_ctx, this); }
 
 void TForm1::SaveEventList1Click() { m_ctx.eventsFile.SaveEventsFile(); }
+
+void TForm1::ExportCalendar1Click() { m_ctx.windows->exportCalendar(); }
+
+void TForm1::ImportCalendar1Click() { m_ctx.windows->importCalendar(); }
 
 
 void TForm1::Preferences1Click() { m_ctx.windows->showWindow(WindowKind::Options); }

@@ -40,6 +40,8 @@ public:
     void btnSaveClick();
     void btnClearCancelClick();
     void SaveEventList1Click();
+    void ExportCalendar1Click();
+    void ImportCalendar1Click();
     void Preferences1Click();
 
 protected:

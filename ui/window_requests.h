@@ -41,6 +41,9 @@ public:
     virtual void editDescription(int row) = 0;
     // "Stop and Exit": asks, saves and ends the run.
     virtual void stopAndExit() = 0;
+    // The events to and from iCalendar files, each through a file dialog.
+    virtual void exportCalendar() = 0;
+    virtual void importCalendar() = 0;
 };
 
 }  // namespace vorundix

@@ -1,54 +1,204 @@
-// The command line, without a display: arguments -> exit code and output.
+// The command line, without a display and without a running copy: arguments -> exit code,
+// output and the events file.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "app/command_line.h"
+#include "platform/instance_lock.h"
+#include "tests/support/app_fixture.h"
 #include "vorundix_version.h"
 
 using namespace vorundix;
+using namespace vorundix::test;
 
 namespace {
 
-TEST(CommandLineTest, OptionsGiveTheirOutputAndExitCodes)
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::setPermissions(locks.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        place = {dir.filePath("Events.dat"), {locks.path()}, '-',
+                 QDateTime(QDate(2026, 3, 10), QTime(9, 0))};  // a Tuesday
+        writeFile(place.eventsPath, eventsFileWith({{"10-03-2026", "0", "dentist", "N"},
+                                                    {"Friday : Weekly", "2", "swim", "N"}}));
+    }
+    int run(QStringList arguments)
+    {
+        out.clear();
+        err.clear();
+        arguments.prepend("vorundix");
+        QTextStream outStream(&out), errStream(&err);
+        return runCommand(arguments, place, outStream, errStream);
+    }
+    std::vector<EventRow> rows() const
+    {
+        const IniFile ini = IniFile::load(place.eventsPath);
+        return storedRows(ini, ini.readInteger("Check", "Check", 0), {"Dates"}, "N");
+    }
+
+    QTemporaryDir dir, locks;
+    CommandPlace place;
+    QString out, err;
+};
+
+TEST_F(CommandLineTest, OptionsGiveTheirOutputAndExitCodes)
 {
     struct Case {
         QStringList arguments;
         int exitCode;
-        QString out, errStart;
+        QString out, err;
     };
+    const QString tryHelp = "Try 'vorundix --help'.\n";
     const Case cases[] = {
-        {{"vorundix", "--version"}, 0, QStringLiteral("vorundix %1\n").arg(kVersion), ""},
-        {{"vorundix", "--help"}, 0, "", ""},
-        {{"vorundix", "--nonsense"}, 2, "", "vorundix: unknown option '--nonsense'"},
-        {{"vorundix", "--version", "x"}, 2, "", "vorundix: --version takes no arguments"},
+        {{"--version"}, 0, QStringLiteral("vorundix %1\n").arg(kVersion), ""},
+        {{"--list"}, 0, "10-03-2026\t0\tdentist\nFriday : Weekly\t2\tswim\n", ""},
+        {{"--due", "2026-03-10"}, 0, "Today:\ndentist\n", ""},
+        {{"--due", "2026-03-12"}, 0, "Tomorrow:\nswim\n", ""},
+        {{"--due", "2026-03-14"}, 0, "No reminders for today.\n", ""},
+        {{"--nonsense"}, 2, "", "vorundix: unknown option '--nonsense'\n" + tryHelp},
+        {{"--version", "x"}, 2, "", "vorundix: --version takes no arguments\n" + tryHelp},
+        {{"--due", "2026-02-30"}, 2, "",
+         "vorundix: --due takes a date as YYYY-MM-DD, not '2026-02-30'\n" + tryHelp},
+        {{"--export"}, 2, "", "vorundix: --export needs one FILE\n" + tryHelp},
+        {{"--import", "/nonexistent/x.ics"}, 1, "", "vorundix: cannot read /nonexistent/x.ics: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        ASSERT_TRUE(isCommand(c.arguments));
-        QString out, err;
-        QTextStream outStream(&out), errStream(&err);
-        EXPECT_EQ(runCommand(c.arguments, outStream, errStream), c.exitCode);
-        outStream.flush();
-        errStream.flush();
-        if (c.arguments.value(1) == "--help")
-            EXPECT_TRUE(out.startsWith("Usage: vorundix [OPTION]")) << out.toStdString();
-        else
-            EXPECT_EQ(out, c.out);
-        if (c.errStart.isEmpty())
-            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
-        else
-            EXPECT_TRUE(err.startsWith(c.errStart)) << err.toStdString();
+        EXPECT_EQ(run(c.arguments), c.exitCode);
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(err, c.err);
+    }
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_TRUE(out.startsWith("Usage: vorundix [OPTION]")) << out.toStdString();
+    EXPECT_TRUE(out.contains("--add KIND WHEN [--notice N] TEXT"));
+}
+
+// Each add goes through the Events Manager's checks; a refusal prints its message, exits 1
+// and leaves the file as it was.
+TEST_F(CommandLineTest, AddChecksAsSaveEventDoes)
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString message;        // the output, or the refusal
+        EventRow added = {};    // the new last row when added
+    };
+    const Case cases[] = {
+        {{"--add", "weekly", "TUESDAY", "--notice", "6", "gym"}, 0, "Added: Tuesday : Weekly\tgym\n",
+         {"Tuesday : Weekly", "6", "gym", "N"}},
+        {{"--add", "weekly", "monday", "--notice", "7", "gym"}, 1,
+         "Advance notice can not exceed 6 days for weekly events.\n"},
+        {{"--add", "monthly", "28", "Rent", "due"}, 0, "Added: 28-xx-xx : Monthly\tRent due\n",
+         {"28-xx-xx : Monthly", "0", "Rent due", "N"}},
+        {{"--add", "monthly", "29", "Rent"}, 1,
+         "Some months have less than 31, 30 or 29 days.\nDays later than the 28th can not repeat "
+         "monthly.\n"},
+        {{"--add", "yearly", "12-25", "--notice", "3", "Christmas"}, 0,
+         "Added: 25-12-xx : Yearly\tChristmas\n", {"25-12-xx : Yearly", "3", "Christmas", "N"}},
+        {{"--add", "yearly", "02-29", "leap"}, 1,
+         "February has only 28 days in a normal year so\ndays later than the 28th can not repeat "
+         "yearly.\n"},
+        {{"--add", "yearly", "06-31", "x"}, 1,
+         "There are only 30 days in the month June so\ndays later than the 30th can not repeat "
+         "yearly.\n"},
+        {{"--add", "once", "2026-02-29", "x"}, 1,
+         "There are only 28 days in February of the year 2026.\n"},
+        {{"--add", "once", "2028-02-29", "leap day"}, 0, "Added: 29-02-2028\tleap day\n",
+         {"29-02-2028", "0", "leap day", "N"}},
+        {{"--add", "once", "2005-01-01", "x"}, 1,
+         "A valid date  (day-month-year)  must be associated with each event.\n"},
+        {{"--add", "once", "2026-12-07", ""}, 0, "Added: 07-12-2026\tNo description\n",
+         {"07-12-2026", "0", "No description", "N"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QByteArray before = readFile(place.eventsPath);
+        ASSERT_EQ(run(c.arguments), c.exitCode) << err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(out, c.message);
+            EXPECT_EQ(rows().back(), c.added);
+        } else {
+            EXPECT_EQ(err, c.message);
+            EXPECT_EQ(readFile(place.eventsPath), before);
+        }
     }
 }
 
-TEST(CommandLineTest, APlainStartAndQtsOwnOptionsStartTheWindows)
+TEST_F(CommandLineTest, AddUsageErrors)
+{
+    const QByteArray before = readFile(place.eventsPath);
+    const std::pair<QStringList, QString> cases[] = {
+        {{"--add", "fortnightly", "x", "y"}, "the kind of event is once, weekly, monthly or yearly, not 'fortnightly'"},
+        {{"--add", "weekly", "funday", "y"}, "weekly takes a weekday name, not 'funday'"},
+        {{"--add", "once", "2026-13-01", "y"}, "once takes a date as YYYY-MM-DD, not '2026-13-01'"},
+        {{"--add", "once", "10-03-2026", "y"}, "once takes a date as YYYY-MM-DD, not '10-03-2026'"},
+        {{"--add", "monthly", "32", "y"}, "monthly takes a day from 1 to 31, not '32'"},
+        {{"--add", "yearly", "2026-12-25", "y"}, "yearly takes a date as MM-DD, not '2026-12-25'"},
+        {{"--add", "weekly"}, "--add needs KIND WHEN TEXT"},
+        {{"--add", "weekly", "monday"}, "--add needs the event's TEXT"},
+        {{"--add", "weekly", "monday", "--notice", "3"}, "--add needs the event's TEXT"},
+        {{"--add", "weekly", "monday", "--notice", "365", "y"}, "--notice takes a number of days from 0 to 364"},
+        {{"--add", "weekly", "monday", "y", "--notice"}, "--notice takes a number of days from 0 to 364"},
+    };
+    for (const auto& [arguments, why] : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        EXPECT_EQ(run(arguments), 2);
+        EXPECT_EQ(err, "vorundix: " + why + "\nTry 'vorundix --help'.\n");
+    }
+    EXPECT_EQ(readFile(place.eventsPath), before);
+}
+
+TEST_F(CommandLineTest, ExportThenImportIntoAnotherFolderGivesTheSameRows)
+{
+    const QString calendar = dir.filePath("events.ics");
+    ASSERT_EQ(run({"--export", calendar}), 0) << err.toStdString();
+    EXPECT_EQ(out, "2 events written to " + calendar + "\n");
+
+    QTemporaryDir other;
+    const std::vector<EventRow> original = rows();
+    place.eventsPath = other.filePath("Events.dat");
+    ASSERT_EQ(run({"--import", calendar}), 0) << err.toStdString();
+    EXPECT_EQ(out, "2 added, 0 already there, 0 skipped\n");
+    EXPECT_EQ(rows(), original);
+    ASSERT_EQ(run({"--import", calendar}), 0);
+    EXPECT_EQ(out, "0 added, 2 already there, 0 skipped\n");
+    EXPECT_EQ(rows(), original);
+}
+
+TEST_F(CommandLineTest, NotACalendarChangesNothing)
+{
+    const QString notCalendar = dir.filePath("notes.txt");
+    writeFile(notCalendar, "shopping: milk, bread\n");
+    const QByteArray before = readFile(place.eventsPath);
+    EXPECT_EQ(run({"--import", notCalendar}), 1);
+    EXPECT_EQ(err, "This is not an iCalendar file: no calendar (BEGIN:VCALENDAR) in it.\n");
+    EXPECT_EQ(readFile(place.eventsPath), before);
+}
+
+// A copy that holds the lock but does not answer on its socket (starting, or stuck): the
+// command waits a while, then says so and leaves the file alone.
+TEST_F(CommandLineTest, ARunningCopyThatDoesNotAnswerIsReported)
+{
+    InstanceLock running(place.lockFolders);
+    ASSERT_EQ(running.tryAcquire(), InstanceLock::Result::Acquired);
+    const QByteArray before = readFile(place.eventsPath);
+    EXPECT_EQ(run({"--add", "weekly", "monday", "gym"}), 1);
+    EXPECT_EQ(err, "vorundix: Vorundix is running but does not answer; try again\n");
+    EXPECT_EQ(readFile(place.eventsPath), before);
+}
+
+TEST(CommandLineArgumentsTest, APlainStartAndQtsOwnOptionsStartTheWindows)
 {
     EXPECT_FALSE(isCommand({"vorundix"}));
     EXPECT_FALSE(isCommand({"vorundix", "-platform", "offscreen"}));
+    EXPECT_TRUE(isCommand({"vorundix", "--list"}));
 }
 
-TEST(CommandLineTest, OneVersionEverywhere)
+TEST(CommandLineArgumentsTest, OneVersionEverywhere)
 {
     EXPECT_STREQ(kVersion, "3.2.0");
     EXPECT_STREQ(kShortVersion, "3.2");  // the About window's "Vorundix 3.2"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+#include "manager/event_entry.h"
+
+namespace vorundix {
+
+enum class CommandKind { Help, Version, List, Due, Add, Export, Import };
+
+struct Command {
+    CommandKind kind = CommandKind::Help;
+    std::optional<QDate> day;  // --due: the day asked for; none means today
+    EventEntry entry;          // --add
+    QString file;              // --export, --import
+};
+
+struct ParsedCommand {
+    std::optional<Command> command;
+    std::string usageError;  // why the arguments make no command
+};
+
+// The command that the arguments (the program's name left out) ask for.
+ParsedCommand parseCommand(const QStringList& arguments);
+
+// Commands that change the events go through the running copy, or take its lock.
+bool changesEvents(CommandKind kind);
+
+}  // namespace vorundix

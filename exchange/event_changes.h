@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+
+#include <string>
+
+#include "exchange/icalendar_import.h"
+#include "manager/event_entry.h"
+
+namespace vorundix {
+
+class EventList;
+class EventsFile;
+
+// Exit codes of the command line.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRefused = 1;  // refused, or a file could not be read or written
+inline constexpr int kExitUsage = 2;
+
+// What a command came to: the exit code and what it prints.
+struct CommandOutcome {
+    int exitCode = kExitOk;
+    std::string output;
+    std::string error;
+};
+
+// Adds one event as "Save Event" does: the same checks in the same order, "No description"
+// for an empty text, then one save. A refusal gives the Events Manager's message.
+CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, char separator);
+
+// Adds every event of the calendar that is not in the list yet (same date text and
+// description), with one save; tells how many were added, already there and skipped, and
+// why each skipped one could not come in.
+CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImport& calendar,
+                            char separator);
+
+// Every event, one line each: date text, notice, description, separated by tabs.
+std::string listText(const EventList& list);
+
+// The reminders of `day` as the alert window words them, one item per line.
+std::string dueText(const EventList& list, QDate day);
+
+}  // namespace vorundix

@@ -1,0 +1,173 @@
+#include "exchange/icalendar_export.h"
+
+#include <QCryptographicHash>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <libical/ical.h>
+
+#include "events/date_text.h"
+#include "exchange/icalendar_names.h"
+
+namespace vorundix {
+
+namespace {
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+struct Occurrence {
+    RecurrenceKind kind;
+    QDate first;  // the event's first date from today on (Once: its date)
+};
+
+std::optional<int> number(const std::string& text)
+{
+    const std::optional<int> value = parseInt32(text);
+    return value && *value > 0 ? value : std::nullopt;
+}
+
+// Monthly: day d of this month, or of the next when it has passed.
+QDate nextMonthly(int day, QDate today)
+{
+    const QDate thisMonth(today.year(), today.month(), day);
+    if (thisMonth >= today)
+        return thisMonth;
+    return QDate(today.year(), today.month(), 1).addMonths(1).addDays(day - 1);
+}
+
+QDate nextYearly(int month, int day, QDate today)
+{
+    const QDate thisYear(today.year(), month, day);
+    return thisYear >= today ? thisYear : QDate(today.year() + 1, month, day);
+}
+
+std::optional<Occurrence> occurrence(const std::string& dateText, QDate today)
+{
+    const DateTextParts parts = ClassifyDateText(dateText);
+    if (parts.kind == RecurrenceKind::Weekly) {
+        const int ahead = (parts.weekday - (today.dayOfWeek() % 7 + 1) + 7) % 7;
+        return Occurrence{parts.kind, today.addDays(ahead)};
+    }
+    const std::optional<int> day = number(parts.dayText);
+    if (!day)
+        return std::nullopt;
+    QDate first;
+    if (parts.kind == RecurrenceKind::Monthly) {
+        if (*day <= 28)
+            first = nextMonthly(*day, today);
+    } else if (const std::optional<int> month = number(parts.monthText)) {
+        if (parts.kind == RecurrenceKind::Yearly)
+            first = nextYearly(*month, *day, today);
+        else if (const std::optional<int> year = number(parts.yearText))
+            first = QDate(*year, *month, *day);
+    }
+    if (!first.isValid())
+        return std::nullopt;
+    return Occurrence{parts.kind, first};
+}
+
+icaltimetype dateOf(QDate date)
+{
+    icaltimetype t = icaltime_null_date();
+    t.year = date.year();
+    t.month = date.month();
+    t.day = date.day();
+    return t;
+}
+
+icaltimetype utcTimeOf(const QDateTime& moment)
+{
+    return icaltime_from_timet_with_zone(moment.toSecsSinceEpoch(), 0,
+                                         icaltimezone_get_utc_timezone());
+}
+
+std::optional<icalrecurrencetype> ruleFor(const Occurrence& o)
+{
+    icalrecurrencetype rule;
+    icalrecurrencetype_clear(&rule);
+    switch (o.kind) {
+    case RecurrenceKind::Once: return std::nullopt;
+    case RecurrenceKind::Weekly:
+        rule.freq = ICAL_WEEKLY_RECURRENCE;
+        rule.by_day[0] = short(o.first.dayOfWeek() % 7 + 1);  // libical counts from Sunday = 1
+        break;
+    case RecurrenceKind::Monthly:
+        rule.freq = ICAL_MONTHLY_RECURRENCE;
+        rule.by_month_day[0] = short(o.first.day());
+        break;
+    case RecurrenceKind::Yearly:
+        rule.freq = ICAL_YEARLY_RECURRENCE;
+        rule.by_month[0] = short(o.first.month());
+        rule.by_month_day[0] = short(o.first.day());
+        break;
+    }
+    return rule;
+}
+
+icalcomponent* alarmFor(int noticeDays, const std::string& description)
+{
+    icaltriggertype trigger;
+    trigger.time = icaltime_null_time();
+    trigger.duration = icaldurationtype_null_duration();
+    trigger.duration.is_neg = 1;
+    trigger.duration.days = unsigned(noticeDays);
+    return icalcomponent_vanew(ICAL_VALARM_COMPONENT, icalproperty_new_action(ICAL_ACTION_DISPLAY),
+                               icalproperty_new_trigger(trigger),
+                               icalproperty_new_description(description.c_str()), nullptr);
+}
+
+// Stable for the same row: its text, and which copy of that text it is.
+std::string uidFor(const EventRow& row, int copy)
+{
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArray::fromStdString(row.DateText + '\n' + row.Description), QCryptographicHash::Sha1);
+    return hash.toHex().left(24).toStdString() + "-" + std::to_string(copy) + kUidDomain;
+}
+
+icalcomponent* eventFor(const EventRow& row, const Occurrence& o, int copy, const QDateTime& stamp)
+{
+    icalcomponent* event = icalcomponent_vanew(
+        ICAL_VEVENT_COMPONENT, icalproperty_new_uid(uidFor(row, copy).c_str()),
+        icalproperty_new_dtstamp(utcTimeOf(stamp)), icalproperty_new_summary(row.Description.c_str()),
+        icalproperty_new_dtstart(dateOf(o.first)), nullptr);
+    if (const std::optional<icalrecurrencetype> rule = ruleFor(o))
+        icalcomponent_add_property(event, icalproperty_new_rrule(*rule));
+    if (const int notice = parseInt32(row.NoticeDays).value_or(0); notice > 0)
+        icalcomponent_add_component(event, alarmFor(notice, row.Description));
+    return event;
+}
+
+}  // namespace
+
+CalendarExport exportCalendar(const std::vector<EventRow>& rows, QDate today,
+                              const QDateTime& stamp)
+{
+    Component calendar(icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT,
+                                           icalproperty_new_version("2.0"),
+                                           icalproperty_new_prodid(kProductId), nullptr));
+    CalendarExport result;
+    std::map<std::string, int> copies;
+    for (const EventRow& row : rows) {
+        if (row.DateText.empty())
+            continue;
+        const std::optional<Occurrence> o = occurrence(row.DateText, today);
+        if (!o) {
+            result.unread.push_back(row.Description);
+            continue;
+        }
+        const int copy = ++copies[row.DateText + '\n' + row.Description];
+        icalcomponent_add_component(calendar.get(), eventFor(row, *o, copy, stamp));
+        ++result.written;
+    }
+    char* text = icalcomponent_as_ical_string_r(calendar.get());
+    result.text = QByteArray(text);
+    icalmemory_free_buffer(text);
+    return result;
+}
+
+}  // namespace vorundix

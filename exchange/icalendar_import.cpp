@@ -1,0 +1,280 @@
+#include "exchange/icalendar_import.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <cmath>
+#include <memory>
+
+#include <libical/ical.h>
+
+#include "events/ini_file.h"
+#include "platform/regional_settings.h"
+
+namespace vorundix {
+
+namespace {
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+constexpr int kSecondsPerDay = 86400;
+constexpr int kMaxNotice = 364;
+constexpr int kMaxWeeklyNotice = 6;
+
+// Why an event cannot become a row; empty when it can.
+using Reason = std::string;
+
+bool isUnset(short value) { return value == ICAL_RECURRENCE_ARRAY_MAX; }
+
+int countSet(const short* values, int size)
+{
+    int n = 0;
+    while (n < size && !isUnset(values[n]))
+        ++n;
+    return n;
+}
+
+std::string describeComponent(icalcomponent_kind kind)
+{
+    switch (kind) {
+    case ICAL_VTODO_COMPONENT: return "it is a to-do, not an event";
+    case ICAL_VJOURNAL_COMPONENT: return "it is a journal entry, not an event";
+    case ICAL_VFREEBUSY_COMPONENT: return "it is free/busy time, not an event";
+    default: return std::string("it is a ") + icalcomponent_kind_to_string(kind) + ", not an event";
+    }
+}
+
+std::string oneLine(const char* text)
+{
+    QString s = QString::fromUtf8(text ? text : "").simplified();
+    return s.left(int(IniFile::kMaxValueLength)).toStdString();
+}
+
+// The start's date as the user's clock reads it; an all-day or floating start as written.
+QDate localDate(const icaltimetype& t)
+{
+    if (t.is_date || (t.zone == nullptr && !icaltime_is_utc(t)))
+        return QDate(t.year, t.month, t.day);
+    const icaltimezone* zone = icaltime_is_utc(t) ? icaltimezone_get_utc_timezone() : t.zone;
+    return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, zone)).date();
+}
+
+int daysUpTo(int seconds) { return int(std::ceil(double(seconds) / kSecondsPerDay)); }
+
+// Days of notice from the first display alarm: the time before the start, in whole days
+// rounded up.
+int noticeDays(icalcomponent* event, const icaltimetype& start)
+{
+    for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
+         alarm; alarm = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
+        icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
+        icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+        if (!action || !trigger || icalproperty_get_action(action) != ICAL_ACTION_DISPLAY)
+            continue;
+        const icaltriggertype when = icalproperty_get_trigger(trigger);
+        int before = 0;
+        if (icaltime_is_null_time(when.time))
+            before = -icaldurationtype_as_int(when.duration);
+        else
+            before = int(icaltime_as_timet(start) - icaltime_as_timet(when.time));
+        return std::max(0, daysUpTo(before));
+    }
+    return 0;
+}
+
+// "weeks" for a weekly rule.
+std::string periods(icalrecurrencetype_frequency freq)
+{
+    switch (freq) {
+    case ICAL_SECONDLY_RECURRENCE: return "seconds";
+    case ICAL_MINUTELY_RECURRENCE: return "minutes";
+    case ICAL_HOURLY_RECURRENCE: return "hours";
+    case ICAL_DAILY_RECURRENCE: return "days";
+    case ICAL_WEEKLY_RECURRENCE: return "weeks";
+    case ICAL_MONTHLY_RECURRENCE: return "months";
+    default: return "years";
+    }
+}
+
+Reason checkRuleLimits(const icalrecurrencetype& rule)
+{
+    if (rule.interval > 1)
+        return "it repeats every " + std::to_string(rule.interval) + " " + periods(rule.freq);
+    if (rule.count > 0)
+        return "it repeats a set number of times";
+    if (!icaltime_is_null_time(rule.until))
+        return "it repeats only until a date";
+    const bool finerParts =
+        !isUnset(rule.by_second[0]) || !isUnset(rule.by_minute[0]) || !isUnset(rule.by_hour[0]) ||
+        !isUnset(rule.by_year_day[0]) || !isUnset(rule.by_week_no[0]) || !isUnset(rule.by_set_pos[0]);
+    if (finerParts)
+        return "its rule picks days a row cannot name";
+    return {};
+}
+
+Reason weeklyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
+{
+    const int days = countSet(rule.by_day, ICAL_BY_DAY_SIZE);
+    if (days > 1)
+        return "it repeats on several weekdays";
+    if (!isUnset(rule.by_month_day[0]) || !isUnset(rule.by_month[0]))
+        return "its weekly rule names days of the month";
+    int weekday = start.dayOfWeek() % 7 + 1;  // Sunday = 1, as libical counts
+    if (days == 1) {
+        if (icalrecurrencetype_day_position(rule.by_day[0]) != 0)
+            return "it repeats on a numbered weekday";
+        weekday = icalrecurrencetype_day_day_of_week(rule.by_day[0]);
+    }
+    e.kind = RecurrenceKind::Weekly;
+    e.weekday = kDayNames[size_t(weekday - 1)];
+    return {};
+}
+
+Reason monthlyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
+{
+    if (!isUnset(rule.by_day[0]))
+        return "it repeats on a weekday of the month";
+    const int days = countSet(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    if (days > 1)
+        return "it repeats on several days of the month";
+    if (!isUnset(rule.by_month[0]))
+        return "it repeats in some months only";
+    const int day = days == 1 ? rule.by_month_day[0] : start.day();
+    if (day < 1)
+        return "it repeats on a day counted from the month's end";
+    e.kind = RecurrenceKind::Monthly;
+    e.day = std::to_string(day);
+    return {};
+}
+
+Reason yearlyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
+{
+    if (!isUnset(rule.by_day[0]))
+        return "it repeats on a weekday of the year";
+    const int days = countSet(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    const int months = countSet(rule.by_month, ICAL_BY_MONTH_SIZE);
+    if (days > 1 || months > 1)
+        return "it repeats on several dates a year";
+    const int day = days == 1 ? rule.by_month_day[0] : start.day();
+    const int month = months == 1 ? rule.by_month[0] : start.month();
+    if (day < 1 || month < 1 || month > 12)
+        return "it repeats on a day counted from the month's end";
+    e.kind = RecurrenceKind::Yearly;
+    e.day = std::to_string(day);
+    e.monthName = kMonthNames[size_t(month - 1)];
+    return {};
+}
+
+Reason onceEntry(QDate start, EventEntry& e)
+{
+    if (start.year() < kFirstYear || start.year() > kLastYear)
+        return "its year is not between " + std::to_string(kFirstYear) + " and " +
+               std::to_string(kLastYear);
+    e.kind = RecurrenceKind::Once;
+    e.day = std::to_string(start.day());
+    e.monthName = kMonthNames[size_t(start.month() - 1)];
+    e.year = std::to_string(start.year());
+    return {};
+}
+
+Reason dateEntry(icalcomponent* event, QDate start, EventEntry& e)
+{
+    if (icalcomponent_count_properties(event, ICAL_RDATE_PROPERTY) > 0 ||
+        icalcomponent_count_properties(event, ICAL_EXDATE_PROPERTY) > 0)
+        return "it has added or left-out dates";
+    const int rules = icalcomponent_count_properties(event, ICAL_RRULE_PROPERTY);
+    if (rules > 1)
+        return "it has more than one rule";
+    if (rules == 0)
+        return onceEntry(start, e);
+    const icalrecurrencetype rule =
+        icalproperty_get_rrule(icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY));
+    if (Reason limit = checkRuleLimits(rule); !limit.empty())
+        return limit;
+    switch (rule.freq) {
+    case ICAL_WEEKLY_RECURRENCE: return weeklyEntry(rule, start, e);
+    case ICAL_MONTHLY_RECURRENCE: return monthlyEntry(rule, start, e);
+    case ICAL_YEARLY_RECURRENCE: return yearlyEntry(rule, start, e);
+    default: return "it repeats every few " + periods(rule.freq) + ", more often than weekly";
+    }
+}
+
+std::string withoutBreaks(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
+// The entry the Events Manager would have been given, or why there is none.
+Reason entryFor(icalcomponent* event, EventEntry& e)
+{
+    const icaltimetype start = icalcomponent_get_dtstart(event);
+    if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
+        return "it has no start date";
+    const QDate date = localDate(start);
+    if (!date.isValid())
+        return "it has no start date";
+    if (Reason why = dateEntry(event, date, e); !why.empty())
+        return why;
+    e.description = oneLine(icalcomponent_get_summary(event));
+    if (e.description.empty())
+        e.description = kNoDescription;
+    const int most = e.kind == RecurrenceKind::Weekly ? kMaxWeeklyNotice : kMaxNotice;
+    e.notice = std::to_string(std::min(noticeDays(event, start), most));
+    if (const auto fault = checkSelections(e))
+        return withoutBreaks(*fault);
+    if (const auto fault = checkCalendar(e))
+        return withoutBreaks(*fault);
+    return {};
+}
+
+void readComponents(icalcomponent* calendar, CalendarImport& result)
+{
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind == ICAL_VTIMEZONE_COMPONENT)
+            continue;
+        const std::string summary = oneLine(icalcomponent_get_summary(c));
+        if (kind != ICAL_VEVENT_COMPONENT) {
+            result.skipped.push_back({summary, describeComponent(kind)});
+            continue;
+        }
+        EventEntry entry;
+        if (Reason why = entryFor(c, entry); !why.empty())
+            result.skipped.push_back({summary, why});
+        else
+            result.events.push_back(entry);
+    }
+}
+
+}  // namespace
+
+CalendarImport readCalendar(const QByteArray& text)
+{
+    CalendarImport result;
+    Component root(text.contains("BEGIN:VCALENDAR") ? icalparser_parse_string(text.constData())
+                                                     : nullptr);
+    if (!root || (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT &&
+                  icalcomponent_isa(root.get()) != ICAL_XROOT_COMPONENT)) {
+        result.error = "This is not an iCalendar file: no calendar (BEGIN:VCALENDAR) in it.";
+        return result;
+    }
+    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
+        readComponents(root.get(), result);
+        return result;
+    }
+    for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+         c; c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
+        readComponents(c, result);
+    return result;
+}
+
+}  // namespace vorundix
