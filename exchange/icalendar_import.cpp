@@ -260,11 +260,16 @@ void readComponents(icalcomponent* calendar, CalendarImport& result)
 CalendarImport readCalendar(const QByteArray& text)
 {
     CalendarImport result;
-    Component root(text.contains("BEGIN:VCALENDAR") ? icalparser_parse_string(text.constData())
-                                                     : nullptr);
+    if (!text.contains("BEGIN:VCALENDAR")) {
+        result.error = "This is not an iCalendar file: no calendar (BEGIN:VCALENDAR) in it.";
+        return result;
+    }
+    Component root(text.contains("END:VCALENDAR") ? icalparser_parse_string(text.constData())
+                                                   : nullptr);
     if (!root || (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT &&
                   icalcomponent_isa(root.get()) != ICAL_XROOT_COMPONENT)) {
-        result.error = "This is not an iCalendar file: no calendar (BEGIN:VCALENDAR) in it.";
+        result.error = "This iCalendar file is damaged or cut off: its calendar does not end "
+                       "(END:VCALENDAR).";
         return result;
     }
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
