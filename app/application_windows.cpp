@@ -214,6 +214,14 @@ void ApplicationWindows::acceptCommands(const QString& lockFolder)
 {
     m_commands = std::make_unique<CommandServer>(
         lockFolder, [this](const QStringList& arguments, const QByteArray& file) {
+            // A change from outside that the watch has not read yet must not be saved over.
+            bool current = false;
+            guarded(m_ctx.platform, [&] { current = m_fileWatch->catchUp(); });
+            if (!current)
+                return CommandOutcome{kExitRefused, {},
+                                      "vorundix: Events.dat was changed by another program and "
+                                      "Vorundix has not read it yet (a dialog is open, or the "
+                                      "file is damaged); try again\n"};
             return applyHandedCommand(m_ctx, arguments, file);
         });
     m_commands->listen();  // without it the commands take the events file when the lock is free

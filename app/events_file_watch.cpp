@@ -66,6 +66,16 @@ void EventsFileWatch::check()
     guarded(m_ctx.platform, [this] { reload(); });
 }
 
+bool EventsFileWatch::catchUp()
+{
+    if (!m_ctx.eventsFile.changedOnDisk())
+        return true;
+    if (m_reloadBlocked())
+        return false;
+    reload();
+    return true;
+}
+
 void EventsFileWatch::reload()
 {
     const std::set<RowKey> pending = pendingRows(m_ctx.events);

@@ -18,6 +18,10 @@ class EventsFileWatch : public QObject {
 public:
     EventsFileWatch(AppContext& ctx, std::function<bool()> reloadBlocked, QObject* parent = nullptr);
 
+    // Reads the file now if another program changed it, before the list is changed and saved;
+    // false when that has to wait for an open dialog.
+    bool catchUp();
+
 signals:
     void reloaded();
 

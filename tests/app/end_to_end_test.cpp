@@ -44,6 +44,32 @@ protected:
         return !QDir(runtime.filePath("state/vorundix")).entryList({"last-day-*"}, QDir::Files).isEmpty();
     }
 
+    struct Result {
+        int exitCode;
+        QString out, err;
+    };
+    // A command typed in a terminal beside the program, in the same session.
+    Result command(const QStringList& arguments)
+    {
+        QProcess terminal;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        terminal.setProcessEnvironment(env);
+        terminal.start(exe(), arguments);
+        if (!terminal.waitForFinished(30000))
+            return {-1, {}, "no end"};
+        return {terminal.exitCode(), QString::fromUtf8(terminal.readAllStandardOutput()),
+                QString::fromUtf8(terminal.readAllStandardError())};
+    }
+    QStringList descriptions() const
+    {
+        const vorundix::IniFile stored = vorundix::IniFile::load(eventsPath());
+        QStringList list;
+        for (const std::string& key : stored.keys("Events"))
+            list << QString::fromStdString(stored.readString("Events", key, ""));
+        return list;
+    }
+
     QTemporaryDir dir, runtime;
     QProcess program;
 };
@@ -69,6 +95,50 @@ TEST_F(EndToEndTest, CurrentFileIsNotWrittenByAStart)
     ASSERT_TRUE(waitUntil([this] { return remindersWorkedOut(); }, 20000));
     EXPECT_EQ(program.state(), QProcess::Running);  // started and resident
     EXPECT_EQ(readFile(eventsPath()), content);
+}
+
+// Commands from a terminal go through the running program, with its checks and its list, so
+// that its own later saves keep them; a file replaced from outside is read again first.
+TEST_F(EndToEndTest, CommandsGoThroughTheRunningCopy)
+{
+    writeFile(eventsPath(), eventsFileWith({{"01-01-2020", "0", "old", "N"}}));
+    launch();
+    ASSERT_TRUE(waitUntil([this] { return remindersWorkedOut(); }, 20000));
+
+    Result r = command({"--add", "weekly", "monday", "--notice", "2", "gym"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Added: Monday : Weekly\tgym\n");
+    r = command({"--add", "weekly", "monday", "--notice", "7", "x"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Advance notice can not exceed 6 days for weekly events.\n");
+    EXPECT_EQ(descriptions(), (QStringList{"old", "gym"}));
+
+    // A sync tool replaces the file: the program reads it before its next change.
+    vorundix::writeWholeFile(eventsPath(), eventsFileWith({{"01-01-2020", "0", "old", "N"},
+                                                           {"Monday : Weekly", "2", "gym", "N"},
+                                                           {"02-02-2027", "0", "synced", "N"}}));
+    const QString calendar = dir.filePath("in.ics");
+    writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+                        "DTSTART;VALUE=DATE:20270303\r\nSUMMARY:imported\r\nEND:VEVENT\r\n"
+                        "END:VCALENDAR\r\n");
+    r = command({"--import", calendar});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "1 added, 0 already there, 0 skipped\n");
+    EXPECT_EQ(descriptions(), (QStringList{"old", "gym", "synced", "imported"}));
+
+    r = command({"--list"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.count('\n'), 4) << r.out.toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// Without a running copy the command takes the lock, changes the file and ends.
+TEST_F(EndToEndTest, CommandsWithoutARunningCopyChangeTheFile)
+{
+    writeFile(eventsPath(), eventsFileWith({{"01-01-2020", "0", "old", "N"}}));
+    const Result r = command({"--add", "yearly", "12-24", "Christmas Eve"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(descriptions(), (QStringList{"old", "Christmas Eve"}));
 }
 
 // The version comes without a display, as a terminal or a package script asks for it.
