@@ -45,8 +45,10 @@ TEST_F(StartupTest, MenusReadAsTheUserExpects)
     for (QAction* a : child<QMenuBar>(form(), "MainMenu1")->actions())
         menus << a->menu();
     ASSERT_EQ(menus.size(), 3);
+    // The iCalendar items come as a group of their own after "Save Events List".
     EXPECT_EQ(actionTexts(menus[0]),
-              (QStringList{"Show Calendar", "-", "Save Events List", "-", "Open Alerts Window",
+              (QStringList{"Show Calendar", "-", "Save Events List", "-", "Export to iCalendar...",
+                           "Import from iCalendar...", "-", "Open Alerts Window",
                            "Show Year Overview", "-", "Options ...", "-", "Hide in System Tray",
                            "-", "Stop and Exit Vorundix"}));
     EXPECT_EQ(actionTexts(menus[1]),
