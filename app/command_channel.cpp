@@ -42,12 +42,14 @@ Message readMessage(QLocalSocket* socket, Read read)
 
 QString commandSocketPath(const QString& lockFolder)
 {
-    return QDir(lockFolder).filePath(QString::fromLatin1(InstanceLock::kLockName) +
-                                     QStringLiteral(".commands"));
+    return QDir(lockFolder)
+        .filePath(QString::fromLatin1(InstanceLock::kLockName) + QStringLiteral(".commands"));
 }
 
 CommandServer::CommandServer(const QString& lockFolder, Handler handler, QObject* parent)
-    : QObject(parent), m_path(commandSocketPath(lockFolder)), m_handler(std::move(handler)),
+    : QObject(parent),
+      m_path(commandSocketPath(lockFolder)),
+      m_handler(std::move(handler)),
       m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -62,7 +64,8 @@ CommandServer::CommandServer(const QString& lockFolder, Handler handler, QObject
 bool CommandServer::listen()
 {
     // The lock is ours, so a socket left there is from a copy that ended without removing it.
-    if (!m_server->listen(m_path) && m_server->serverError() == QAbstractSocket::AddressInUseError) {
+    if (!m_server->listen(m_path) &&
+        m_server->serverError() == QAbstractSocket::AddressInUseError) {
         QLocalServer::removeServer(m_path);
         m_server->listen(m_path);
     }
@@ -76,8 +79,8 @@ void CommandServer::answer(QLocalSocket* socket)
         return;
     }
     Request request;
-    const Message message = readMessage(
-        socket, [&](QDataStream& in) { in >> request.arguments >> request.file; });
+    const Message message =
+        readMessage(socket, [&](QDataStream& in) { in >> request.arguments >> request.file; });
     if (message == Message::Incomplete)
         return;  // the rest comes with the next readyRead
     if (message == Message::Foreign) {
@@ -104,13 +107,15 @@ std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
         qint32 code = kExitRefused;
         QByteArray output, error;
         const QDeadlineTimer deadline(kAnswerTimeoutMs);
+        const auto read = [&](QDataStream& in) { in >> code >> output >> error; };
         Message message = Message::Incomplete;
-        while ((message = readMessage(&socket, [&](QDataStream& in) { in >> code >> output >> error; })) ==
-                   Message::Incomplete &&
-               !deadline.hasExpired() && socket.waitForReadyRead(int(deadline.remainingTime()))) {
+        while ((message = readMessage(&socket, read)) == Message::Incomplete) {
+            if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+                break;
         }
         if (message != Message::Read)
-            return CommandOutcome{kExitRefused, {}, "vorundix: the running Vorundix did not answer\n"};
+            return CommandOutcome{
+                kExitRefused, {}, "vorundix: the running Vorundix did not answer\n"};
         return CommandOutcome{code, output.toStdString(), error.toStdString()};
     }
     return std::nullopt;

@@ -20,7 +20,8 @@ namespace vorundix {
 class CommandServer : public QObject {
     Q_OBJECT
 public:
-    using Handler = std::function<CommandOutcome(const QStringList& arguments, const QByteArray& file)>;
+    using Handler =
+        std::function<CommandOutcome(const QStringList& arguments, const QByteArray& file)>;
 
     CommandServer(const QString& lockFolder, Handler handler, QObject* parent = nullptr);
     // False when the socket could not be made; the program then runs without it.

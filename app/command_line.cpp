@@ -8,6 +8,8 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <functional>
+
 #include "app/command_channel.h"
 #include "events/date_text.h"
 #include "events/event_list.h"
@@ -56,7 +58,10 @@ int print(const CommandOutcome& outcome, QTextStream& out, QTextStream& err)
     return outcome.exitCode;
 }
 
-CommandOutcome failure(const std::string& text) { return {kExitRefused, {}, "vorundix: " + text + "\n"}; }
+CommandOutcome failure(const std::string& text)
+{
+    return {kExitRefused, {}, "vorundix: " + text + "\n"};
+}
 
 // Reads the events without the running copy: the file is only ever replaced whole.
 CommandOutcome withEvents(const CommandPlace& place,
@@ -81,15 +86,18 @@ CommandOutcome exportTo(const CommandPlace& place, const QString& target)
             rows.push_back(list.row(r));
         const CalendarExport calendar = exportCalendar(rows, place.now.date(), place.now);
         writeWholeFile(target, calendar.text);
-        CommandOutcome done{kExitOk, std::to_string(calendar.written) + " events written to " +
-                                         target.toStdString() + "\n", {}};
+        CommandOutcome done{
+            kExitOk,
+            std::to_string(calendar.written) + " events written to " + target.toStdString() + "\n",
+            {}};
         for (const std::string& description : calendar.unread)
             done.error += "vorundix: left out, its date cannot be read: " + description + "\n";
         return done;
     });
 }
 
-CommandOutcome change(const CommandPlace& place, const QStringList& arguments, const QByteArray& file)
+CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
+                      const QByteArray& file)
 {
     const QDeadlineTimer deadline(kLockWaitMs);
     while (true) {
@@ -97,7 +105,8 @@ CommandOutcome change(const CommandPlace& place, const QStringList& arguments, c
             return *answer;
         InstanceLock lock(place.lockFolders);
         switch (lock.tryAcquire()) {
-        case InstanceLock::Result::Acquired:  // none runs: hold the lock while loading, changing and saving
+        case InstanceLock::Result::Acquired:  // none runs: hold the lock while loading, changing
+                                              // and saving
             return withEvents(place, [&](EventList& list, EventsFile& events) {
                 return applyCommand(arguments, file, list, events, place.separator);
             });
@@ -112,11 +121,13 @@ CommandOutcome change(const CommandPlace& place, const QStringList& arguments, c
     }
 }
 
-CommandOutcome importFrom(const CommandPlace& place, const QStringList& arguments, const QString& path)
+CommandOutcome importFrom(const CommandPlace& place, const QStringList& arguments,
+                          const QString& path)
 {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
-        return failure("cannot read " + path.toStdString() + ": " + source.errorString().toStdString());
+        return failure("cannot read " + path.toStdString() + ": " +
+                       source.errorString().toStdString());
     return change(place, arguments, source.readAll());
 }
 

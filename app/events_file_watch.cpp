@@ -40,7 +40,8 @@ EventsFileWatch::EventsFileWatch(AppContext& ctx, std::function<bool()> reloadBl
     // The folder too: a file replaced by a rename is a new file, which a watch on the old
     // one does not follow.
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settle, qOverload<>(&QTimer::start));
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle, qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle,
+            qOverload<>(&QTimer::start));
     watch();
 }
 

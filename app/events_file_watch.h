@@ -16,7 +16,8 @@ struct AppContext;
 class EventsFileWatch : public QObject {
     Q_OBJECT
 public:
-    EventsFileWatch(AppContext& ctx, std::function<bool()> reloadBlocked, QObject* parent = nullptr);
+    EventsFileWatch(AppContext& ctx, std::function<bool()> reloadBlocked,
+                    QObject* parent = nullptr);
 
     // Reads the file now if another program changed it, before the list is changed and saved;
     // false when that has to wait for an open dialog.

@@ -58,7 +58,8 @@ std::optional<std::string> readWhen(const QString& kind, const QString& when, Ev
     const QString k = kind.toLower();
     if (k == QLatin1String("once")) {
         e.kind = RecurrenceKind::Once;
-        if (!readDayMonth(when, QStringLiteral("^(?<year>\\d{4})-(?<month>\\d{2})-(?<day>\\d{2})$"), e, true))
+        if (!readDayMonth(when, QStringLiteral("^(?<year>\\d{4})-(?<month>\\d{2})-(?<day>\\d{2})$"),
+                          e, true))
             return "once takes a date as YYYY-MM-DD, not '" + when.toStdString() + "'";
     } else if (k == QLatin1String("weekly")) {
         e.kind = RecurrenceKind::Weekly;
@@ -79,7 +80,8 @@ std::optional<std::string> readWhen(const QString& kind, const QString& when, Ev
         if (!readDayMonth(when, QStringLiteral("^(?<month>\\d{2})-(?<day>\\d{2})$"), e, false))
             return "yearly takes a date as MM-DD, not '" + when.toStdString() + "'";
     } else {
-        return "the kind of event is once, weekly, monthly or yearly, not '" + kind.toStdString() + "'";
+        return "the kind of event is once, weekly, monthly or yearly, not '" + kind.toStdString() +
+               "'";
     }
     return std::nullopt;
 }
@@ -99,9 +101,8 @@ ParsedCommand parseAdd(Parser& p)
     bool haveText = false;
     for (int i = 3; i < p.args.size(); ++i) {
         if (p.args[i] == QLatin1String("--notice")) {
-            const std::optional<int> n = i + 1 < p.args.size()
-                                             ? wholeNumber(p.args[i + 1], 0, kMaxNotice)
-                                             : std::nullopt;
+            const std::optional<int> n =
+                i + 1 < p.args.size() ? wholeNumber(p.args[i + 1], 0, kMaxNotice) : std::nullopt;
             if (!n)
                 return p.fail("--notice takes a number of days from 0 to 364");
             c.entry.notice = std::to_string(*n);
@@ -127,7 +128,8 @@ ParsedCommand parseDue(Parser& p)
     if (p.args.size() == 2) {
         const QDate day = QDate::fromString(p.args[1], Qt::ISODate);
         if (!day.isValid() || p.args[1].size() != 10)
-            return p.fail("--due takes a date as YYYY-MM-DD, not '" + p.args[1].toStdString() + "'");
+            return p.fail("--due takes a date as YYYY-MM-DD, not '" + p.args[1].toStdString() +
+                          "'");
         c.day = day;
     }
     p.result.command = c;
@@ -178,6 +180,9 @@ ParsedCommand parseCommand(const QStringList& arguments)
     return p.fail("unknown option '" + option.toStdString() + "'");
 }
 
-bool changesEvents(CommandKind kind) { return kind == CommandKind::Add || kind == CommandKind::Import; }
+bool changesEvents(CommandKind kind)
+{
+    return kind == CommandKind::Add || kind == CommandKind::Import;
+}
 
 }  // namespace vorundix

@@ -131,10 +131,11 @@ std::string uidFor(const EventRow& row, int copy)
 
 icalcomponent* eventFor(const EventRow& row, const Occurrence& o, int copy, const QDateTime& stamp)
 {
-    icalcomponent* event = icalcomponent_vanew(
-        ICAL_VEVENT_COMPONENT, icalproperty_new_uid(uidFor(row, copy).c_str()),
-        icalproperty_new_dtstamp(utcTimeOf(stamp)), icalproperty_new_summary(row.Description.c_str()),
-        icalproperty_new_dtstart(dateOf(o.first)), nullptr);
+    icalcomponent* event =
+        icalcomponent_vanew(ICAL_VEVENT_COMPONENT, icalproperty_new_uid(uidFor(row, copy).c_str()),
+                            icalproperty_new_dtstamp(utcTimeOf(stamp)),
+                            icalproperty_new_summary(row.Description.c_str()),
+                            icalproperty_new_dtstart(dateOf(o.first)), nullptr);
     if (const std::optional<icalrecurrencetype> rule = ruleFor(o))
         icalcomponent_add_property(event, icalproperty_new_rrule(*rule));
     if (const int notice = parseInt32(row.NoticeDays).value_or(0); notice > 0)

@@ -28,7 +28,10 @@ constexpr int kMaxWeeklyNotice = 6;
 // Why an event cannot become a row; empty when it can.
 using Reason = std::string;
 
-bool isUnset(short value) { return value == ICAL_RECURRENCE_ARRAY_MAX; }
+bool isUnset(short value)
+{
+    return value == ICAL_RECURRENCE_ARRAY_MAX;
+}
 
 int countSet(const short* values, int size)
 {
@@ -63,7 +66,10 @@ QDate localDate(const icaltimetype& t)
     return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, zone)).date();
 }
 
-int daysUpTo(int seconds) { return int(std::ceil(double(seconds) / kSecondsPerDay)); }
+int daysUpTo(int seconds)
+{
+    return int(std::ceil(double(seconds) / kSecondsPerDay));
+}
 
 // Days of notice from the first display alarm: the time before the start, in whole days
 // rounded up.
@@ -108,9 +114,9 @@ Reason checkRuleLimits(const icalrecurrencetype& rule)
         return "it repeats a set number of times";
     if (!icaltime_is_null_time(rule.until))
         return "it repeats only until a date";
-    const bool finerParts =
-        !isUnset(rule.by_second[0]) || !isUnset(rule.by_minute[0]) || !isUnset(rule.by_hour[0]) ||
-        !isUnset(rule.by_year_day[0]) || !isUnset(rule.by_week_no[0]) || !isUnset(rule.by_set_pos[0]);
+    const bool finerParts = !isUnset(rule.by_second[0]) || !isUnset(rule.by_minute[0]) ||
+                            !isUnset(rule.by_hour[0]) || !isUnset(rule.by_year_day[0]) ||
+                            !isUnset(rule.by_week_no[0]) || !isUnset(rule.by_set_pos[0]);
     if (finerParts)
         return "its rule picks days a row cannot name";
     return {};
@@ -265,11 +271,12 @@ CalendarImport readCalendar(const QByteArray& text)
         return result;
     }
     Component root(text.contains("END:VCALENDAR") ? icalparser_parse_string(text.constData())
-                                                   : nullptr);
+                                                  : nullptr);
     if (!root || (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT &&
                   icalcomponent_isa(root.get()) != ICAL_XROOT_COMPONENT)) {
-        result.error = "This iCalendar file is damaged or cut off: its calendar does not end "
-                       "(END:VCALENDAR).";
+        result.error =
+            "This iCalendar file is damaged or cut off: its calendar does not end "
+            "(END:VCALENDAR).";
         return result;
     }
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {

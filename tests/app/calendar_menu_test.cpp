@@ -26,9 +26,9 @@ TEST_F(CalendarMenuTest, ExportThenImportReportsWhatCameIn)
     EXPECT_TRUE(platform.messageTexts().isEmpty());
     ASSERT_TRUE(readFile(calendar).startsWith("BEGIN:VCALENDAR\r\n"));
 
-    writeFile(calendar, readFile(calendar).replace(
-                            "END:VCALENDAR", "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Buy milk\r\n"
-                                             "END:VTODO\r\nEND:VCALENDAR"));
+    writeFile(calendar, readFile(calendar).replace("END:VCALENDAR",
+                                                   "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Buy milk\r\n"
+                                                   "END:VTODO\r\nEND:VCALENDAR"));
     platform.queueFileName(calendar);
     trigger("ImportCalendar1");
     EXPECT_EQ(platform.messageTexts().value(0),

@@ -21,7 +21,9 @@ protected:
     void SetUp() override
     {
         QFile::setPermissions(locks.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        place = {dir.filePath("Events.dat"), {locks.path()}, '-',
+        place = {dir.filePath("Events.dat"),
+                 {locks.path()},
+                 '-',
                  QDateTime(QDate(2026, 3, 10), QTime(9, 0))};  // a Tuesday
         writeFile(place.eventsPath, eventsFileWith({{"10-03-2026", "0", "dentist", "N"},
                                                     {"Friday : Weekly", "2", "swim", "N"}}));
@@ -61,10 +63,15 @@ TEST_F(CommandLineTest, OptionsGiveTheirOutputAndExitCodes)
         {{"--due", "2026-03-14"}, 0, "No reminders for today.\n", ""},
         {{"--nonsense"}, 2, "", "vorundix: unknown option '--nonsense'\n" + tryHelp},
         {{"--version", "x"}, 2, "", "vorundix: --version takes no arguments\n" + tryHelp},
-        {{"--due", "2026-02-30"}, 2, "",
+        {{"--due", "2026-02-30"},
+         2,
+         "",
          "vorundix: --due takes a date as YYYY-MM-DD, not '2026-02-30'\n" + tryHelp},
         {{"--export"}, 2, "", "vorundix: --export needs one FILE\n" + tryHelp},
-        {{"--import", "/nonexistent/x.ics"}, 1, "", "vorundix: cannot read /nonexistent/x.ics: No such file or directory\n"},
+        {{"--import", "/nonexistent/x.ics"},
+         1,
+         "",
+         "vorundix: cannot read /nonexistent/x.ics: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -84,34 +91,50 @@ TEST_F(CommandLineTest, AddChecksAsSaveEventDoes)
     struct Case {
         QStringList arguments;
         int exitCode;
-        QString message;        // the output, or the refusal
-        EventRow added = {};    // the new last row when added
+        QString message;      // the output, or the refusal
+        EventRow added = {};  // the new last row when added
     };
     const Case cases[] = {
-        {{"--add", "weekly", "TUESDAY", "--notice", "6", "gym"}, 0, "Added: Tuesday : Weekly\tgym\n",
+        {{"--add", "weekly", "TUESDAY", "--notice", "6", "gym"},
+         0,
+         "Added: Tuesday : Weekly\tgym\n",
          {"Tuesday : Weekly", "6", "gym", "N"}},
-        {{"--add", "weekly", "monday", "--notice", "7", "gym"}, 1,
+        {{"--add", "weekly", "monday", "--notice", "7", "gym"},
+         1,
          "Advance notice can not exceed 6 days for weekly events.\n"},
-        {{"--add", "monthly", "28", "Rent", "due"}, 0, "Added: 28-xx-xx : Monthly\tRent due\n",
+        {{"--add", "monthly", "28", "Rent", "due"},
+         0,
+         "Added: 28-xx-xx : Monthly\tRent due\n",
          {"28-xx-xx : Monthly", "0", "Rent due", "N"}},
-        {{"--add", "monthly", "29", "Rent"}, 1,
+        {{"--add", "monthly", "29", "Rent"},
+         1,
          "Some months have less than 31, 30 or 29 days.\nDays later than the 28th can not repeat "
          "monthly.\n"},
-        {{"--add", "yearly", "12-25", "--notice", "3", "Christmas"}, 0,
-         "Added: 25-12-xx : Yearly\tChristmas\n", {"25-12-xx : Yearly", "3", "Christmas", "N"}},
-        {{"--add", "yearly", "02-29", "leap"}, 1,
+        {{"--add", "yearly", "12-25", "--notice", "3", "Christmas"},
+         0,
+         "Added: 25-12-xx : Yearly\tChristmas\n",
+         {"25-12-xx : Yearly", "3", "Christmas", "N"}},
+        {{"--add", "yearly", "02-29", "leap"},
+         1,
          "February has only 28 days in a normal year so\ndays later than the 28th can not repeat "
          "yearly.\n"},
-        {{"--add", "yearly", "06-31", "x"}, 1,
+        {{"--add", "yearly", "06-31", "x"},
+         1,
          "There are only 30 days in the month June so\ndays later than the 30th can not repeat "
          "yearly.\n"},
-        {{"--add", "once", "2026-02-29", "x"}, 1,
+        {{"--add", "once", "2026-02-29", "x"},
+         1,
          "There are only 28 days in February of the year 2026.\n"},
-        {{"--add", "once", "2028-02-29", "leap day"}, 0, "Added: 29-02-2028\tleap day\n",
+        {{"--add", "once", "2028-02-29", "leap day"},
+         0,
+         "Added: 29-02-2028\tleap day\n",
          {"29-02-2028", "0", "leap day", "N"}},
-        {{"--add", "once", "2005-01-01", "x"}, 1,
+        {{"--add", "once", "2005-01-01", "x"},
+         1,
          "A valid date  (day-month-year)  must be associated with each event.\n"},
-        {{"--add", "once", "2026-12-07", ""}, 0, "Added: 07-12-2026\tNo description\n",
+        {{"--add", "once", "2026-12-07", ""},
+         0,
+         "Added: 07-12-2026\tNo description\n",
          {"07-12-2026", "0", "No description", "N"}},
     };
     for (const Case& c : cases) {
@@ -132,7 +155,8 @@ TEST_F(CommandLineTest, AddUsageErrors)
 {
     const QByteArray before = readFile(place.eventsPath);
     const std::pair<QStringList, QString> cases[] = {
-        {{"--add", "fortnightly", "x", "y"}, "the kind of event is once, weekly, monthly or yearly, not 'fortnightly'"},
+        {{"--add", "fortnightly", "x", "y"},
+         "the kind of event is once, weekly, monthly or yearly, not 'fortnightly'"},
         {{"--add", "weekly", "funday", "y"}, "weekly takes a weekday name, not 'funday'"},
         {{"--add", "once", "2026-13-01", "y"}, "once takes a date as YYYY-MM-DD, not '2026-13-01'"},
         {{"--add", "once", "10-03-2026", "y"}, "once takes a date as YYYY-MM-DD, not '10-03-2026'"},
@@ -141,8 +165,10 @@ TEST_F(CommandLineTest, AddUsageErrors)
         {{"--add", "weekly"}, "--add needs KIND WHEN TEXT"},
         {{"--add", "weekly", "monday"}, "--add needs the event's TEXT"},
         {{"--add", "weekly", "monday", "--notice", "3"}, "--add needs the event's TEXT"},
-        {{"--add", "weekly", "monday", "--notice", "365", "y"}, "--notice takes a number of days from 0 to 364"},
-        {{"--add", "weekly", "monday", "y", "--notice"}, "--notice takes a number of days from 0 to 364"},
+        {{"--add", "weekly", "monday", "--notice", "365", "y"},
+         "--notice takes a number of days from 0 to 364"},
+        {{"--add", "weekly", "monday", "y", "--notice"},
+         "--notice takes a number of days from 0 to 364"},
     };
     for (const auto& [arguments, why] : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

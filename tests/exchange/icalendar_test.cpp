@@ -47,7 +47,8 @@ std::string rule(icalcomponent* event)
 std::string trigger(icalcomponent* event)
 {
     icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
-    return alarm ? property(alarm, ICAL_TRIGGER_PROPERTY) + " " + property(alarm, ICAL_ACTION_PROPERTY)
+    return alarm ? property(alarm, ICAL_TRIGGER_PROPERTY) + " " +
+                       property(alarm, ICAL_ACTION_PROPERTY)
                  : "";
 }
 
@@ -85,7 +86,7 @@ TEST(IcalendarExportTest, ReadBackByLibical)
     const Expected expected[] = {
         {"20261224", "", ""},
         {"20260313", "FREQ=WEEKLY;BYDAY=FR", "-P3D DISPLAY"},
-        {"20260405", "FREQ=MONTHLY;BYMONTHDAY=5", "-P364D DISPLAY"},  // the 5th has passed
+        {"20260405", "FREQ=MONTHLY;BYMONTHDAY=5", "-P364D DISPLAY"},         // the 5th has passed
         {"20270308", "FREQ=YEARLY;BYMONTHDAY=8;BYMONTH=3", "-P3D DISPLAY"},  // libical's order
         {"20260320", "FREQ=MONTHLY;BYMONTHDAY=20", ""},
         {"20260313", "FREQ=WEEKLY;BYDAY=FR", "-P3D DISPLAY"},
@@ -110,7 +111,8 @@ TEST(IcalendarExportTest, UidsStayForAnUnchangedListAndUnreadableRowsAreNamed)
     const Parsed a(first.text), b(later.text);
     ASSERT_EQ(a.events().size(), b.events().size());
     for (size_t i = 0; i < a.events().size(); ++i)
-        EXPECT_EQ(property(a.events()[i], ICAL_UID_PROPERTY), property(b.events()[i], ICAL_UID_PROPERTY));
+        EXPECT_EQ(property(a.events()[i], ICAL_UID_PROPERTY),
+                  property(b.events()[i], ICAL_UID_PROPERTY));
     EXPECT_EQ(first.unread, std::vector<std::string>{"broken"});
 }
 
@@ -191,8 +193,9 @@ TEST(IcalendarImportTest, AWebCalendarGivesWhatRowsCanHoldAndNamesTheRest)
         {"Month end",
          "Some months have less than 31, 30 or 29 days. Days later than the 28th can not repeat "
          "monthly."},
-        {"Leap", "February has only 28 days in a normal year so days later than the 28th can not "
-                 "repeat yearly."},
+        {"Leap",
+         "February has only 28 days in a normal year so days later than the 28th can not "
+         "repeat yearly."},
         {"Course", "it repeats a set number of times"},
         {"Pills", "it repeats every few days, more often than weekly"},
         {"Choir", "it has added or left-out dates"},
@@ -204,8 +207,8 @@ TEST(IcalendarImportTest, AWebCalendarGivesWhatRowsCanHoldAndNamesTheRest)
 
 TEST(IcalendarImportTest, BrokenFiles)
 {
-    for (const char* text : {"", "hello", "BEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\n",
-                             "\x00\xff\xfe garbage"}) {
+    for (const char* text :
+         {"", "hello", "BEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\n", "\x00\xff\xfe garbage"}) {
         SCOPED_TRACE(text);
         const CalendarImport imported = readCalendar(QByteArray(text));
         EXPECT_TRUE(imported.error);
@@ -214,8 +217,9 @@ TEST(IcalendarImportTest, BrokenFiles)
     // Cut off part-way: damaged, so nothing of it comes in.
     const QByteArray cut = QByteArray(kWebCalendar).left(QByteArray(kWebCalendar).indexOf("UID:c"));
     const CalendarImport partial = readCalendar(cut);
-    EXPECT_EQ(partial.error, "This iCalendar file is damaged or cut off: its calendar does not end "
-                             "(END:VCALENDAR).");
+    EXPECT_EQ(partial.error,
+              "This iCalendar file is damaged or cut off: its calendar does not end "
+              "(END:VCALENDAR).");
     EXPECT_TRUE(partial.events.empty());
 }
 
