@@ -5,6 +5,7 @@
 #include "ui/app_context.h"
 #include "ui/app_icon.h"
 #include "app/application_windows.h"
+#include "widgets/deferred_icon_style.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 
@@ -33,6 +34,7 @@ int runVorundix(Platform& platform, const QStringList& lockFolders)
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setWindowIcon(applicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);  // closing a window only hides it
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
 
     AppContext ctx(platform, platform.programDirectory());
     ApplicationWindows windows(ctx);

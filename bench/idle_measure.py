@@ -12,6 +12,9 @@ from Xlib import X, display, error, protocol
 build, seconds, event_count = os.path.abspath(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3])
 # Another build of Vorundix to measure beside this one (say, before a change)
 other = os.environ.get("VORUNDIX_OTHER")
+# Start-up only: the idle phases left out
+startup_only = os.environ.get("VORUNDIX_STARTUP_ONLY") == "1"
+runs = int(os.environ.get("VORUNDIX_RUNS", "5"))
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 
@@ -93,19 +96,27 @@ def first_window(dpy, pid, since, timeout=60.0):
     return float("nan")
 
 
-def startup(dpy, name, command, env, cwd, runs=5):
-    """Median seconds from start to a visible window, and memory once it has settled."""
-    times, rss = [], 0
-    for _ in range(runs):
-        started = time.monotonic()
-        p = subprocess.Popen(command, env=env, cwd=cwd, stderr=subprocess.DEVNULL)
-        times.append(first_window(dpy, p.pid, started))
-        time.sleep(1.5)
-        rss = max(rss, counters(p.pid)[2])
-        p.terminate()
-        p.wait(timeout=10)
-    times.sort()
-    return name, times[len(times) // 2], rss / 1024
+def startup(dpy, name, command, env, cwd):
+    """Seconds from start to a visible window, and memory once it has settled."""
+    started = time.monotonic()
+    p = subprocess.Popen(command, env=env, cwd=cwd, stderr=subprocess.DEVNULL)
+    shown = first_window(dpy, p.pid, started)
+    time.sleep(1.5)
+    rss = counters(p.pid)[2]
+    p.terminate()
+    p.wait(timeout=10)
+    return name, shown, rss / 1024
+
+
+def medians(starts):
+    """Per program, in the order first measured: median time and median memory."""
+    names = list(dict.fromkeys(name for name, _, _ in starts))
+    result = []
+    for name in names:
+        times = sorted(t for n, t, _ in starts if n == name)
+        memory = sorted(r for n, _, r in starts if n == name)
+        result.append((name, times[len(times) // 2], memory[len(memory) // 2]))
+    return result
 
 
 def measure(procs, phase):
@@ -138,7 +149,8 @@ def main():
     tray_host = subprocess.Popen(["trayer", "--align", "right"], env=dict(os.environ, DISPLAY=screen),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
-    env = dict(os.environ, DISPLAY=screen, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    env = dict(os.environ, DISPLAY=screen, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
+               XDG_STATE_HOME=os.path.join(work, "state"))
     env.pop("WAYLAND_DISPLAY", None)
     ref = os.path.join(build, "bench", "idle_reference")
     procs = {}
@@ -160,23 +172,34 @@ def main():
                 stderr=subprocess.DEVNULL)
         time.sleep(4)
         dpy = display.Display(screen)
-        rows = measure(procs, "shown")
-        for p in procs.values():
-            close_all(dpy, p.pid)
-        time.sleep(2)
-        left = {name: len(windows_of(dpy, p.pid)) for name, p in procs.items()}
-        rows += measure(procs, "hidden")
+        rows, left = [], {}
+        if not startup_only:
+            rows = measure(procs, "shown")
+            for p in procs.values():
+                close_all(dpy, p.pid)
+            time.sleep(2)
+            left = {name: len(windows_of(dpy, p.pid)) for name, p in procs.items()}
+            rows += measure(procs, "hidden")
         for p in procs.values():
             p.terminate()
         for p in procs.values():
             p.wait(timeout=10)
         procs = {}
-        starts = [startup(dpy, "bare Qt window", [ref, "bare"], env, work)]
-        for count in (10, 10000):
+        starts = []
+        for count in (event_count, 10000):
             with open(os.path.join(program, "Events.dat"), "w") as f:
                 f.write(events_file(count))
-            starts.append(startup(dpy, f"Vorundix ({count} events)",
-                                  [os.path.join(program, "vorundix")], env, work))
+            if other:
+                shutil.copy(os.path.join(program, "Events.dat"), other_program)
+            # in turns, so that a busy moment of the machine falls on all of them alike
+            for _ in range(runs):
+                starts.append(startup(dpy, "bare Qt window", [ref, "bare"], env, work))
+                starts.append(startup(dpy, f"Vorundix ({count} events)",
+                                      [os.path.join(program, "vorundix")], env, work))
+                if other:
+                    starts.append(startup(dpy, f"other Vorundix ({count} events)",
+                                          [os.path.join(other_program, os.path.basename(other))],
+                                          dict(env, XDG_RUNTIME_DIR=other_runtime), work))
     finally:
         for p in procs.values():
             p.terminate()
@@ -186,13 +209,18 @@ def main():
         xvfb.terminate()
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"{'program':<24} {'phase':<7} {'wakeups/s':>10} {'CPU s/hour':>11} {'RSS MiB':>8}")
-    for name, phase, wakeups, cpu, rss in rows:
-        print(f"{name:<24} {phase:<7} {wakeups:>10.2f} {cpu:>11.2f} {rss:>8.1f}")
-    print()
-    print(f"{'program':<24} {'start-up to a visible window, median of 5':>42} {'RSS MiB':>8}")
-    for name, seconds_to_show, rss in starts:
-        print(f"{name:<24} {seconds_to_show * 1000:>39.0f} ms {rss:>8.1f}")
+    if rows:
+        print(f"{'program':<24} {'phase':<7} {'wakeups/s':>10} {'CPU s/hour':>11} {'RSS MiB':>8}")
+        for name, phase, wakeups, cpu, rss in rows:
+            print(f"{name:<24} {phase:<7} {wakeups:>10.2f} {cpu:>11.2f} {rss:>8.1f}")
+        print()
+    table = medians(starts)
+    bare_time, bare_rss = table[0][1], table[0][2]
+    print(f"{'program':<32} {'start-up to a visible window, median of ' + str(runs):>42} "
+          f"{'x bare':>7} {'RSS MiB':>8} {'x bare':>7}")
+    for name, seconds_to_show, rss in table:
+        print(f"{name:<32} {seconds_to_show * 1000:>39.0f} ms {seconds_to_show / bare_time:>7.2f} "
+              f"{rss:>8.1f} {rss / bare_rss:>7.2f}")
     for name, count in left.items():
         if count:
             print(f"warning: {name} still shows {count} window(s) after closing")

@@ -1,6 +1,8 @@
 #include "platform/system_platform.h"
 
 #include "platform/install_paths.h"
+#include "platform/modules.h"
+#include "platform/wave_player.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,7 +12,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QUrl>
@@ -142,6 +143,23 @@ std::optional<QString> SystemPlatform::saveFileName(const QString& title, const 
 
 void SystemPlatform::beep() { QApplication::beep(); }
 
+// Linked in by the test programs; the program itself loads the sound module at the first sound.
+extern "C" WavePlayer* vorundix_create_wave_player() __attribute__((weak));
+
+namespace {
+
+std::unique_ptr<WavePlayer> createWavePlayer(const QString& executableDir)
+{
+    using Factory = WavePlayer* (*)();
+    Factory create = vorundix_create_wave_player;
+    if (!create)
+        create = reinterpret_cast<Factory>(resolveModuleFunction(
+            executableDir, QString::fromLatin1(kWavePlayerModule), kWavePlayerFactory));
+    return std::unique_ptr<WavePlayer>(create ? create() : nullptr);  // none: no sound
+}
+
+}  // namespace
+
 void SystemPlatform::playWave(const std::string& name)
 {
     const QString file = resolveSoundFile(QString::fromStdString(name), executableDirectory());
@@ -150,9 +168,9 @@ void SystemPlatform::playWave(const std::string& name)
     if (file.isEmpty())
         return;
     if (!m_sound)
-        m_sound = std::make_unique<QSoundEffect>();
-    m_sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    m_sound->play();  // plays once loaded; a file it cannot decode stays silent
+        m_sound = createWavePlayer(executableDirectory());
+    if (m_sound)
+        m_sound->play(file);  // a file it cannot decode stays silent
 }
 
 bool SystemPlatform::soundFileExists(const std::string& name) const

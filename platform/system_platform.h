@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/wave_player.h"
 
-class QSoundEffect;
 
 namespace vorundix {
 
-// The real platform: Qt widgets for dialogs, QSoundEffect for waves, the boot-time clock for ticks.
+// The real platform: Qt widgets for dialogs, the sound module for waves, the boot-time clock for ticks.
 // Needs a QApplication.
 class SystemPlatform : public Platform {
 public:
@@ -41,7 +41,7 @@ public:
     bool hasNotificationArea() const override;
 
 private:
-    std::unique_ptr<QSoundEffect> m_sound;
+    std::unique_ptr<WavePlayer> m_sound;
 };
 
 // Milliseconds of CLOCK_BOOTTIME cut to 32 bits.

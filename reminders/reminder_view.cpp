@@ -3,7 +3,9 @@
 #include "widgets/readable_colour.h"
 
 #include <QScrollBar>
+#include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -75,7 +77,7 @@ void ReminderView::addItem(const ReminderItem& item) { m_items.push_back(item); 
 // Items reach the screen here. A new list is written into a fresh document away from the view,
 // which lays it out once when it takes it; items added to a list already shown go in as one
 // edit. The formats are made once, not for every item.
-void ReminderView::insertNewItems()
+void ReminderView::insertNewItems(size_t upTo)
 {
     // the theme's text where it reads on the view's own light background
     const QColor text = readableOn(kBackground, palette().color(QPalette::Text));
@@ -98,7 +100,7 @@ void ReminderView::insertNewItems()
     }
     QTextCursor& cursor = m_end;
     cursor.beginEditBlock();
-    for (; m_inserted < m_items.size(); ++m_inserted) {
+    for (upTo = std::min(upTo, m_items.size()); m_inserted < upTo; ++m_inserted) {
         const ReminderItem& item = m_items[m_inserted];
         if (item.placement != ItemPlacement::SameLine) {
             const QTextBlockFormat& block = item.placement == ItemPlacement::Centred ? centred
@@ -121,8 +123,15 @@ void ReminderView::insertNewItems()
 
 void ReminderView::layOut()
 {
-    insertNewItems();
+    insertNewItems(m_inserted + kFirstPiece);
     verticalScrollBar()->setValue(0);
+    if (m_inserted < m_items.size() && !m_restQueued) {
+        m_restQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_restQueued = false;
+            insertNewItems(m_items.size());
+        });
+    }
 }
 
 }  // namespace vorundix

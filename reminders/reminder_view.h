@@ -24,13 +24,18 @@ public:
 
     static QTextCharFormat styleFormat(int style, const QColor& windowText);
 
+    // Items that go in at once when a list is laid out; a longer list's rest follows as soon
+    // as the event loop runs, so that a window with thousands of reminders shows at once.
+    static constexpr size_t kFirstPiece = 300;
+
 private:
-    void insertNewItems();
+    void insertNewItems(size_t upTo);
 
     std::vector<ReminderItem> m_items;
     size_t m_inserted = 0;  // items already in the document
     QTextCursor m_end;      // kept at the end of the document
     bool m_lineStarted = false;  // the document's first block is still unused when false
+    bool m_restQueued = false;
 };
 
 }  // namespace vorundix

@@ -97,6 +97,20 @@ TEST_F(EndToEndTest, CurrentFileIsNotWrittenByAStart)
     EXPECT_EQ(readFile(eventsPath()), content);
 }
 
+// A start reads no picture file and opens no sound output before anything needs them: no
+// image-format plugin, no Qt Multimedia (the sound module comes with the first sound).
+TEST_F(EndToEndTest, AStartLoadsNeitherImagePluginsNorTheSoundLibraries)
+{
+    writeFile(eventsPath(), eventsFileWith({{"01-01-2020", "0", "old", "N"}}, 3600000, ""));
+    launch();
+    ASSERT_TRUE(waitUntil([this] { return remindersWorkedOut(); }, 20000));
+    waitUntil([] { return false; }, 300);  // the first turns of its event loop
+    const QString maps = QString::fromUtf8(readFile(QStringLiteral("/proc/%1/maps").arg(program.processId())));
+    ASSERT_TRUE(maps.contains("libQt6Widgets"));
+    EXPECT_FALSE(maps.contains("imageformats")) << maps.toStdString();
+    EXPECT_FALSE(maps.contains("libQt6Multimedia"));
+}
+
 // Commands from a terminal go through the running program, with its checks and its list, so
 // that its own later saves keep them; a file replaced from outside is read again first.
 TEST_F(EndToEndTest, CommandsGoThroughTheRunningCopy)

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/modules.h"
 #include "platform/system_platform.h"
+#include "platform/wave_player.h"
 
 using namespace vorundix;
 
@@ -95,6 +97,25 @@ TEST_F(SoundPlaybackTest, BuiltInSoundComesOut)
     EXPECT_TRUE(waitFor([&] { return recorded(out).first > 2000; }, 10000)) << "no sound came out";
     recorder.terminate();
     recorder.waitForFinished();
+}
+
+// The program itself has no sound output linked in: it loads the module from beside itself
+// (a build) or from the library folder it was installed with.
+TEST(SoundModuleTest, TheModuleIsFoundAndMakesAPlayer)
+{
+    const QStringList dirs = moduleDirectories("/opt/x/bin");
+    EXPECT_EQ(dirs.value(0), "/opt/x/bin");
+    EXPECT_TRUE(dirs.value(1).startsWith("/opt/x/lib")) << dirs.value(1).toStdString();
+    EXPECT_TRUE(dirs.value(1).endsWith("/vorundix"));
+
+    using Factory = WavePlayer* (*)();
+    const auto create = reinterpret_cast<Factory>(resolveModuleFunction(
+        VORUNDIX_BUILD_DIR, QString::fromLatin1(kWavePlayerModule), kWavePlayerFactory));
+    ASSERT_NE(create, nullptr);
+    std::unique_ptr<WavePlayer> player(create());
+    ASSERT_NE(player, nullptr);
+    player->stop();
+    EXPECT_EQ(resolveModuleFunction("/nonexistent", "vorundix-sound", kWavePlayerFactory), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -46,6 +47,27 @@ TEST_F(ReminderWindowsTest, StartShowsTheDaysRemindersWithTheSoundOnce)
     emit tray().icon().activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(sounds(), 1u);  // later showings are silent
+}
+
+// A long list shows its first screenfuls with the window; the rest follows at the next turn of
+// the event loop, in list order.
+TEST_F(ReminderWindowsTest, LongListShowsItsBeginningFirstAndTheRestRightAfter)
+{
+    std::vector<EventRow> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({"Tuesday : Weekly", "0", "event " + std::to_string(i), "N"});
+    writeEvents(eventsFileWith(rows));
+    platform.setProgramDirectory(programDir);
+    ctx = std::make_unique<AppContext>(platform, programDir);
+    windows = std::make_unique<ApplicationWindows>(*ctx);  // no turn of the event loop yet
+    auto* view = child<ReminderView>(alert(), "ReminderView");
+    EXPECT_TRUE(view->toPlainText().contains("event 0\n"));
+    EXPECT_FALSE(view->toPlainText().contains("event 999"));
+    ASSERT_TRUE(waitUntil([view] { return view->toPlainText().contains("event 999"); }));
+    const QString text = view->toPlainText();
+    EXPECT_EQ(text.count("Today:"), 1000);
+    EXPECT_LT(text.indexOf("event 998\n"), text.indexOf("event 999"));
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(ReminderWindowsTest, NothingDueSaysSoAndStillPlaysTheSound)
