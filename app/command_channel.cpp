@@ -3,8 +3,18 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "platform/instance_lock.h"
 
@@ -13,110 +23,225 @@ namespace vorundix {
 namespace {
 
 constexpr quint32 kProtocol = 1;
-constexpr int kConnectTimeoutMs = 1000;
 constexpr int kAnswerTimeoutMs = 60000;  // an import of a large calendar, with its save
-constexpr qint64 kMaxRequestBytes = 64 * 1024 * 1024;  // a calendar far above any real one
+constexpr quint32 kMaxMessageBytes = 64 * 1024 * 1024;  // a calendar far above any real one
+constexpr int kLengthBytes = 4;
 
-struct Request {
-    QStringList arguments;
-    QByteArray file;
-};
-
-enum class Message { Incomplete, Read, Foreign };
-
-// Reads a whole message, however the bytes arrive.
-template <typename Read>
-Message readMessage(QLocalSocket* socket, Read read)
+// A message on the socket: its length, then the protocol and the fields in a QDataStream.
+template <typename Write>
+QByteArray message(Write write)
 {
-    QDataStream in(socket);
-    in.startTransaction();
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out << kProtocol;
+    write(out);
+    QByteArray framed;
+    QDataStream(&framed, QIODevice::WriteOnly) << quint32(body.size());
+    return framed + body;
+}
+
+// The body of the first whole message in `bytes`; nothing while it is incomplete. `tooLong`
+// says the sender announced more than a message may hold.
+std::optional<QByteArray> body(const QByteArray& bytes, bool& tooLong)
+{
+    if (bytes.size() < kLengthBytes)
+        return std::nullopt;
+    quint32 length = 0;
+    QDataStream(bytes.left(kLengthBytes)) >> length;
+    tooLong = length > kMaxMessageBytes;
+    if (tooLong || bytes.size() < qsizetype(kLengthBytes + length))
+        return std::nullopt;
+    return bytes.mid(kLengthBytes, length);
+}
+
+template <typename Read>
+bool readBody(const QByteArray& body, Read read)
+{
+    QDataStream in(body);
     quint32 protocol = 0;
     in >> protocol;
     read(in);
-    if (!in.commitTransaction())
-        return Message::Incomplete;
-    return protocol == kProtocol ? Message::Read : Message::Foreign;
+    return protocol == kProtocol && in.status() == QDataStream::Ok;
+}
+
+bool socketAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done),
+                                 MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 1000);
+            continue;
+        }
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool peerIsThisUser(int fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
 }  // namespace
 
 QString commandSocketPath(const QString& lockFolder)
 {
-    return QDir(lockFolder)
-        .filePath(QString::fromLatin1(InstanceLock::kLockName) + QStringLiteral(".commands"));
+    return QDir(lockFolder).filePath(QString::fromLatin1(InstanceLock::kLockName) +
+                                     QStringLiteral(".commands"));
 }
 
 CommandServer::CommandServer(const QString& lockFolder, Handler handler, QObject* parent)
-    : QObject(parent),
-      m_path(commandSocketPath(lockFolder)),
-      m_handler(std::move(handler)),
-      m_server(new QLocalServer(this))
+    : QObject(parent), m_path(commandSocketPath(lockFolder)), m_handler(std::move(handler))
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
-        }
-    });
+}
+
+CommandServer::~CommandServer()
+{
+    while (!m_connections.empty())
+        close(m_connections.begin()->first);
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(QFile::encodeName(m_path).constData());
+    }
 }
 
 bool CommandServer::listen()
 {
+    sockaddr_un address;
+    if (!socketAddress(m_path, address))
+        return false;
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_fd < 0)
+        return false;
     // The lock is ours, so a socket left there is from a copy that ended without removing it.
-    if (!m_server->listen(m_path) &&
-        m_server->serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalServer::removeServer(m_path);
-        m_server->listen(m_path);
+    ::unlink(address.sun_path);
+    const mode_t mask = ::umask(0077);  // user-only from the moment it exists
+    const bool bound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::umask(mask);
+    if (!bound || ::listen(m_fd, 8) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
     }
-    return m_server->isListening();
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &CommandServer::accept);
+    return true;
 }
 
-void CommandServer::answer(QLocalSocket* socket)
+void CommandServer::accept()
 {
-    if (socket->bytesAvailable() > kMaxRequestBytes) {
-        socket->abort();
+    const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    if (!peerIsThisUser(fd)) {
+        ::close(fd);
         return;
     }
-    Request request;
-    const Message message =
-        readMessage(socket, [&](QDataStream& in) { in >> request.arguments >> request.file; });
-    if (message == Message::Incomplete)
-        return;  // the rest comes with the next readyRead
-    if (message == Message::Foreign) {
-        socket->abort();
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    m_connections[fd] = {notifier, {}};
+    connect(notifier, &QSocketNotifier::activated, this, [this, fd] { read(fd); });
+}
+
+void CommandServer::read(int fd)
+{
+    Connection& c = m_connections.at(fd);
+    char chunk[65536];
+    const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return;
+    if (n <= 0)
+        return close(fd);  // gone before its request was whole
+    c.received.append(chunk, n);
+    bool tooLong = false;
+    const std::optional<QByteArray> request = body(c.received, tooLong);
+    if (tooLong)
+        return close(fd);
+    if (!request)
+        return;  // the rest comes with the next notification
+    QStringList arguments;
+    QByteArray file;
+    if (readBody(*request, [&](QDataStream& in) { in >> arguments >> file; })) {
+        const CommandOutcome outcome = m_handler(arguments, file);
+        writeAll(fd, message([&](QDataStream& out) {
+            out << qint32(outcome.exitCode) << QByteArray::fromStdString(outcome.output)
+                << QByteArray::fromStdString(outcome.error);
+        }));
     }
-    const CommandOutcome outcome = m_handler(request.arguments, request.file);
-    QDataStream out(socket);
-    out << kProtocol << qint32(outcome.exitCode) << QByteArray::fromStdString(outcome.output)
-        << QByteArray::fromStdString(outcome.error);
-    socket->disconnectFromServer();
+    close(fd);
+}
+
+void CommandServer::close(int fd)
+{
+    const auto it = m_connections.find(fd);
+    if (it == m_connections.end())
+        return;
+    it->second.notifier->setEnabled(false);
+    it->second.notifier->deleteLater();
+    m_connections.erase(it);
+    ::close(fd);
 }
 
 std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
                                              const QStringList& arguments, const QByteArray& file)
 {
     for (const QString& folder : lockFolders) {
-        QLocalSocket socket;
-        socket.connectToServer(commandSocketPath(folder));
-        if (!socket.waitForConnected(kConnectTimeoutMs))
+        sockaddr_un address;
+        if (!socketAddress(commandSocketPath(folder), address))
             continue;
-        QDataStream out(&socket);
-        out << kProtocol << arguments << file;
-        qint32 code = kExitRefused;
-        QByteArray output, error;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ::close(fd);
+            continue;  // none listens there
+        }
+        CommandOutcome outcome{kExitRefused, {}, "vorundix: the running Vorundix did not answer\n"};
+        QByteArray received;
         const QDeadlineTimer deadline(kAnswerTimeoutMs);
-        const auto read = [&](QDataStream& in) { in >> code >> output >> error; };
-        Message message = Message::Incomplete;
-        while ((message = readMessage(&socket, read)) == Message::Incomplete) {
-            if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+        bool sent = writeAll(fd, message([&](QDataStream& out) { out << arguments << file; }));
+        while (sent && !deadline.hasExpired()) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, int(deadline.remainingTime())) <= 0)
+                break;
+            char chunk[65536];
+            const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            received.append(chunk, n);
+            bool tooLong = false;
+            if (const std::optional<QByteArray> answer = body(received, tooLong)) {
+                qint32 code = kExitRefused;
+                QByteArray output, error;
+                if (readBody(*answer, [&](QDataStream& in) { in >> code >> output >> error; }))
+                    outcome = {code, output.toStdString(), error.toStdString()};
+                break;
+            }
+            if (tooLong)
                 break;
         }
-        if (message != Message::Read)
-            return CommandOutcome{
-                kExitRefused, {}, "vorundix: the running Vorundix did not answer\n"};
-        return CommandOutcome{code, output.toStdString(), error.toStdString()};
+        ::close(fd);
+        return outcome;
     }
     return std::nullopt;
 }

@@ -5,18 +5,20 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "exchange/event_changes.h"
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace vorundix {
 
-// The running copy's door for commands that change events: a local socket beside its lock,
-// which only the user can open. A request is the command's arguments and the bytes of the
-// file it names; the answer is what the command prints and its exit code.
+// The running copy's door for commands that change events: a Unix socket beside its lock that
+// only the user can open (the folder is the user's, the socket 0600, and the peer's user is
+// checked). A request is the command's arguments and the bytes of the file it names; the answer
+// is what the command prints and its exit code. Plain POSIX with a socket notifier, so that the
+// program needs no network library.
 class CommandServer : public QObject {
     Q_OBJECT
 public:
@@ -24,15 +26,24 @@ public:
         std::function<CommandOutcome(const QStringList& arguments, const QByteArray& file)>;
 
     CommandServer(const QString& lockFolder, Handler handler, QObject* parent = nullptr);
+    ~CommandServer() override;
     // False when the socket could not be made; the program then runs without it.
     bool listen();
 
 private:
-    void answer(QLocalSocket* socket);
+    struct Connection {
+        QSocketNotifier* notifier;
+        QByteArray received;
+    };
+    void accept();
+    void read(int fd);
+    void close(int fd);
 
     QString m_path;
     Handler m_handler;
-    QLocalServer* m_server;
+    int m_fd = -1;
+    QSocketNotifier* m_notifier = nullptr;
+    std::map<int, Connection> m_connections;
 };
 
 // The socket in a lock folder.

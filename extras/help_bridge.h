@@ -7,6 +7,7 @@ namespace vorundix {
 
 struct AppContext;
 class HelpViewer;
+class HelpWindow;
 
 // Takes every help request of the program to the help viewer, with the program's help file.
 class THelpBridge {
@@ -17,11 +18,11 @@ public:
     // Maps the request and hands it to the viewer; never asks for another help system.
     bool ApplicationHelp(uint16_t command, int32_t data);
     // The viewer, once a request has opened it.
-    HelpViewer* viewer() const { return m_viewer.get(); }
+    HelpViewer* viewer() const;
 
 private:
     AppContext& m_ctx;
-    std::unique_ptr<HelpViewer> m_viewer;
+    std::unique_ptr<HelpWindow> m_viewer;
 };
 
 }  // namespace vorundix

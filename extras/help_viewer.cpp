@@ -219,3 +219,10 @@ void HelpViewer::present(int tab)
 }
 
 }  // namespace vorundix
+
+// What the program calls when it loads the module.
+extern "C" __attribute__((visibility("default"))) vorundix::HelpWindow* vorundix_create_help_viewer(
+    vorundix::AppContext& ctx)
+{
+    return new vorundix::HelpViewer(ctx);
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "extras/help_commands.h"
+#include "extras/help_window.h"
 
 class QHelpEngine;
 class QLineEdit;
@@ -29,14 +30,13 @@ private:
 };
 
 // "Vorundix Help": the contents, the keyword index with its search box, and the topic shown.
-class HelpViewer : public QWidget {
+class HelpViewer : public QWidget, public HelpWindow {
     Q_OBJECT
 public:
     explicit HelpViewer(AppContext& ctx);
     ~HelpViewer() override;
 
-    // Carries out one request on the help file; a file that cannot be opened is said so.
-    void HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t number);
+    void HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t number) override;
 
     QHelpEngine* engine() const { return m_engine; }
     // The file the viewer has open, or empty.

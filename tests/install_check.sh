@@ -16,9 +16,11 @@ for f in bin/vorundix share/vorundix/help/Vorundix.qch \
          etc/xdg/autostart/$id.desktop share/man/man1/vorundix.1; do
   [ -s "$prefix/$f" ] || { echo "missing: $f"; exit 1; }
 done
-# the sound module, where the installed program looks for it
-[ -n "$(find "$prefix" -path '*/lib*/vorundix/libvorundix-sound.so')" ] ||
-  { echo "missing: the sound module"; exit 1; }
+# the sound and help modules, where the installed program looks for them
+for module in sound help; do
+  [ -n "$(find "$prefix" -path "*/lib*/vorundix/libvorundix-$module.so")" ] ||
+    { echo "missing: the $module module"; exit 1; }
+done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 desktop-file-validate "$prefix/etc/xdg/autostart/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null

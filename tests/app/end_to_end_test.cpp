@@ -97,9 +97,10 @@ TEST_F(EndToEndTest, CurrentFileIsNotWrittenByAStart)
     EXPECT_EQ(readFile(eventsPath()), content);
 }
 
-// A start reads no picture file and opens no sound output before anything needs them: no
-// image-format plugin, no Qt Multimedia (the sound module comes with the first sound).
-TEST_F(EndToEndTest, AStartLoadsNeitherImagePluginsNorTheSoundLibraries)
+// A start reads no picture file and opens no sound output or help before anything needs them:
+// no image-format plugin, no Qt Multimedia (the sound module comes with the first sound), no Qt
+// Help or Qt SQL (the help module comes with the first help request), no network library.
+TEST_F(EndToEndTest, AStartLoadsNeitherImagePluginsNorSoundNorHelpLibraries)
 {
     writeFile(eventsPath(), eventsFileWith({{"01-01-2020", "0", "old", "N"}}, 3600000, ""));
     launch();
@@ -108,7 +109,8 @@ TEST_F(EndToEndTest, AStartLoadsNeitherImagePluginsNorTheSoundLibraries)
     const QString maps = QString::fromUtf8(readFile(QStringLiteral("/proc/%1/maps").arg(program.processId())));
     ASSERT_TRUE(maps.contains("libQt6Widgets"));
     EXPECT_FALSE(maps.contains("imageformats")) << maps.toStdString();
-    EXPECT_FALSE(maps.contains("libQt6Multimedia"));
+    for (const char* library : {"libQt6Multimedia", "libQt6Help", "libQt6Sql", "libQt6Network"})
+        EXPECT_FALSE(maps.contains(library)) << library;
 }
 
 // Commands from a terminal go through the running program, with its checks and its list, so

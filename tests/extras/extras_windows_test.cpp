@@ -19,6 +19,8 @@
 #include <QToolButton>
 
 #include "extras/about_window.h"
+#include "extras/help_window.h"
+#include "platform/modules.h"
 #include "extras/calendar_window.h"
 #include "extras/help_bridge.h"
 #include "extras/help_viewer.h"
@@ -295,6 +297,14 @@ TEST_F(ExtrasTest, EveryOpenerShowsItsWindow)
             EXPECT_TRUE(o.window()->isVisible());
         }
     }
+}
+
+// The program itself has no help viewer linked in: it loads the module at the first request.
+TEST(HelpModuleTest, TheModuleIsFoundWithItsFactory)
+{
+    EXPECT_NE(resolveModuleFunction(VORUNDIX_BUILD_DIR, QString::fromLatin1(kHelpViewerModule),
+                                    kHelpViewerFactory),
+              nullptr);
 }
 
 }  // namespace

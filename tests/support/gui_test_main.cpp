@@ -2,6 +2,12 @@
 
 #include <QApplication>
 
+#include "extras/help_window.h"
+
+// The tests have the help viewer linked in, as the program has it through its module.
+extern "C" vorundix::HelpWindow* vorundix_create_help_viewer(vorundix::AppContext& ctx);
+[[maybe_unused]] static const auto kHelpViewerLinkedIn = &vorundix_create_help_viewer;
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
