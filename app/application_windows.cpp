@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "app/calendar_files.h"
 #include "app/command_channel.h"
@@ -66,12 +67,19 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
                                                               *m_scheduler, *m_pendingEvent, *m_alert);
     connectScheduler();
     startReminders();
-    m_eventEdit = std::make_unique<TfrmEventEdit>(ctx, m_form1.get());
-    m_calendar = std::make_unique<TfrmCalendar>(ctx);
-    m_planner = std::make_unique<TfrmPlanner>(ctx);
-    m_config = std::make_unique<TfrmConfig>(ctx);
-    m_about = std::make_unique<TfrmAbout>(ctx);
+    QTimer::singleShot(0, m_alert.get(), [this] { createHiddenWindows(); });
     m_fileWatch = std::make_unique<EventsFileWatch>(ctx, modalWindowOpen);
+}
+
+void ApplicationWindows::createHiddenWindows() const
+{
+    if (m_about)
+        return;
+    m_eventEdit = std::make_unique<TfrmEventEdit>(m_ctx, m_form1.get());
+    m_calendar = std::make_unique<TfrmCalendar>(m_ctx);
+    m_planner = std::make_unique<TfrmPlanner>(m_ctx);
+    m_config = std::make_unique<TfrmConfig>(m_ctx);
+    m_about = std::make_unique<TfrmAbout>(m_ctx);
 }
 
 // Windows go in reverse order of creation, the tray icon with the Events Manager last.
@@ -137,6 +145,7 @@ void ApplicationWindows::connectScheduler()
 
 QWidget* ApplicationWindows::widget(WindowKind kind) const
 {
+    createHiddenWindows();
     switch (kind) {
     case WindowKind::Alert:
         return m_alert.get();
@@ -165,10 +174,10 @@ void ApplicationWindows::showWindow(WindowKind kind)
         m_alert->showWindow();
         return;
     case WindowKind::Options:
-        m_config->showModal();
+        config().showModal();
         return;
     case WindowKind::About:
-        m_about->exec();
+        about().exec();
         return;
     case WindowKind::Help:
         showHelp(HelpTopic::Contents);
@@ -202,7 +211,7 @@ void ApplicationWindows::showHelp(HelpTopic topic, int context)
     m_helpBridge->ApplicationHelp(helpCommand(topic), context);
 }
 
-void ApplicationWindows::editDescription(int row) { m_eventEdit->editDescription(row); }
+void ApplicationWindows::editDescription(int row) { eventEdit().editDescription(row); }
 
 void ApplicationWindows::stopAndExit() { StopAndExit(m_ctx); }
 

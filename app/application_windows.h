@@ -47,15 +47,18 @@ public:
     TForm1& form1() const { return *m_form1; }
     TfrmPendingEvent& pendingEvent() const { return *m_pendingEvent; }
     TfrmAlert& alert() const { return *m_alert; }
-    TfrmEventEdit& eventEdit() const { return *m_eventEdit; }
-    TfrmConfig& config() const { return *m_config; }
-    TfrmPlanner& planner() const { return *m_planner; }
-    TfrmCalendar& calendar() const { return *m_calendar; }
-    TfrmAbout& about() const { return *m_about; }
+    TfrmEventEdit& eventEdit() const { createHiddenWindows(); return *m_eventEdit; }
+    TfrmConfig& config() const { createHiddenWindows(); return *m_config; }
+    TfrmPlanner& planner() const { createHiddenWindows(); return *m_planner; }
+    TfrmCalendar& calendar() const { createHiddenWindows(); return *m_calendar; }
+    TfrmAbout& about() const { createHiddenWindows(); return *m_about; }
     THelpBridge& helpBridge() const { return *m_helpBridge; }
     TrayIcon& tray() const { return *m_tray; }
 
 private:
+    // The windows that start hidden come right after the alert window has shown, or as soon as
+    // one of them is asked for, so that they do not hold up the first screen.
+    void createHiddenWindows() const;
     QWidget* widget(WindowKind kind) const;
     void loadEvents();
     void startReminders();
@@ -69,11 +72,11 @@ private:
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TfrmPendingEvent> m_pendingEvent;
     std::unique_ptr<TfrmAlert> m_alert;
-    std::unique_ptr<TfrmEventEdit> m_eventEdit;
-    std::unique_ptr<TfrmCalendar> m_calendar;
-    std::unique_ptr<TfrmPlanner> m_planner;
-    std::unique_ptr<TfrmConfig> m_config;
-    std::unique_ptr<TfrmAbout> m_about;
+    mutable std::unique_ptr<TfrmEventEdit> m_eventEdit;
+    mutable std::unique_ptr<TfrmCalendar> m_calendar;
+    mutable std::unique_ptr<TfrmPlanner> m_planner;
+    mutable std::unique_ptr<TfrmConfig> m_config;
+    mutable std::unique_ptr<TfrmAbout> m_about;
     std::unique_ptr<DesktopNotifications> m_desktopNotifications;
     std::unique_ptr<ReminderNotifications> m_notifications;
     std::unique_ptr<EventsFileWatch> m_fileWatch;
