@@ -143,9 +143,10 @@ void ApplicationWindows::connectScheduler()
                      [this] { m_pendingEvent->closeWindow(); });
 }
 
-QWidget* ApplicationWindows::widget(WindowKind kind) const
+QWidget* ApplicationWindows::widget(WindowKind kind, bool create) const
 {
-    createHiddenWindows();
+    if (create)
+        createHiddenWindows();
     switch (kind) {
     case WindowKind::Alert:
         return m_alert.get();
@@ -196,13 +197,13 @@ void ApplicationWindows::hideWindow(WindowKind kind)
 {
     if (kind == WindowKind::PendingEvent)
         m_pendingEvent->closeWindow();
-    else if (QWidget* w = widget(kind))
+    else if (QWidget* w = widget(kind, false))  // one not yet made is hidden already
         w->hide();
 }
 
 bool ApplicationWindows::isWindowVisible(WindowKind kind) const
 {
-    const QWidget* w = widget(kind);
+    const QWidget* w = widget(kind, false);
     return w && w->isVisible();
 }
 

@@ -59,7 +59,8 @@ private:
     // The windows that start hidden come right after the alert window has shown, or as soon as
     // one of them is asked for, so that they do not hold up the first screen.
     void createHiddenWindows() const;
-    QWidget* widget(WindowKind kind) const;
+    // `create`: make the windows that start hidden if they are not there yet.
+    QWidget* widget(WindowKind kind, bool create = true) const;
     void loadEvents();
     void startReminders();
     void connectScheduler();
