@@ -1,7 +1,7 @@
 #include "extras/help_bridge.h"
 
 #include "extras/help_commands.h"
-#include "extras/help_viewer.h"
+#include "extras/help_window.h"
 #include "platform/modules.h"
 #include "ui/app_context.h"
 
@@ -37,8 +37,6 @@ std::unique_ptr<HelpWindow> createViewer(AppContext& ctx)
 THelpBridge::THelpBridge(AppContext& ctx) : m_ctx(ctx) {}
 
 THelpBridge::~THelpBridge() = default;
-
-HelpViewer* THelpBridge::viewer() const { return static_cast<HelpViewer*>(m_viewer.get()); }
 
 bool THelpBridge::ApplicationHelp(uint16_t command, int32_t data)
 {

@@ -6,7 +6,6 @@
 namespace vorundix {
 
 struct AppContext;
-class HelpViewer;
 class HelpWindow;
 
 // Takes every help request of the program to the help viewer, with the program's help file.
@@ -18,7 +17,7 @@ public:
     // Maps the request and hands it to the viewer; never asks for another help system.
     bool ApplicationHelp(uint16_t command, int32_t data);
     // The viewer, once a request has opened it.
-    HelpViewer* viewer() const;
+    HelpWindow* viewer() const { return m_viewer.get(); }
 
 private:
     AppContext& m_ctx;

@@ -49,7 +49,7 @@ protected:
     }
     HelpViewer& viewer()
     {
-        HelpViewer* v = windows->helpBridge().viewer();
+        auto* v = dynamic_cast<HelpViewer*>(windows->helpBridge().viewer());
         EXPECT_NE(v, nullptr);
         return *v;
     }
@@ -243,7 +243,9 @@ TEST_F(ExtrasTest, ScreenReadersFindNamesLinksAndCredits)
 TEST_F(ExtrasTest, EveryOpenerShowsItsWindow)
 {
     startWithHelp();
-    const auto helpViewer = [this]() -> QWidget* { return windows->helpBridge().viewer(); };
+    const auto helpViewer = [this]() -> QWidget* {
+        return dynamic_cast<HelpViewer*>(windows->helpBridge().viewer());
+    };
     const auto is = [](QWidget& w) { return [&w]() -> QWidget* { return &w; }; };
     struct Opener {
         QWidget* root;
