@@ -105,8 +105,8 @@ CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
             return *answer;
         InstanceLock lock(place.lockFolders);
         switch (lock.tryAcquire()) {
-        case InstanceLock::Result::Acquired:  // none runs: hold the lock while loading, changing
-                                              // and saving
+        case InstanceLock::Result::Acquired:
+            // None runs: hold the lock while loading, changing and saving.
             return withEvents(place, [&](EventList& list, EventsFile& events) {
                 return applyCommand(arguments, file, list, events, place.separator);
             });
