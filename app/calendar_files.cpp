@@ -24,14 +24,6 @@ char rowSeparator(const AppContext& ctx)
     return rowDateSeparator(ctx.platform.regionalSettings().dateSeparator);
 }
 
-std::vector<EventRow> storedRows(const EventList& list)
-{
-    std::vector<EventRow> rows;
-    for (int r = 0; r < list.scanCount(); ++r)
-        rows.push_back(list.row(r));
-    return rows;
-}
-
 void tell(AppContext& ctx, MessageIcon icon, const QString& caption, const std::string& text)
 {
     ctx.platform.message(icon, caption, QString::fromStdString(text).trimmed(), MessageButtons::Ok);
@@ -46,7 +38,7 @@ void exportCalendarFile(AppContext& ctx)
     if (!path)
         return;
     const CalendarExport calendar =
-        exportCalendar(storedRows(ctx.events), ctx.platform.today(), ctx.platform.now());
+        exportCalendar(ctx.events.eventRows(), ctx.platform.today(), ctx.platform.now());
     writeWholeFile(*path, calendar.text);  // a failure is reported as any write failure
     if (calendar.unread.empty())
         return;

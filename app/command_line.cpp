@@ -81,10 +81,8 @@ CommandOutcome withEvents(const CommandPlace& place,
 CommandOutcome exportTo(const CommandPlace& place, const QString& target)
 {
     return withEvents(place, [&](EventList& list, EventsFile&) {
-        std::vector<EventRow> rows;
-        for (int r = 0; r < list.scanCount(); ++r)
-            rows.push_back(list.row(r));
-        const CalendarExport calendar = exportCalendar(rows, place.now.date(), place.now);
+        const CalendarExport calendar =
+            exportCalendar(list.eventRows(), place.now.date(), place.now);
         writeWholeFile(target, calendar.text);
         CommandOutcome done{
             kExitOk,

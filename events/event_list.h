@@ -22,6 +22,8 @@ public:
     void setCell(EventColumn column, int row, const std::string& text);
     // Rows that hold events, the trailing blank row left out: 0 .. rowCount() - 2.
     int scanCount() const { return rowCount() - 1; }
+    // A copy of those rows.
+    std::vector<EventRow> eventRows() const { return {m_rows.begin(), m_rows.end() - 1}; }
 
     // Replaces everything with the given rows followed by the trailing blank row.
     void reset(std::vector<EventRow> rows);

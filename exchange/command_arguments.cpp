@@ -8,8 +8,6 @@ namespace vorundix {
 
 namespace {
 
-constexpr int kMaxNotice = 364;
-
 struct Parser {
     QStringList args;
     ParsedCommand result;

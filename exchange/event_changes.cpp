@@ -88,10 +88,7 @@ std::string listText(const EventList& list)
 std::string dueText(const EventList& list, QDate day)
 {
     EventList copy;  // working out the reminders marks rows pending; the list stays as it is
-    std::vector<EventRow> rows;
-    for (int r = 0; r < list.scanCount(); ++r)
-        rows.push_back(list.row(r));
-    copy.reset(std::move(rows));
+    copy.reset(list.eventRows());
     ReminderList reminders;
     BuildReminders(copy, day, false, reminders);
     if (reminders.itemCount() <= 1)

@@ -9,66 +9,30 @@
 #include <libical/ical.h>
 
 #include "events/date_text.h"
+#include "exchange/ical_component.h"
+#include "platform/app_error.h"
+#include "reminders/build_reminders.h"
 #include "exchange/icalendar_names.h"
 
 namespace vorundix {
 
 namespace {
 
-struct ComponentDeleter {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
-
 struct Occurrence {
     RecurrenceKind kind;
     QDate first;  // the event's first date from today on (Once: its date)
 };
 
-std::optional<int> number(const std::string& text)
-{
-    const std::optional<int> value = parseInt32(text);
-    return value && *value > 0 ? value : std::nullopt;
-}
-
-// Monthly: day d of this month, or of the next when it has passed.
-QDate nextMonthly(int day, QDate today)
-{
-    const QDate thisMonth(today.year(), today.month(), day);
-    if (thisMonth >= today)
-        return thisMonth;
-    return QDate(today.year(), today.month(), 1).addMonths(1).addDays(day - 1);
-}
-
-QDate nextYearly(int month, int day, QDate today)
-{
-    const QDate thisYear(today.year(), month, day);
-    return thisYear >= today ? thisYear : QDate(today.year() + 1, month, day);
-}
-
 std::optional<Occurrence> occurrence(const std::string& dateText, QDate today)
 {
     const DateTextParts parts = ClassifyDateText(dateText);
-    if (parts.kind == RecurrenceKind::Weekly) {
-        const int ahead = (parts.weekday - (today.dayOfWeek() % 7 + 1) + 7) % 7;
-        return Occurrence{parts.kind, today.addDays(ahead)};
+    if (parts.kind == RecurrenceKind::Weekly)
+        return Occurrence{parts.kind, today.addDays((parts.weekday - weekdayNumber(today) + 7) % 7)};
+    try {
+        return Occurrence{parts.kind, nextOccurrence(parts, today)};
+    } catch (const AppError&) {
+        return std::nullopt;  // a hand-edited date the reminders cannot read either
     }
-    const std::optional<int> day = number(parts.dayText);
-    if (!day)
-        return std::nullopt;
-    QDate first;
-    if (parts.kind == RecurrenceKind::Monthly) {
-        if (*day <= 28)
-            first = nextMonthly(*day, today);
-    } else if (const std::optional<int> month = number(parts.monthText)) {
-        if (parts.kind == RecurrenceKind::Yearly)
-            first = nextYearly(*month, *day, today);
-        else if (const std::optional<int> year = number(parts.yearText))
-            first = QDate(*year, *month, *day);
-    }
-    if (!first.isValid())
-        return std::nullopt;
-    return Occurrence{parts.kind, first};
 }
 
 icaltimetype dateOf(QDate date)
@@ -94,7 +58,7 @@ std::optional<icalrecurrencetype> ruleFor(const Occurrence& o)
     case RecurrenceKind::Once: return std::nullopt;
     case RecurrenceKind::Weekly:
         rule.freq = ICAL_WEEKLY_RECURRENCE;
-        rule.by_day[0] = short(o.first.dayOfWeek() % 7 + 1);  // libical counts from Sunday = 1
+        rule.by_day[0] = short(weekdayNumber(o.first));  // libical also counts from Sunday = 1
         break;
     case RecurrenceKind::Monthly:
         rule.freq = ICAL_MONTHLY_RECURRENCE;
@@ -148,7 +112,7 @@ icalcomponent* eventFor(const EventRow& row, const Occurrence& o, int copy, cons
 CalendarExport exportCalendar(const std::vector<EventRow>& rows, QDate today,
                               const QDateTime& stamp)
 {
-    Component calendar(icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT,
+    IcalComponent calendar(icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT,
                                            icalproperty_new_version("2.0"),
                                            icalproperty_new_prodid(kProductId), nullptr));
     CalendarExport result;

@@ -10,20 +10,15 @@
 #include <libical/ical.h>
 
 #include "events/ini_file.h"
+#include "exchange/ical_component.h"
 #include "platform/regional_settings.h"
+#include "reminders/build_reminders.h"
 
 namespace vorundix {
 
 namespace {
 
-struct ComponentDeleter {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
-
 constexpr int kSecondsPerDay = 86400;
-constexpr int kMaxNotice = 364;
-constexpr int kMaxWeeklyNotice = 6;
 
 // Why an event cannot become a row; empty when it can.
 using Reason = std::string;
@@ -129,7 +124,7 @@ Reason weeklyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
         return "it repeats on several weekdays";
     if (!isUnset(rule.by_month_day[0]) || !isUnset(rule.by_month[0]))
         return "its weekly rule names days of the month";
-    int weekday = start.dayOfWeek() % 7 + 1;  // Sunday = 1, as libical counts
+    int weekday = weekdayNumber(start);  // Sunday = 1, as libical counts
     if (days == 1) {
         if (icalrecurrencetype_day_position(rule.by_day[0]) != 0)
             return "it repeats on a numbered weekday";
@@ -270,7 +265,7 @@ CalendarImport readCalendar(const QByteArray& text)
         result.error = "This is not an iCalendar file: no calendar (BEGIN:VCALENDAR) in it.";
         return result;
     }
-    Component root(text.contains("END:VCALENDAR") ? icalparser_parse_string(text.constData())
+    IcalComponent root(text.contains("END:VCALENDAR") ? icalparser_parse_string(text.constData())
                                                   : nullptr);
     if (!root || (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT &&
                   icalcomponent_isa(root.get()) != ICAL_XROOT_COMPONENT)) {

@@ -64,7 +64,7 @@ std::optional<std::string> checkSelections(const EventEntry& e)
     case RecurrenceKind::Weekly:
         if (e.weekday.empty())
             return "A day name must be associated with each event.";
-        if (toInt(e.notice) > 6)
+        if (toInt(e.notice) > kMaxWeeklyNotice)
             return "Advance notice can not exceed 6 days for weekly events.";
         break;
     case RecurrenceKind::Yearly:

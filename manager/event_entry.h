@@ -10,6 +10,9 @@ namespace vorundix {
 // The years the Events Manager offers for a single event.
 inline constexpr int kFirstYear = 2012;
 inline constexpr int kLastYear = 2061;
+// The days of advance notice the Events Manager offers, and the most a weekly event may have.
+inline constexpr int kMaxNotice = 364;
+inline constexpr int kMaxWeeklyNotice = 6;
 // The description an event is given when the user goes on without one.
 inline constexpr char kNoDescription[] = "No description";
 
@@ -21,7 +24,7 @@ struct EventEntry {
     std::string monthName;  // "January".."December"
     std::string weekday;    // "Monday".."Sunday"
     std::string year;       // kFirstYear..kLastYear
-    std::string notice;     // "0".."364"
+    std::string notice;     // "0"..kMaxNotice
     std::string description;
 };
 

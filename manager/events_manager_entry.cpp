@@ -29,7 +29,7 @@ void TForm1::fillEntryLists()
         cbWeekDay->addItem(QString::fromLatin1(kDayNames[day % kDayNames.size()]));
     for (int year = kFirstYear; year <= kLastYear; ++year)
         cbYear->addItem(QString::number(year));
-    for (int notice = 0; notice <= 364; ++notice)
+    for (int notice = 0; notice <= kMaxNotice; ++notice)
         cbNotice->addItem(QString::number(notice));
     cbNotice->setMaxVisibleItems(20);
     enableDateLists(true, true, false, true);

@@ -7,10 +7,7 @@
 
 namespace vorundix {
 
-namespace {
-
-// The next date of a Once, Monthly or Yearly row as seen from today.
-QDate occurrence(const DateTextParts& parts, QDate today)
+QDate nextOccurrence(const DateTextParts& parts, QDate today)
 {
     const int Y = today.year(), M = today.month(), D = today.day();
     const int d = readDatePart(parts.dayText);
@@ -41,6 +38,8 @@ QDate occurrence(const DateTextParts& parts, QDate today)
         throw dateEncodeError();
     return date;
 }
+
+namespace {
 
 // The heading for an event diff days ahead, or none.
 std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& row, int diff,
@@ -96,7 +95,7 @@ void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink&
             if (diff == 0 && row.PendingFlag != kNotPending)
                 list.SetPendingFlag(r, kPending);
         } else {
-            diff = int(today.daysTo(occurrence(parts, today)));
+            diff = int(today.daysTo(nextOccurrence(parts, today)));
         }
         const int notice = parseNoticeText(row.NoticeDays);
         const auto item = heading(parts, row, diff, notice);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "events/date_text.h"
 #include "events/event_list.h"
 #include "reminders/reminder_items.h"
 
@@ -20,5 +21,9 @@ void addNoRemindersItems(ReminderSink& view);
 
 // The weekday numbering of stored rows: 1 = Sunday .. 7 = Saturday.
 int weekdayNumber(QDate date);
+
+// The next date of a Once, Monthly or Yearly row as seen from today (today included; a Once row
+// its own date). A part that cannot be read, or a day the month lacks, throws an AppError.
+QDate nextOccurrence(const DateTextParts& parts, QDate today);
 
 }  // namespace vorundix
