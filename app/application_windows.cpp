@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "app/after_first_paint.h"
 #include "app/calendar_files.h"
 #include "app/command_channel.h"
 #include "app/events_file_watch.h"
@@ -30,6 +31,9 @@ namespace vorundix {
 
 namespace {
 
+// Should the alert window not paint at start-up, the start completes after this anyway.
+constexpr std::chrono::milliseconds kLatestCompletion{1000};
+
 // The help beside the executable, else where it was installed, else its bare name.
 QString helpFilePath(const QString& executableDirectory)
 {
@@ -48,9 +52,10 @@ bool modalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
 }  // namespace
 
 // The start of a run, in its order: the help bridge; the day and tick the reminders count
-// from; the Events Manager (the hidden main window); the events file; the help file; the tray
-// icon; the still-pending window, then the alert window, which shows the day's reminders with
-// the sound; then the other windows, hidden.
+// from; the Events Manager (the hidden main window, its controls still to come); the events
+// file; the help file; the still-pending window, then the alert window, which shows the day's
+// reminders with the sound. Once that has painted: the tray icon, the Events Manager's
+// controls and the other windows, hidden.
 ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
 {
     ctx.windows = this;
@@ -59,7 +64,6 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
                                                       ctx.eventsFile);
     m_form1 = std::make_unique<TForm1>(ctx);
     loadEvents();
-    m_tray = std::make_unique<TrayIcon>(ctx, *m_scheduler);
     m_pendingEvent = std::make_unique<TfrmPendingEvent>(ctx, *m_scheduler);
     m_alert = std::make_unique<TfrmAlert>(ctx, *m_scheduler);
     m_desktopNotifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
@@ -67,8 +71,29 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
                                                               *m_scheduler, *m_pendingEvent, *m_alert);
     connectScheduler();
     startReminders();
-    QTimer::singleShot(0, m_alert.get(), [this] { createHiddenWindows(); });
+    afterFirstPaint(*m_alert, [this] { completeStart(); }, kLatestCompletion);
     m_fileWatch = std::make_unique<EventsFileWatch>(ctx, modalWindowOpen);
+}
+
+void ApplicationWindows::completeStart()
+{
+    tray();
+    m_form1->buildContent();
+    createHiddenWindows();
+    m_startCompleted = true;
+}
+
+TForm1& ApplicationWindows::form1() const
+{
+    m_form1->buildContent();
+    return *m_form1;
+}
+
+TrayIcon& ApplicationWindows::tray() const
+{
+    if (!m_tray)
+        m_tray = std::make_unique<TrayIcon>(m_ctx, *m_scheduler);
+    return *m_tray;
 }
 
 void ApplicationWindows::createHiddenWindows() const
@@ -115,9 +140,13 @@ void ApplicationWindows::startReminders()
 {
     m_scheduler->start();
     m_pendingEvent->clear();
-    const std::vector<ReminderItem> items = m_scheduler->workOutReminders();
-    m_alert->showReminders(m_ctx.platform.today(), items);
-    m_notifications->remindersShown(items);
+    showReminders(m_ctx.platform.today());
+}
+
+void ApplicationWindows::showReminders(QDate day)
+{
+    m_alert->showReminders(day, m_scheduler->workOutReminders());
+    m_notifications->remindersShown(m_alert->reminderItems());
 }
 
 void ApplicationWindows::connectScheduler()
@@ -132,11 +161,7 @@ void ApplicationWindows::connectScheduler()
                      Qt::QueuedConnection);
     QObject::connect(&m_ctx.clock, &ClockLabels::stopped, s,
                      [this] { m_scheduler->setClockWanted(false); });
-    QObject::connect(s, &ReminderScheduler::newDay, s, [this](QDate day) {
-        const std::vector<ReminderItem> items = m_scheduler->workOutReminders();
-        m_alert->showReminders(day, items);
-        m_notifications->remindersShown(items);
-    });
+    QObject::connect(s, &ReminderScheduler::newDay, s, [this](QDate day) { showReminders(day); });
     QObject::connect(s, &ReminderScheduler::pendingDue, s,
                      [this](const QStringList& lines) { m_pendingEvent->showPending(lines); });
     QObject::connect(s, &ReminderScheduler::displayPeriodOver, s,

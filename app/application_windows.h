@@ -40,11 +40,14 @@ public:
     void exportCalendar() override;
     void importCalendar() override;
 
+    // The first screen has been painted, and what waits for it is there.
+    bool startCompleted() const { return m_startCompleted; }
+
     // Commands from a terminal come in through a socket beside the lock in `lockFolder`.
     void acceptCommands(const QString& lockFolder);
 
     ReminderScheduler& scheduler() const { return *m_scheduler; }
-    TForm1& form1() const { return *m_form1; }
+    TForm1& form1() const;
     TfrmPendingEvent& pendingEvent() const { return *m_pendingEvent; }
     TfrmAlert& alert() const { return *m_alert; }
     TfrmEventEdit& eventEdit() const { createHiddenWindows(); return *m_eventEdit; }
@@ -53,23 +56,27 @@ public:
     TfrmCalendar& calendar() const { createHiddenWindows(); return *m_calendar; }
     TfrmAbout& about() const { createHiddenWindows(); return *m_about; }
     THelpBridge& helpBridge() const { return *m_helpBridge; }
-    TrayIcon& tray() const { return *m_tray; }
+    TrayIcon& tray() const;
 
 private:
-    // The windows that start hidden come right after the alert window has shown, or as soon as
-    // one of them is asked for, so that they do not hold up the first screen.
+    // The tray icon, the content of the Events Manager and the windows that start hidden come
+    // right after the alert window has shown, or as soon as one of them is asked for, so that
+    // they do not hold up the first screen.
+    void completeStart();
     void createHiddenWindows() const;
     // `create`: make the windows that start hidden if they are not there yet.
     QWidget* widget(WindowKind kind, bool create = true) const;
     void loadEvents();
     void startReminders();
+    // The day's reminders worked out, shown in the alert window and announced.
+    void showReminders(QDate day);
     void connectScheduler();
 
     AppContext& m_ctx;
     // Installed before the first window and removed after the last.
     std::unique_ptr<THelpBridge> m_helpBridge;
     std::unique_ptr<ReminderScheduler> m_scheduler;
-    std::unique_ptr<TrayIcon> m_tray;
+    mutable std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TfrmPendingEvent> m_pendingEvent;
     std::unique_ptr<TfrmAlert> m_alert;
@@ -82,6 +89,7 @@ private:
     std::unique_ptr<ReminderNotifications> m_notifications;
     std::unique_ptr<EventsFileWatch> m_fileWatch;
     std::unique_ptr<CommandServer> m_commands;
+    bool m_startCompleted = false;
 };
 
 }  // namespace vorundix

@@ -11,6 +11,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v trayer >/dev/null || need+=(trayer)
+command -v dbus-daemon >/dev/null || need+=(dbus)
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || need+=(python3-xlib)
 if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null

@@ -149,8 +149,13 @@ def main():
     tray_host = subprocess.Popen(["trayer", "--align", "right"], env=dict(os.environ, DISPLAY=screen),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
+    # A session bus, as a desktop session has one: without it every program would start
+    # dbus-launch through the display to make one, a cost no login pays.
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    bus_address = bus.stdout.readline().strip()
     env = dict(os.environ, DISPLAY=screen, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
-               XDG_STATE_HOME=os.path.join(work, "state"))
+               XDG_STATE_HOME=os.path.join(work, "state"), DBUS_SESSION_BUS_ADDRESS=bus_address)
     env.pop("WAYLAND_DISPLAY", None)
     ref = os.path.join(build, "bench", "idle_reference")
     procs = {}
@@ -206,6 +211,7 @@ def main():
         for p in procs.values():
             p.wait(timeout=10)
         tray_host.terminate()
+        bus.terminate()
         xvfb.terminate()
         shutil.rmtree(work, ignore_errors=True)
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -105,36 +106,68 @@ void EventsFile::LoadEventsFile()
     }
 }
 
-std::vector<long long> rowKeys(const IniFile& ini, std::initializer_list<const char*> sections,
-                               long long count)
-{
-    std::vector<long long> numbers;
-    for (const char* section : sections) {
-        for (const std::string& key : ini.keys(section)) {
-            // only a key rows are looked up by: plain decimal, no leading zero
-            if (key.empty() || key.size() > 10 || key.front() == '0' ||
-                key.find_first_not_of("0123456789") != std::string::npos)
-                continue;
-            if (const long long number = std::stoll(key); number <= count)
-                numbers.push_back(number);
-        }
+namespace {
+
+// One field of the rows: its section's values by number, walked in step with the row numbers.
+class FieldColumn {
+public:
+    FieldColumn(const IniFile& ini, const char* section, long long count, std::string fallback)
+        : m_section(section), m_values(ini.numberedValues(section, count)),
+          m_fallback(std::move(fallback))
+    {
     }
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    return numbers;
-}
+
+    std::string_view section() const { return m_section; }
+    const std::vector<std::pair<long long, std::string>>& values() const { return m_values; }
+
+    // Row numbers only grow, so each value is looked at once.
+    std::string take(long long number)
+    {
+        while (m_next < m_values.size() && m_values[m_next].first < number)
+            ++m_next;
+        if (m_next < m_values.size() && m_values[m_next].first == number)
+            return std::move(m_values[m_next++].second);
+        return m_fallback;
+    }
+
+private:
+    const char* m_section;
+    std::vector<std::pair<long long, std::string>> m_values;
+    std::string m_fallback;
+    size_t m_next = 0;
+};
+
+}  // namespace
 
 std::vector<EventRow> storedRows(const IniFile& ini, long long count,
                                  std::initializer_list<const char*> sections,
                                  const char* pendingDefault)
 {
+    std::array<FieldColumn, 4> fields{FieldColumn(ini, section::kDates, count, ""),
+                                      FieldColumn(ini, section::kNotice, count, "0"),
+                                      FieldColumn(ini, section::kEvents, count, ""),
+                                      FieldColumn(ini, section::kPending, count, pendingDefault)};
+    // the numbers any of `sections` holds a key for, each list in order already
+    std::vector<long long> numbers, section, both;
+    for (const char* name : sections) {
+        for (const FieldColumn& field : fields) {
+            if (field.section() != name)
+                continue;
+            section.clear();
+            for (const auto& value : field.values())
+                section.push_back(value.first);
+            both.clear();
+            std::set_union(numbers.begin(), numbers.end(), section.begin(), section.end(),
+                           std::back_inserter(both));
+            numbers.swap(both);
+        }
+    }
+
     std::vector<EventRow> rows;
-    for (const long long number : rowKeys(ini, sections, count)) {
-        const std::string key = std::to_string(number);
-        rows.push_back({ini.readString(section::kDates, key, ""),
-                        ini.readString(section::kNotice, key, "0"),
-                        ini.readString(section::kEvents, key, ""),
-                        ini.readString(section::kPending, key, pendingDefault)});
+    rows.reserve(numbers.size());
+    for (const long long number : numbers) {
+        rows.push_back({fields[0].take(number), fields[1].take(number), fields[2].take(number),
+                        fields[3].take(number)});
     }
     return rows;
 }

@@ -27,10 +27,6 @@ inline constexpr char kMissed[] = "Missed";  // key "Show": "1" or "0"
 inline constexpr char kNotifications[] = "Notifications";  // key "Show": "1" or "0"
 }  // namespace section
 
-// The row numbers 1..count that any of `sections` holds a key for, in order.
-std::vector<long long> rowKeys(const IniFile& ini, std::initializer_list<const char*> sections,
-                               long long count);
-
 // The rows as stored, numbered 1..count, for the numbers that any of `sections` holds a key
 // for; missing fields read as a load reads them.
 std::vector<EventRow> storedRows(const IniFile& ini, long long count,

@@ -153,19 +153,21 @@ IniFile IniFileParser::finish()
     // Lines the program adds end as most of the file's lines do.
     if (m_crlf > 0 && m_crlf >= m_lf)
         m_ini.m_eol = Eol::CrLf;
-    for (Section& section : m_ini.m_sections)
-        IniFile::indexKeys(section);
     m_ini.indexSections();
     return std::move(m_ini);
 }
 
-void IniFile::indexKeys(Section& section)
+const std::unordered_map<std::string, size_t>& IniFile::keyIndex(const Section& section)
 {
-    section.keyIndex.clear();
-    for (size_t i = 0; i < section.lines.size(); ++i) {
-        if (section.lines[i].keyLength > 0)
-            section.keyIndex.emplace(fold(std::string(section.lines[i].key())), i);
+    if (!section.indexed) {
+        section.keyIndex.reserve(section.lines.size());
+        for (size_t i = 0; i < section.lines.size(); ++i) {
+            if (section.lines[i].keyLength > 0)
+                section.keyIndex.emplace(fold(std::string(section.lines[i].key())), i);
+        }
+        section.indexed = true;
     }
+    return section.keyIndex;
 }
 
 void IniFile::indexSections()
@@ -186,8 +188,9 @@ std::optional<std::string> IniFile::value(const std::string& section, const std:
     const Section* s = findSection(section);
     if (!s)
         return std::nullopt;
-    const auto it = s->keyIndex.find(fold(trim(key)));
-    if (it == s->keyIndex.end())
+    const auto& index = keyIndex(*s);
+    const auto it = index.find(fold(trim(key)));
+    if (it == index.end())
         return std::nullopt;
     return firstCharacters(std::string(s->lines[it->second].value()), kMaxValueLength);
 }
@@ -220,6 +223,50 @@ std::vector<std::string> IniFile::keys(const std::string& section) const
     return names;
 }
 
+namespace {
+
+// A key as rows are stored under: 1 to 9,999,999,999 in plain decimal.
+std::optional<long long> rowNumber(std::string_view key)
+{
+    if (key.empty() || key.size() > 10 || key.front() == '0' ||
+        key.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    long long number = 0;
+    for (const char digit : key)
+        number = number * 10 + (digit - '0');
+    return number;
+}
+
+}  // namespace
+
+std::vector<std::pair<long long, std::string>> IniFile::numberedValues(const std::string& section,
+                                                                       long long last) const
+{
+    const Section* s = findSection(section);
+    if (!s)
+        return {};
+    std::vector<std::pair<long long, size_t>> found;  // number, line
+    for (size_t i = 0; i < s->lines.size(); ++i) {
+        const auto number = rowNumber(s->lines[i].key());
+        if (number && *number <= last)
+            found.emplace_back(*number, i);
+    }
+    // A file the program wrote is in order already. Sorted by number, then line, the first of
+    // equal keys stays.
+    if (!std::is_sorted(found.begin(), found.end()))
+        std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                found.end());
+    std::vector<std::pair<long long, std::string>> values;
+    values.reserve(found.size());
+    for (const auto& [number, line] : found) {
+        values.emplace_back(number,
+                            firstCharacters(std::string(s->lines[line].value()), kMaxValueLength));
+    }
+    return values;
+}
+
 bool IniFile::hasSection(const std::string& section) const { return findSection(section); }
 
 IniFile::Section& IniFile::sectionForWrite(const std::string& name)
@@ -239,6 +286,7 @@ void IniFile::writeString(const std::string& section, const std::string& key,
     Section& s = sectionForWrite(section);
     const std::string name = trim(key);
     const std::string text = oneLine(value);
+    keyIndex(s);
     const auto [it, added] = s.keyIndex.emplace(fold(name), s.lines.size());
     if (added) {
         s.lines.push_back(Line::keyLine(name, text, m_eol));

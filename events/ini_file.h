@@ -32,6 +32,11 @@ public:
                           long long fallback) const;
     // Key names of a section, in file order.
     std::vector<std::string> keys(const std::string& section) const;
+    // The values of a section under the keys 1 to `last` written as plain decimals (no sign, no
+    // leading zero), by increasing number, each read back as value() reads it (the first of two
+    // equal keys counts). Without a look-up per key: how a list of rows is read whole.
+    std::vector<std::pair<long long, std::string>> numberedValues(const std::string& section,
+                                                                  long long last) const;
     bool hasSection(const std::string& section) const;
 
     void writeString(const std::string& section, const std::string& key, const std::string& value);
@@ -62,14 +67,16 @@ private:
         std::string header;
         Eol headerEol = Eol::Lf;
         std::vector<Line> lines;
-        std::unordered_map<std::string, size_t> keyIndex;  // folded key -> first line
+        // folded key -> first line; made at the first look-up, as reading rows needs none
+        mutable std::unordered_map<std::string, size_t> keyIndex;
+        mutable bool indexed = false;
     };
 
     friend class IniFileParser;  // builds a file from its lines, one at a time
 
     const Section* findSection(const std::string& name) const;
     Section& sectionForWrite(const std::string& name);
-    static void indexKeys(Section& section);
+    static const std::unordered_map<std::string, size_t>& keyIndex(const Section& section);
     void indexSections();
 
     std::vector<Line> m_preamble;  // lines before the first section

@@ -53,8 +53,23 @@ TForm1::TForm1(AppContext& ctx) : m_ctx(ctx)
                Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+}
+
+// The controls are made at the first showing, or when the start has shown its first screen:
+// the window is hidden until then, and its list and menus cost the start's first screen time.
+void TForm1::buildContent()
+{
+    if (MainMenu1)
+        return;
     buildControls();
     FormCreate();
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible)
+        buildContent();
+    QWidget::setVisible(visible);
 }
 
 TForm1::~TForm1() = default;

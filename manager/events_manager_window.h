@@ -28,6 +28,10 @@ public:
     explicit TForm1(AppContext& ctx);
     ~TForm1() override;
 
+    // Makes the controls, if they are not there yet.
+    void buildContent();
+    void setVisible(bool visible) override;
+
     void setTodayLabel(const QString& text);
     int currentRow() const;
     void selectRow(int row);

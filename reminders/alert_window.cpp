@@ -1,5 +1,6 @@
 #include "reminders/alert_window.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QFrame>
@@ -30,6 +31,8 @@ namespace vorundix {
 namespace {
 constexpr QSize kClientSize(529, 425);  // the window's fixed client area
 const QColor kCalendarBackground(240, 251, 255);
+const QColor kProductText(128, 128, 128);  // the product box's
+const QColor kProductBox(235, 235, 235);
 }  // namespace
 
 TfrmAlert::TfrmAlert(AppContext& ctx, ReminderScheduler& scheduler)
@@ -90,7 +93,10 @@ QWidget* TfrmAlert::buildBottomPanel()
     nameControl(webLink, "webLink", QStringLiteral("Visit website"));
     webLink->setToolTip(QStringLiteral("Visit website"));
     webLink->setAlignment(Qt::AlignCenter);
-    webLink->setStyleSheet(QStringLiteral("font-size: 7pt;"));
+    // Both keep the desktop's font family, not the window's.
+    QFont small = QApplication::font();
+    small.setPointSize(7);
+    webLink->setFont(small);
     connect(webLink, &QLabel::linkActivated, this,
             [this](const QString& url) { guarded(m_ctx.platform, [&] { m_ctx.platform.open(url); }); });
 
@@ -110,10 +116,9 @@ QWidget* TfrmAlert::buildBottomPanel()
     Calendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     Calendar1->setSelectionMode(QCalendarWidget::NoSelection);
     Calendar1->setFont(QFont(QStringLiteral("Arial"), 6));
-    Calendar1->setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { background: %1; }")
-                                 .arg(kCalendarBackground.name()));
     Calendar1->setFixedSize(190, 92);
     if (auto* days = Calendar1->findChild<QTableView*>()) {  // six weeks in a small box
+        setFixedBackground(days, kCalendarBackground);
         keepReadableOn(days, kCalendarBackground, QPalette::Text);
         days->verticalHeader()->setMinimumSectionSize(8);
         days->horizontalHeader()->setMinimumSectionSize(8);
@@ -123,8 +128,11 @@ QWidget* TfrmAlert::buildBottomPanel()
     cobranderLabel->setObjectName(QStringLiteral("cobranderLabel"));
     cobranderLabel->setAlignment(Qt::AlignCenter);
     cobranderLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
-    cobranderLabel->setStyleSheet(QStringLiteral(
-        "QLabel { color: gray; font-weight: bold; background: rgb(235, 235, 235); }"));
+    setFixedColour(cobranderLabel, QPalette::WindowText, kProductText);
+    setFixedBackground(cobranderLabel, kProductBox);
+    QFont productFont = QApplication::font();
+    productFont.setBold(true);
+    cobranderLabel->setFont(productFont);
 
     auto* panel = new QWidget;
     auto* grid = new QGridLayout(panel);
@@ -195,16 +203,16 @@ void TfrmAlert::showDay(QDate day)
     Calendar1->setCurrentPage(day.year(), day.month());
 }
 
-void TfrmAlert::showReminders(QDate day, const std::vector<ReminderItem>& items)
+void TfrmAlert::showReminders(QDate day, std::vector<ReminderItem> items)
 {
     showDay(day);
-    ReminderView1->clearItems();
-    for (const ReminderItem& item : items)
-        ReminderView1->addItem(item);
+    ReminderView1->setItems(std::move(items));
     ReminderView1->layOut();
     hide();  // the showing below is a first showing, with its sound
     showWindow();
 }
+
+const std::vector<ReminderItem>& TfrmAlert::reminderItems() const { return ReminderView1->items(); }
 
 void TfrmAlert::showWindow()
 {

@@ -27,7 +27,8 @@ public:
     // Shows the window and brings it to the front; the Events Manager is not shown with it.
     void showWindow();
     // Shows the reminders of `day` with the sound of a first showing.
-    void showReminders(QDate day, const std::vector<ReminderItem>& items);
+    void showReminders(QDate day, std::vector<ReminderItem> items);
+    const std::vector<ReminderItem>& reminderItems() const;
 
     void btnExitClick();
     void btnManagerClick();

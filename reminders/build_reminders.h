@@ -16,6 +16,9 @@ void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink&
 // The lines under a heading: the description, then a break line.
 void addDescriptionLines(ReminderSink& view, const EventRow& row);
 
+// Items one event due takes at most: its heading and the lines under it.
+inline constexpr size_t kItemsPerReminder = 4;
+
 // Items shown when nothing is due: eight blank lines and the centred notice.
 void addNoRemindersItems(ReminderSink& view);
 

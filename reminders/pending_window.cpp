@@ -12,11 +12,14 @@
 #include "ui/ui_support.h"
 #include "events/event_row.h"
 #include "reminders/reminder_scheduler.h"
+#include "widgets/readable_colour.h"
 
 namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(331, 146);  // the window's fixed client area
+const QColor kPendingText(128, 0, 0);  // maroon
+const QColor kPendingBackground(255, 255, 193);
 }  // namespace
 
 TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderScheduler& scheduler)
@@ -32,9 +35,11 @@ TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderScheduler& scheduler
     PendingMemo->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
     PendingMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PendingMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    PendingMemo->setStyleSheet(QStringLiteral(
-        "QPlainTextEdit { color: maroon; background: rgb(255, 255, 193); font-family: Arial; "
-        "font-size: 12px; }"));
+    setFixedColour(PendingMemo, QPalette::Text, kPendingText);
+    setFixedBackground(PendingMemo, kPendingBackground);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(12);
+    PendingMemo->setFont(arial);
     PendingMemo->setFixedHeight(113);
 
     btnDiscard = makeButton("btnDiscard", QStringLiteral("Discard Reminder"), QString());

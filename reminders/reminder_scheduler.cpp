@@ -60,6 +60,8 @@ std::vector<ReminderItem> ReminderScheduler::workOutReminders()
 {
     const QDate today = m_platform.today();
     ReminderList list;
+    // room for every event being due: a long list is not copied as it grows
+    list.items.reserve(size_t(m_events.rowCount()) * kItemsPerReminder);
     const bool built = guarded(m_platform, [&] {
         BuildReminders(m_events, today, m_cycle.AlertShown, list);
     });

@@ -57,7 +57,7 @@ ReminderView::ReminderView(QWidget* parent) : QTextEdit(parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setViewportMargins(5, 0, 5, 0);
-    setStyleSheet(QStringLiteral("QTextEdit { background: %1; }").arg(kBackground.name()));
+    setFixedBackground(this, kBackground);
     setAcceptRichText(false);
     setUndoRedoEnabled(false);  // nothing here is undone; recording every insert costs
     m_end = QTextCursor(document());
@@ -73,6 +73,12 @@ void ReminderView::clearItems()
 }
 
 void ReminderView::addItem(const ReminderItem& item) { m_items.push_back(item); }
+
+void ReminderView::setItems(std::vector<ReminderItem> items)
+{
+    clearItems();
+    m_items = std::move(items);
+}
 
 // Items reach the screen here. A new list is written into a fresh document away from the view,
 // which lays it out once when it takes it; items added to a list already shown go in as one

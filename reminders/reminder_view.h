@@ -18,6 +18,8 @@ public:
 
     void clearItems() override;
     void addItem(const ReminderItem& item) override;
+    // In place of the items there were: the list is taken, not copied.
+    void setItems(std::vector<ReminderItem> items);
     int itemCount() const override { return int(m_items.size()); }
     void layOut() override;
     const std::vector<ReminderItem>& items() const { return m_items; }

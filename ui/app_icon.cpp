@@ -1,5 +1,6 @@
 #include "ui/app_icon.h"
 
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,7 +42,8 @@ void drawIcon(QPainter& p, const QRect& rect)
 }
 
 // Draws the icon when, and at the size, it is painted: nothing is drawn ahead for windows
-// whose icon nobody sees.
+// whose icon nobody sees. Each size is drawn once, as every window hands its icon to the
+// window system at several sizes, and twice as it is made.
 class DrawnIconEngine : public QIconEngine {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
@@ -50,14 +52,22 @@ public:
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
+        if (const auto found = m_drawn.constFind(key); found != m_drawn.constEnd())
+            return *found;
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         paint(&p, pixmap.rect(), mode, state);
+        p.end();
+        m_drawn.insert(key, pixmap);
         return pixmap;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
     QIconEngine* clone() const override { return new DrawnIconEngine; }
+
+private:
+    QHash<quint64, QPixmap> m_drawn;  // by width and height
 };
 
 }  // namespace

@@ -35,6 +35,22 @@ QColor readableOn(const QColor& background, const QColor& preferred)
     return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
 }
 
+void setFixedBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})  // a view's, a frame's
+        palette.setColor(role, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setFixedColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
 void keepReadableOn(QWidget* widget, const QColor& background, QPalette::ColorRole role)
 {
     QPalette palette = widget->palette();

@@ -14,6 +14,14 @@ double contrastRatio(const QColor& a, const QColor& b);
 // otherwise black or white, whichever reads better.
 QColor readableOn(const QColor& background, const QColor& preferred);
 
+// `widget`, its frame and its scroll bars drawn on `colour`, whatever the theme, as a style
+// sheet's "background" would have them. A palette, not a style sheet: the first style sheet of
+// a run costs its start several milliseconds.
+void setFixedBackground(QWidget* widget, const QColor& colour);
+
+// Text of `role` in `widget` drawn in `colour`, whatever the theme.
+void setFixedColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+
 // Text of `role` in `widget` that stays readable on the fixed `background` it is drawn on,
 // whatever the theme.
 void keepReadableOn(QWidget* widget, const QColor& background,

@@ -27,6 +27,15 @@
 
 namespace vorundix::test {
 
+inline bool waitUntil(const std::function<bool()>& done, int ms = 2000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
 // The whole program's windows, started on a fixed day with the scripted platform and a
 // program directory of its own.
 class AppFixture : public ::testing::Test {
@@ -49,7 +58,8 @@ protected:
         ctx = std::make_unique<AppContext>(platform, programDir);
         ctx->quit = [this] { ++quitRequests; };
         windows = std::make_unique<ApplicationWindows>(*ctx);
-        QApplication::processEvents();
+        // started as the user sees it: the first screen painted, and what comes after it
+        waitUntil([this] { return windows->startCompleted(); });
     }
     void stop()
     {
@@ -86,15 +96,6 @@ protected:
 };
 
 // Lets the event loop run until `done` holds or `ms` milliseconds have passed.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 2000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 // A current-format file holding the given rows and settings.
 QByteArray eventsFileWith(const std::vector<EventRow>& rows, uint32_t interval = 3600000,
                           const std::string& sound = "AttentionM.wav", uint32_t duration = 4);
