@@ -5,7 +5,6 @@
 
 #include "app/command_line.h"
 #include "app/start.h"
-#include "platform/font_config_warm_up.h"
 #include "platform/instance_lock.h"
 #include "platform/system_platform.h"
 
@@ -19,7 +18,6 @@ int main(int argc, char* argv[])
         QTextStream out(stdout), err(stderr);
         return vorundix::runCommand(arguments, vorundix::systemCommandPlace(), out, err);
     }
-    const vorundix::FontConfigWarmUp fonts;  // before the toolkit, which reads it at the first text
     QApplication app(argc, argv);
     vorundix::SystemPlatform platform;
     return vorundix::runVorundix(platform, vorundix::InstanceLock::defaultFolders());

@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-  build-essential cmake ninja-build ccache pkg-config libical-dev libfontconfig-dev \
+  build-essential cmake ninja-build ccache pkg-config libical-dev \
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev \
   qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libqt6sql6-sqlite qt6-wayland \
   libgl-dev libglx-dev libopengl-dev libxkbcommon-dev \

@@ -4,9 +4,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
+#include "app/after_first_paint.h"
 #include "app/start.h"
 #include "platform/instance_lock.h"
 #include "reminders/pending_window.h"
@@ -18,6 +20,87 @@ using namespace vorundix::test;
 namespace {
 
 class StartupTest : public AppFixture {};
+
+QWidget* topLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    }
+    return nullptr;
+}
+
+// Nobody sees the tray icon, the Events Manager's controls or the hidden windows before the
+// alert window is on the screen: they follow its first paint.
+TEST_F(StartupTest, FirstScreenComesBeforeWhatNobodySeesYet)
+{
+    writeEvents(eventsFileWith({{"10-03-2026", "0", "dentist", "N"}}));
+    platform.setProgramDirectory(programDir);
+    ctx = std::make_unique<AppContext>(platform, programDir);
+    windows = std::make_unique<ApplicationWindows>(*ctx);  // no turn of the event loop yet
+    EXPECT_FALSE(windows->startCompleted());
+    EXPECT_TRUE(alert().isVisible());
+    ASSERT_NE(topLevel("Form1"), nullptr);
+    EXPECT_EQ(topLevel("Form1")->findChild<QTableView*>("sgEventList"), nullptr);
+    for (const char* hidden : {"frmPlanner", "frmCalendar", "frmConfig", "frmAbout", "PopupMenu2"})
+        EXPECT_EQ(topLevel(hidden), nullptr) << hidden;
+
+    ASSERT_TRUE(waitUntil([this] { return windows->startCompleted(); }));
+    EXPECT_NE(topLevel("Form1")->findChild<QTableView*>("sgEventList"), nullptr);
+    for (const char* hidden : {"frmPlanner", "frmCalendar", "frmConfig", "frmAbout", "PopupMenu2"})
+        EXPECT_NE(topLevel(hidden), nullptr) << hidden;
+    EXPECT_TRUE(tray().icon().isVisible());
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026   -   09:00:00");
+}
+
+// Showing the Events Manager before the start has completed makes its controls first.
+TEST_F(StartupTest, EventsManagerShownEarlyHasItsControls)
+{
+    platform.setProgramDirectory(programDir);
+    ctx = std::make_unique<AppContext>(platform, programDir);
+    windows = std::make_unique<ApplicationWindows>(*ctx);
+    windows->showWindow(WindowKind::EventsManager);
+    QWidget* manager = topLevel("Form1");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isVisible());
+    EXPECT_NE(manager->findChild<QTableView*>("sgEventList"), nullptr);
+    EXPECT_NE(manager->findChild<QMenuBar*>("MainMenu1"), nullptr);
+}
+
+TEST(AfterFirstPaintTest, RunsOnceRightAfterTheFirstPaint)
+{
+    QWidget window;
+    int runs = 0;
+    afterFirstPaint(window, [&runs] { ++runs; }, std::chrono::seconds(10));
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 0);
+    window.show();
+    ASSERT_TRUE(waitUntil([&runs] { return runs > 0; }, 5000));
+    window.update();
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(AfterFirstPaintTest, AWindowThatNeverPaintsRunsItAtTheLatest)
+{
+    QWidget window;  // never shown
+    int runs = 0;
+    afterFirstPaint(window, [&runs] { ++runs; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(waitUntil([&runs] { return runs > 0; }, 5000));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(AfterFirstPaintTest, NothingRunsOnceTheWindowIsGone)
+{
+    auto window = std::make_unique<QWidget>();
+    int runs = 0;
+    afterFirstPaint(*window, [&runs] { ++runs; }, std::chrono::milliseconds(20));
+    window.reset();
+    waitUntil([] { return false; }, 150);
+    EXPECT_EQ(runs, 0);
+}
 
 TEST_F(StartupTest, OnlyTheAlertWindowIsVisibleAfterStart)
 {

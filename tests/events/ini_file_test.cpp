@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include "events/ini_file.h"
 #include "events/text_codec.h"
 #include "platform/app_error.h"
@@ -32,6 +34,25 @@ TEST(IniFileTest, FirstOfRepeatedKeysAndSectionsWins)
     const IniFile ini = IniFile::parse("[A]\nk=1\nk=2\n[a]\nk=3\nj=4\n");
     EXPECT_EQ(ini.readString("A", "k", ""), "1");
     EXPECT_EQ(ini.readString("A", "j", "none"), "none");
+}
+
+// Rows are read by number in one pass; each value is what a look-up by that number gives.
+TEST(IniFileTest, NumberedValuesAgreeWithLookUpsByNumber)
+{
+    const IniFile ini = IniFile::parse(
+        "[rows]\n3=c\n 1 = a \n01=zero-led\n+2=plus\n2=b\n3=again\nx=no\n"
+        "12345678901=too long\n9=beyond\n[Rows]\n4=second section\n[Empty]\n");
+    const auto values = ini.numberedValues("ROWS", 5);
+    const std::vector<std::pair<long long, std::string>> expected{{1, "a"}, {2, "b"}, {3, "c"}};
+    EXPECT_EQ(values, expected);
+    for (long long n = 1; n <= 9; ++n) {
+        const auto found = std::find_if(values.begin(), values.end(),
+                                        [n](const auto& v) { return v.first == n; });
+        const auto looked = n <= 5 ? ini.value("rows", std::to_string(n)) : std::nullopt;
+        EXPECT_EQ(found == values.end() ? std::nullopt : std::optional(found->second), looked) << n;
+    }
+    EXPECT_TRUE(ini.numberedValues("Empty", 5).empty());
+    EXPECT_TRUE(ini.numberedValues("Nowhere", 5).empty());
 }
 
 TEST(IniFileTest, CutsLongValuesAt2047Characters)

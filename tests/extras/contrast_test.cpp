@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <map>
 
 #include "extras/calendar_window.h"
 #include "reminders/reminder_view.h"
@@ -39,6 +43,20 @@ QColor plainTextColour(const ReminderView& view)
     return {};
 }
 
+// The colour most of a widget is painted in.
+QColor mostPaintedColour(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
 class ContrastTest : public AppFixture {
 protected:
     void TearDown() override { QApplication::setPalette(QApplication::style()->standardPalette()); }
@@ -67,6 +85,25 @@ TEST_F(ContrastTest, DarkThemeTextReadsOnEveryFixedBackground)
     start();
     for (const auto& [where, background, text] : pairs())
         EXPECT_GE(contrastRatio(background, text), 4.5) << where << " " << text.name().toStdString();
+}
+
+TEST_F(ContrastTest, FixedBackgroundsAreWhatIsPaintedInEveryTheme)
+{
+    for (const bool dark : {false, true}) {
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        start();
+        auto* days = child<QCalendarWidget>(alert(), "Calendar1")->findChild<QTableView*>();
+        const std::vector<std::pair<QWidget*, QColor>> backgrounds{
+            {child<ReminderView>(alert(), "ReminderView"), QColor(255, 255, 242)},
+            {days->viewport(), QColor(240, 251, 255)},
+            {child<QLabel>(alert(), "cobranderLabel"), QColor(235, 235, 235)},
+            {child<QPlainTextEdit>(pending(), "PendingMemo"), QColor(255, 255, 193)},
+        };
+        for (const auto& [widget, colour] : backgrounds)
+            EXPECT_EQ(mostPaintedColour(*widget), colour) << widget->objectName().toStdString() << " dark " << dark;
+        stop();
+    }
 }
 
 TEST_F(ContrastTest, LightThemeKeepsTheColoursAsTheyWere)
