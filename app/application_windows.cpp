@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
-#include "app/after_first_paint.h"
 #include "app/calendar_files.h"
 #include "app/command_channel.h"
 #include "app/events_file_watch.h"
@@ -25,6 +23,7 @@
 #include "reminders/pending_window.h"
 #include "reminders/reminder_scheduler.h"
 #include "ui/ui_support.h"
+#include "widgets/after_next_paint.h"
 #include "yearview/planner_window.h"
 
 namespace vorundix {
@@ -71,7 +70,7 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
                                                               *m_scheduler, *m_pendingEvent, *m_alert);
     connectScheduler();
     startReminders();
-    afterFirstPaint(*m_alert, [this] { completeStart(); }, kLatestCompletion);
+    afterNextPaint(*m_alert, [this] { completeStart(); }, kLatestCompletion);
     m_fileWatch = std::make_unique<EventsFileWatch>(ctx, modalWindowOpen);
 }
 

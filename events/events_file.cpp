@@ -118,7 +118,7 @@ public:
     }
 
     std::string_view section() const { return m_section; }
-    const std::vector<std::pair<long long, std::string>>& values() const { return m_values; }
+    const std::vector<std::pair<long long, std::string_view>>& values() const { return m_values; }
 
     // Row numbers only grow, so each value is looked at once.
     std::string take(long long number)
@@ -126,13 +126,13 @@ public:
         while (m_next < m_values.size() && m_values[m_next].first < number)
             ++m_next;
         if (m_next < m_values.size() && m_values[m_next].first == number)
-            return std::move(m_values[m_next++].second);
+            return std::string(m_values[m_next++].second);
         return m_fallback;
     }
 
 private:
     const char* m_section;
-    std::vector<std::pair<long long, std::string>> m_values;
+    std::vector<std::pair<long long, std::string_view>> m_values;
     std::string m_fallback;
     size_t m_next = 0;
 };
@@ -164,7 +164,7 @@ std::vector<EventRow> storedRows(const IniFile& ini, long long count,
     }
 
     std::vector<EventRow> rows;
-    rows.reserve(numbers.size());
+    rows.reserve(numbers.size() + 1);  // and the blank row a list ends with
     for (const long long number : numbers) {
         rows.push_back({fields[0].take(number), fields[1].take(number), fields[2].take(number),
                         fields[3].take(number)});

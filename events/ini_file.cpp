@@ -51,6 +51,12 @@ std::string oneLine(std::string value)
 
 class IniFileParser {
 public:
+    // `lineCounts`: the lines before the first section, then those of each section, as far as
+    // they are known; each section is given room for its lines at once, not moved as it grows.
+    explicit IniFileParser(std::vector<size_t> lineCounts) : m_lineCounts(std::move(lineCounts))
+    {
+        reserveLines();
+    }
     void addLine(std::string_view raw, bool ended);
     IniFile finish();
 
@@ -58,10 +64,56 @@ private:
     using Eol = IniFile::Eol;
     using Line = IniFile::Line;
     using Section = IniFile::Section;
+    void reserveLines();
+
     IniFile m_ini;
     std::vector<Line>* m_lines = &m_ini.m_preamble;
+    std::vector<size_t> m_lineCounts;
+    size_t m_part = 0;  // the preamble, then the sections in turn
     int m_crlf = 0, m_lf = 0;
 };
+
+void IniFileParser::reserveLines()
+{
+    if (m_part < m_lineCounts.size())
+        m_lines->reserve(m_lineCounts[m_part]);
+    ++m_part;
+}
+
+namespace {
+
+// Lines before the first section header, then those under each header: a quick count ahead
+// of the parse, which tells it how much room each section takes.
+std::vector<size_t> countLines(std::string_view all)
+{
+    all = skipByteOrderMarks(all);
+    std::vector<size_t> counts{0};
+    for (size_t begin = 0; begin < all.size();) {
+        const size_t newline = all.find('\n', begin);
+        const size_t end = newline == std::string_view::npos ? all.size() : newline;
+        const size_t first = all.find_first_not_of(" \t", begin);
+        if (first < end && all[first] == '[')
+            counts.push_back(0);
+        else
+            ++counts.back();
+        begin = end + 1;
+    }
+    return counts;
+}
+
+// Read ahead through a mapping, when the file can be mapped; without it the parse just grows.
+std::vector<size_t> countLines(QFile& file)
+{
+    const qint64 size = file.size();
+    uchar* data = size > 0 ? file.map(0, size) : nullptr;
+    if (!data)
+        return {};
+    std::vector<size_t> counts = countLines(std::string_view(reinterpret_cast<const char*>(data), size_t(size)));
+    file.unmap(data);
+    return counts;
+}
+
+}  // namespace
 
 // Read line by line, so that a large file is never held whole beside what is made of it.
 IniFile IniFile::load(const QString& path)
@@ -71,7 +123,7 @@ IniFile IniFile::load(const QString& path)
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw AppError("Unable to read " + path.toStdString());
-    IniFileParser parser;
+    IniFileParser parser(countLines(file));
     for (bool first = true; !file.atEnd(); first = false) {
         QByteArray line = file.readLine();
         if (first)
@@ -104,7 +156,7 @@ IniFile IniFile::parse(const QByteArray& raw)
 {
     const QByteArray content = withoutByteOrderMark(raw);
     const std::string_view all(content.constData(), size_t(content.size()));
-    IniFileParser parser;
+    IniFileParser parser(countLines(all));
     for (size_t begin = 0; begin < all.size();) {
         const size_t newline = all.find('\n', begin);
         const bool ended = newline != std::string_view::npos;
@@ -133,6 +185,7 @@ void IniFileParser::addLine(std::string_view raw, bool ended)
         const auto [at, size] = trimmedSpan(text, first + 1, nameEnd);
         m_ini.m_sections.push_back({text.substr(at, size), std::move(text), eol, {}, {}});
         m_lines = &m_ini.m_sections.back().lines;
+        reserveLines();
         return;
     }
     Line line{std::move(text), 0, 0, 0, 0, eol};
@@ -192,7 +245,7 @@ std::optional<std::string> IniFile::value(const std::string& section, const std:
     const auto it = index.find(fold(trim(key)));
     if (it == index.end())
         return std::nullopt;
-    return firstCharacters(std::string(s->lines[it->second].value()), kMaxValueLength);
+    return std::string(firstCharacters(s->lines[it->second].value(), kMaxValueLength));
 }
 
 std::string IniFile::readString(const std::string& section, const std::string& key,
@@ -239,8 +292,8 @@ std::optional<long long> rowNumber(std::string_view key)
 
 }  // namespace
 
-std::vector<std::pair<long long, std::string>> IniFile::numberedValues(const std::string& section,
-                                                                       long long last) const
+std::vector<std::pair<long long, std::string_view>> IniFile::numberedValues(
+    const std::string& section, long long last) const
 {
     const Section* s = findSection(section);
     if (!s)
@@ -258,12 +311,10 @@ std::vector<std::pair<long long, std::string>> IniFile::numberedValues(const std
     found.erase(std::unique(found.begin(), found.end(),
                             [](const auto& a, const auto& b) { return a.first == b.first; }),
                 found.end());
-    std::vector<std::pair<long long, std::string>> values;
+    std::vector<std::pair<long long, std::string_view>> values;
     values.reserve(found.size());
-    for (const auto& [number, line] : found) {
-        values.emplace_back(number,
-                            firstCharacters(std::string(s->lines[line].value()), kMaxValueLength));
-    }
+    for (const auto& [number, line] : found)
+        values.emplace_back(number, firstCharacters(s->lines[line].value(), kMaxValueLength));
     return values;
 }
 

@@ -34,9 +34,10 @@ public:
     std::vector<std::string> keys(const std::string& section) const;
     // The values of a section under the keys 1 to `last` written as plain decimals (no sign, no
     // leading zero), by increasing number, each read back as value() reads it (the first of two
-    // equal keys counts). Without a look-up per key: how a list of rows is read whole.
-    std::vector<std::pair<long long, std::string>> numberedValues(const std::string& section,
-                                                                  long long last) const;
+    // equal keys counts). Without a look-up per key: how a list of rows is read whole. The
+    // texts stay in this file's keeping.
+    std::vector<std::pair<long long, std::string_view>> numberedValues(const std::string& section,
+                                                                       long long last) const;
     bool hasSection(const std::string& section) const;
 
     void writeString(const std::string& section, const std::string& key, const std::string& value);

@@ -61,14 +61,20 @@ size_t sequenceLength(std::string_view text, size_t at)
 
 }  // namespace
 
-QByteArray withoutByteOrderMark(const QByteArray& content)
+std::string_view skipByteOrderMarks(std::string_view content)
 {
     // all of them: a mark left behind would be taken for text, and then dropped by the next
     // reading of the file saved from it
-    qsizetype at = 0;
-    while (content.mid(at, 3) == "\xEF\xBB\xBF")
-        at += 3;
-    return content.mid(at);
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    while (content.substr(0, kMark.size()) == kMark)
+        content.remove_prefix(kMark.size());
+    return content;
+}
+
+QByteArray withoutByteOrderMark(const QByteArray& content)
+{
+    const std::string_view all(content.constData(), size_t(content.size()));
+    return content.mid(qsizetype(all.size() - skipByteOrderMarks(all).size()));
 }
 
 bool isValidUtf8(std::string_view text)
@@ -102,7 +108,7 @@ std::string asUtf8(std::string_view text)
     return out;
 }
 
-std::string firstCharacters(const std::string& utf8, size_t count)
+std::string_view firstCharacters(std::string_view utf8, size_t count)
 {
     size_t at = 0;
     for (size_t seen = 0; at < utf8.size(); ++at) {

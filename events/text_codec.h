@@ -11,6 +11,7 @@ namespace vorundix {
 // The content of a text file without its leading UTF-8 byte-order marks, which editors on every
 // desktop may write.
 QByteArray withoutByteOrderMark(const QByteArray& content);
+std::string_view skipByteOrderMarks(std::string_view content);
 
 bool isValidUtf8(std::string_view text);
 
@@ -19,6 +20,6 @@ bool isValidUtf8(std::string_view text);
 std::string asUtf8(std::string_view text);
 
 // The first `count` characters of UTF-8 text, never cut inside a letter.
-std::string firstCharacters(const std::string& utf8, size_t count);
+std::string_view firstCharacters(std::string_view utf8, size_t count);
 
 }  // namespace vorundix

@@ -1,9 +1,9 @@
 #include "reminders/reminder_view.h"
 
+#include "widgets/after_next_paint.h"
 #include "widgets/readable_colour.h"
 
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -133,10 +133,10 @@ void ReminderView::layOut()
     verticalScrollBar()->setValue(0);
     if (m_inserted < m_items.size() && !m_restQueued) {
         m_restQueued = true;
-        QTimer::singleShot(0, this, [this] {
+        afterNextPaint(*viewport(), [this] {
             m_restQueued = false;
             insertNewItems(m_items.size());
-        });
+        }, kLatestRest);
     }
 }
 

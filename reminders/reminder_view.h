@@ -3,6 +3,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <chrono>
 #include <vector>
 
 #include "reminders/reminder_items.h"
@@ -26,9 +27,11 @@ public:
 
     static QTextCharFormat styleFormat(int style, const QColor& windowText);
 
-    // Items that go in at once when a list is laid out; a longer list's rest follows as soon
-    // as the event loop runs, so that a window with thousands of reminders shows at once.
+    // Items that go in at once when a list is laid out; a longer list's rest follows once the
+    // view has painted them, so that a window with thousands of reminders shows at once.
     static constexpr size_t kFirstPiece = 300;
+    // The rest goes in by then also when the view does not paint (its window minimised).
+    static constexpr std::chrono::milliseconds kLatestRest{1000};
 
 private:
     void insertNewItems(size_t upTo);

@@ -138,9 +138,10 @@ TEST_F(NotificationsTest, LaterAndSnoozeDoWhatTheirButtonsDo)
 {
     startWithToday();
     for (const char* key : {"later", "snooze"}) {
+        const size_t before = fake.notices.size();  // the new notice, not the one answered before
         pass(600000 + 30000);
         ASSERT_TRUE(pending().isVisible()) << key;
-        ASSERT_TRUE(waitUntil([&] { return !fake.notices.empty() && fake.notices.back().summary == "Still Pending"; }, 5000)) << fake.notices.size();
+        ASSERT_TRUE(waitUntil([&] { return fake.notices.size() > before && fake.notices.back().summary == "Still Pending"; }, 5000)) << fake.notices.size();
         EXPECT_TRUE(invoke(key)) << key;
         EXPECT_EQ(stored().readString("Pending", "1", ""), "Y") << key;
     }

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/after_first_paint.h"
+#include "widgets/after_next_paint.h"
 #include "app/start.h"
 #include "platform/instance_lock.h"
 #include "reminders/pending_window.h"
@@ -68,11 +68,11 @@ TEST_F(StartupTest, EventsManagerShownEarlyHasItsControls)
     EXPECT_NE(manager->findChild<QMenuBar*>("MainMenu1"), nullptr);
 }
 
-TEST(AfterFirstPaintTest, RunsOnceRightAfterTheFirstPaint)
+TEST(AfterNextPaintTest, RunsOnceRightAfterTheFirstPaint)
 {
     QWidget window;
     int runs = 0;
-    afterFirstPaint(window, [&runs] { ++runs; }, std::chrono::seconds(10));
+    afterNextPaint(window, [&runs] { ++runs; }, std::chrono::seconds(10));
     QApplication::processEvents();
     EXPECT_EQ(runs, 0);
     window.show();
@@ -82,21 +82,21 @@ TEST(AfterFirstPaintTest, RunsOnceRightAfterTheFirstPaint)
     EXPECT_EQ(runs, 1);
 }
 
-TEST(AfterFirstPaintTest, AWindowThatNeverPaintsRunsItAtTheLatest)
+TEST(AfterNextPaintTest, AWindowThatNeverPaintsRunsItAtTheLatest)
 {
     QWidget window;  // never shown
     int runs = 0;
-    afterFirstPaint(window, [&runs] { ++runs; }, std::chrono::milliseconds(50));
+    afterNextPaint(window, [&runs] { ++runs; }, std::chrono::milliseconds(50));
     ASSERT_TRUE(waitUntil([&runs] { return runs > 0; }, 5000));
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(runs, 1);
 }
 
-TEST(AfterFirstPaintTest, NothingRunsOnceTheWindowIsGone)
+TEST(AfterNextPaintTest, NothingRunsOnceTheWindowIsGone)
 {
     auto window = std::make_unique<QWidget>();
     int runs = 0;
-    afterFirstPaint(*window, [&runs] { ++runs; }, std::chrono::milliseconds(20));
+    afterNextPaint(*window, [&runs] { ++runs; }, std::chrono::milliseconds(20));
     window.reset();
     waitUntil([] { return false; }, 150);
     EXPECT_EQ(runs, 0);

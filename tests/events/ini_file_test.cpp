@@ -43,13 +43,15 @@ TEST(IniFileTest, NumberedValuesAgreeWithLookUpsByNumber)
         "[rows]\n3=c\n 1 = a \n01=zero-led\n+2=plus\n2=b\n3=again\nx=no\n"
         "12345678901=too long\n9=beyond\n[Rows]\n4=second section\n[Empty]\n");
     const auto values = ini.numberedValues("ROWS", 5);
-    const std::vector<std::pair<long long, std::string>> expected{{1, "a"}, {2, "b"}, {3, "c"}};
+    const std::vector<std::pair<long long, std::string_view>> expected{{1, "a"}, {2, "b"}, {3, "c"}};
     EXPECT_EQ(values, expected);
     for (long long n = 1; n <= 9; ++n) {
         const auto found = std::find_if(values.begin(), values.end(),
                                         [n](const auto& v) { return v.first == n; });
         const auto looked = n <= 5 ? ini.value("rows", std::to_string(n)) : std::nullopt;
-        EXPECT_EQ(found == values.end() ? std::nullopt : std::optional(found->second), looked) << n;
+        EXPECT_EQ(found == values.end() ? std::nullopt : std::optional(std::string(found->second)),
+                  looked)
+            << n;
     }
     EXPECT_TRUE(ini.numberedValues("Empty", 5).empty());
     EXPECT_TRUE(ini.numberedValues("Nowhere", 5).empty());

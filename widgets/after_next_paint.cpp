@@ -1,4 +1,4 @@
-#include "app/after_first_paint.h"
+#include "widgets/after_next_paint.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -8,12 +8,12 @@ namespace vorundix {
 
 namespace {
 
-class FirstPaintWatch : public QObject {
+class NextPaintWatch : public QObject {
 public:
-    FirstPaintWatch(QWidget& window, std::function<void()> then, std::chrono::milliseconds latest)
-        : QObject(&window), m_then(std::move(then))
+    NextPaintWatch(QWidget& widget, std::function<void()> then, std::chrono::milliseconds latest)
+        : QObject(&widget), m_then(std::move(then))
     {
-        window.installEventFilter(this);
+        widget.installEventFilter(this);
         QTimer::singleShot(latest, this, [this] { run(); });
     }
 
@@ -41,9 +41,9 @@ private:
 
 }  // namespace
 
-void afterFirstPaint(QWidget& window, std::function<void()> then, std::chrono::milliseconds latest)
+void afterNextPaint(QWidget& widget, std::function<void()> then, std::chrono::milliseconds latest)
 {
-    new FirstPaintWatch(window, std::move(then), latest);
+    new NextPaintWatch(widget, std::move(then), latest);
 }
 
 }  // namespace vorundix
