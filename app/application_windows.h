@@ -60,7 +60,7 @@ public:
 
 private:
     // The tray icon, the content of the Events Manager and the windows that start hidden come
-    // right after the alert window has shown, or as soon as one of them is asked for, so that
+    // right after the alert window has painted, or as soon as one of them is asked for, so that
     // they do not hold up the first screen.
     void completeStart();
     void createHiddenWindows() const;

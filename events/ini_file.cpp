@@ -108,7 +108,8 @@ std::vector<size_t> countLines(QFile& file)
     uchar* data = size > 0 ? file.map(0, size) : nullptr;
     if (!data)
         return {};
-    std::vector<size_t> counts = countLines(std::string_view(reinterpret_cast<const char*>(data), size_t(size)));
+    std::vector<size_t> counts =
+        countLines(std::string_view(reinterpret_cast<const char*>(data), size_t(size)));
     file.unmap(data);
     return counts;
 }
