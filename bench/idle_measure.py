@@ -1,6 +1,7 @@
 """Starts Vorundix and the two reference windows side by side under Xvfb and reports what
 each costs while it has nothing to do. Run through bench/idle.sh."""
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -87,17 +88,41 @@ def close_all(dpy, pid):
     dpy.flush()
 
 
+def watch_maps(dpy):
+    """Have the display report every top-level window that is mapped."""
+    dpy.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    dpy.sync()
+
+
+def window_pid(dpy, window):
+    try:
+        prop = window.get_full_property(dpy.intern_atom("_NET_WM_PID"), X.AnyPropertyType)
+        return prop.value[0] if prop else None
+    except error.XError:  # gone already
+        return None
+
+
 def first_window(dpy, pid, since, timeout=60.0):
-    """Seconds from `since` until the process shows a window, polling the display."""
+    """Seconds from `since` until the display maps a window of the process, taken from its
+    map notification as it arrives (a poll would add up to its period)."""
     while time.monotonic() - since < timeout:
-        if windows_of(dpy, pid):
-            return time.monotonic() - since
-        time.sleep(0.005)
+        while dpy.pending_events():
+            event = dpy.next_event()
+            if event.type == X.MapNotify and window_pid(dpy, event.window) == pid:
+                return time.monotonic() - since
+        select.select([dpy.fileno()], [], [], 0.05)
     return float("nan")
+
+
+def forget_events(dpy):
+    dpy.sync()
+    while dpy.pending_events():
+        dpy.next_event()
 
 
 def startup(dpy, name, command, env, cwd):
     """Seconds from start to a visible window, and memory once it has settled."""
+    forget_events(dpy)
     started = time.monotonic()
     p = subprocess.Popen(command, env=env, cwd=cwd, stderr=subprocess.DEVNULL)
     shown = first_window(dpy, p.pid, started)
@@ -177,6 +202,7 @@ def main():
                 stderr=subprocess.DEVNULL)
         time.sleep(4)
         dpy = display.Display(screen)
+        watch_maps(dpy)
         rows, left = [], {}
         if not startup_only:
             rows = measure(procs, "shown")
