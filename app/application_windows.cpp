@@ -22,6 +22,7 @@
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 #include "reminders/reminder_scheduler.h"
+#include "ui/app_icon.h"
 #include "ui/ui_support.h"
 #include "widgets/after_next_paint.h"
 #include "yearview/planner_window.h"
@@ -52,9 +53,10 @@ bool modalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
 
 // The start of a run, in its order: the help bridge; the day and tick the reminders count
 // from; the Events Manager (the hidden main window, its controls still to come); the events
-// file; the help file; the still-pending window, then the alert window, which shows the day's
-// reminders with the sound. Once that has painted: the tray icon, the Events Manager's
-// controls and the other windows, hidden.
+// file; the help file; the alert window, which shows the day's reminders with the sound. Once
+// that has painted: its window icon (drawn at four sizes for the window system), the
+// still-pending window, the tray icon, the Events Manager's controls and the other windows,
+// hidden.
 ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
 {
     ctx.windows = this;
@@ -63,11 +65,11 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
                                                       ctx.eventsFile);
     m_form1 = std::make_unique<TForm1>(ctx);
     loadEvents();
-    m_pendingEvent = std::make_unique<TfrmPendingEvent>(ctx, *m_scheduler);
     m_alert = std::make_unique<TfrmAlert>(ctx, *m_scheduler);
     m_desktopNotifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
-    m_notifications = std::make_unique<ReminderNotifications>(ctx, *m_desktopNotifications,
-                                                              *m_scheduler, *m_pendingEvent, *m_alert);
+    m_notifications = std::make_unique<ReminderNotifications>(
+        ctx, *m_desktopNotifications, *m_scheduler,
+        [this]() -> TfrmPendingEvent& { return pendingEvent(); }, *m_alert);
     connectScheduler();
     startReminders();
     afterNextPaint(*m_alert, [this] { completeStart(); }, kLatestCompletion);
@@ -76,16 +78,26 @@ ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
 
 void ApplicationWindows::completeStart()
 {
+    QApplication::setWindowIcon(applicationIcon());  // every window's, drawn once per size
+    pendingEvent();
     tray();
     m_form1->buildContent();
     createHiddenWindows();
     m_startCompleted = true;
+    m_notifications->remindersShown(m_alert->reminderItems());
 }
 
 TForm1& ApplicationWindows::form1() const
 {
     m_form1->buildContent();
     return *m_form1;
+}
+
+TfrmPendingEvent& ApplicationWindows::pendingEvent() const
+{
+    if (!m_pendingEvent)
+        m_pendingEvent = std::make_unique<TfrmPendingEvent>(m_ctx, *m_scheduler);
+    return *m_pendingEvent;
 }
 
 TrayIcon& ApplicationWindows::tray() const
@@ -138,14 +150,17 @@ void ApplicationWindows::loadEvents()
 void ApplicationWindows::startReminders()
 {
     m_scheduler->start();
-    m_pendingEvent->clear();
+    if (m_pendingEvent)  // one not yet made is empty
+        m_pendingEvent->clear();
     showReminders(m_ctx.platform.today());
 }
 
+// At start-up the notification follows once the window has painted.
 void ApplicationWindows::showReminders(QDate day)
 {
     m_alert->showReminders(day, m_scheduler->workOutReminders());
-    m_notifications->remindersShown(m_alert->reminderItems());
+    if (m_startCompleted)
+        m_notifications->remindersShown(m_alert->reminderItems());
 }
 
 void ApplicationWindows::connectScheduler()
@@ -162,9 +177,9 @@ void ApplicationWindows::connectScheduler()
                      [this] { m_scheduler->setClockWanted(false); });
     QObject::connect(s, &ReminderScheduler::newDay, s, [this](QDate day) { showReminders(day); });
     QObject::connect(s, &ReminderScheduler::pendingDue, s,
-                     [this](const QStringList& lines) { m_pendingEvent->showPending(lines); });
+                     [this](const QStringList& lines) { pendingEvent().showPending(lines); });
     QObject::connect(s, &ReminderScheduler::displayPeriodOver, s,
-                     [this] { m_pendingEvent->closeWindow(); });
+                     [this] { pendingEvent().closeWindow(); });
 }
 
 QWidget* ApplicationWindows::widget(WindowKind kind, bool create) const
@@ -177,7 +192,7 @@ QWidget* ApplicationWindows::widget(WindowKind kind, bool create) const
     case WindowKind::EventsManager:
         return m_form1.get();
     case WindowKind::PendingEvent:
-        return m_pendingEvent.get();
+        return create ? &pendingEvent() : m_pendingEvent.get();
     case WindowKind::Options:
         return m_config.get();
     case WindowKind::YearOverview:
@@ -220,7 +235,7 @@ void ApplicationWindows::showWindow(WindowKind kind)
 void ApplicationWindows::hideWindow(WindowKind kind)
 {
     if (kind == WindowKind::PendingEvent)
-        m_pendingEvent->closeWindow();
+        pendingEvent().closeWindow();  // its closing steps run even when it is hidden
     else if (QWidget* w = widget(kind, false))  // one not yet made is hidden already
         w->hide();
 }

@@ -48,7 +48,7 @@ public:
 
     ReminderScheduler& scheduler() const { return *m_scheduler; }
     TForm1& form1() const;
-    TfrmPendingEvent& pendingEvent() const { return *m_pendingEvent; }
+    TfrmPendingEvent& pendingEvent() const;
     TfrmAlert& alert() const { return *m_alert; }
     TfrmEventEdit& eventEdit() const { createHiddenWindows(); return *m_eventEdit; }
     TfrmConfig& config() const { createHiddenWindows(); return *m_config; }
@@ -59,9 +59,9 @@ public:
     TrayIcon& tray() const;
 
 private:
-    // The tray icon, the content of the Events Manager and the windows that start hidden come
-    // right after the alert window has painted, or as soon as one of them is asked for, so that
-    // they do not hold up the first screen.
+    // The still-pending window, the tray icon, the content of the Events Manager and the windows
+    // that start hidden come right after the alert window has painted, or as soon as one of them
+    // is asked for, so that they do not hold up the first screen.
     void completeStart();
     void createHiddenWindows() const;
     // `create`: make the windows that start hidden if they are not there yet.
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<ReminderScheduler> m_scheduler;
     mutable std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TfrmPendingEvent> m_pendingEvent;
+    mutable std::unique_ptr<TfrmPendingEvent> m_pendingEvent;
     std::unique_ptr<TfrmAlert> m_alert;
     mutable std::unique_ptr<TfrmEventEdit> m_eventEdit;
     mutable std::unique_ptr<TfrmCalendar> m_calendar;

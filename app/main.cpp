@@ -7,6 +7,7 @@
 #include "app/start.h"
 #include "platform/instance_lock.h"
 #include "platform/system_platform.h"
+#include "ui/app_icon.h"
 
 int main(int argc, char* argv[])
 {
@@ -20,5 +21,6 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     vorundix::SystemPlatform platform;
+    platform.setDialogIcon(vorundix::applicationIcon());
     return vorundix::runVorundix(platform, vorundix::InstanceLock::defaultFolders());
 }

@@ -23,13 +23,13 @@ bool isHeading(const ReminderItem& item)
 }  // namespace
 
 ReminderNotifications::ReminderNotifications(AppContext& ctx, DesktopNotifications& notifications,
-                                             ReminderScheduler& scheduler, TfrmPendingEvent& pending,
-                                             TfrmAlert& alert)
-    : m_ctx(ctx), m_notifications(notifications), m_pending(pending), m_alert(alert)
+                                             ReminderScheduler& scheduler,
+                                             std::function<TfrmPendingEvent&()> pending, TfrmAlert& alert)
+    : m_ctx(ctx), m_notifications(notifications), m_pending(std::move(pending)), m_alert(alert)
 {
     // before the window shows the event, so that it is known whether it was up already
     connect(&scheduler, &ReminderScheduler::pendingDue, this,
-            [this](const QStringList& lines) { pendingDue(lines, m_pending.isVisible()); });
+            [this](const QStringList& lines) { pendingDue(lines, m_pending().isVisible()); });
     connect(&scheduler, &ReminderScheduler::pendingEnded, this, [this] {
         if (m_aboutPending)
             m_notifications.withdraw();
@@ -82,15 +82,16 @@ void ReminderNotifications::actionInvoked(const QString& key)
             m_alert.showWindow();
         return;
     }
+    TfrmPendingEvent& pending = m_pending();
     if (key == QLatin1String("discard"))
-        m_pending.btnDiscardClick();
+        pending.btnDiscardClick();
     else if (key == QLatin1String("later"))
-        m_pending.btnRemindLaterClick();
+        pending.btnRemindLaterClick();
     else if (key == QLatin1String("snooze"))
-        m_pending.snoozeClick(kSnoozeMinutes);
-    else if (key == QLatin1String("default") && m_pending.isVisible()) {
-        m_pending.raise();
-        m_pending.activateWindow();
+        pending.snoozeClick(kSnoozeMinutes);
+    else if (key == QLatin1String("default") && pending.isVisible()) {
+        pending.raise();
+        pending.activateWindow();
     }
 }
 

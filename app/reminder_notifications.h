@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "reminders/reminder_items.h"
@@ -21,7 +22,8 @@ class ReminderNotifications : public QObject {
     Q_OBJECT
 public:
     ReminderNotifications(AppContext& ctx, DesktopNotifications& notifications,
-                          ReminderScheduler& scheduler, TfrmPendingEvent& pending, TfrmAlert& alert);
+                          ReminderScheduler& scheduler, std::function<TfrmPendingEvent&()> pending,
+                          TfrmAlert& alert);
 
     // The day's reminders, when the alert window lists some.
     void remindersShown(const std::vector<ReminderItem>& items);
@@ -32,7 +34,7 @@ private:
 
     AppContext& m_ctx;
     DesktopNotifications& m_notifications;
-    TfrmPendingEvent& m_pending;
+    std::function<TfrmPendingEvent&()> m_pending;  // the window, made when first asked for
     TfrmAlert& m_alert;
     QStringList m_shownLines;  // of the still-pending notification
     bool m_aboutPending = false;

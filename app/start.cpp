@@ -1,9 +1,11 @@
 #include "app/start.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+
+#include <thread>
 
 #include "ui/app_context.h"
-#include "ui/app_icon.h"
 #include "app/application_windows.h"
 #include "widgets/deferred_icon_style.h"
 #include "platform/instance_lock.h"
@@ -32,10 +34,12 @@ int runVorundix(Platform& platform, const QStringList& lockFolders)
         return 1;
     }
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
-    QApplication::setWindowIcon(applicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);  // closing a window only hides it
     QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
 
+    // The session bus is connected on another core while the first window is built: the
+    // accessibility bridge and the notifications would wait for it one after the other.
+    std::jthread busConnection([] { QDBusConnection::sessionBus(); });
     AppContext ctx(platform, platform.programDirectory());
     ApplicationWindows windows(ctx);
     windows.acceptCommands(lock.folder());

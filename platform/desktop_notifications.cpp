@@ -24,6 +24,14 @@ QDBusMessage call(const QString& method)
 DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject* parent)
     : QObject(parent), m_bus(std::move(bus))
 {
+}
+
+// Before the first notification is sent, so that none of its actions is missed.
+void DesktopNotifications::subscribe()
+{
+    if (m_subscribed)
+        return;
+    m_subscribed = true;
     // a D-Bus signal has no typed connect in Qt; the slot is named
     m_bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                   SLOT(onActionInvoked(uint, QString)));
@@ -31,6 +39,7 @@ DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject* parent)
 
 void DesktopNotifications::show(const QString& summary, const QString& body, const Actions& actions)
 {
+    subscribe();
     m_waiting = Message{summary, body, actions};
     m_withdrawWhenSent = false;
     if (!m_hasActions)

@@ -39,10 +39,12 @@ private:
         QString summary, body;
         Actions actions;
     };
+    void subscribe();
     void requestCapabilities();
     void send();
 
     QDBusConnection m_bus;
+    bool m_subscribed = false;  // to the server's signals, at the first notification
     std::optional<bool> m_hasActions;  // unknown until the server answered
     bool m_asking = false;
     std::optional<Message> m_waiting;  // to send once the capabilities are known

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -84,6 +85,8 @@ QString resolveSoundFile(const QString& name, const QString& executableDir)
 SystemPlatform::SystemPlatform() = default;
 SystemPlatform::~SystemPlatform() = default;
 
+void SystemPlatform::setDialogIcon(const QIcon& icon) { m_dialogIcon = std::make_unique<QIcon>(icon); }
+
 uint32_t SystemPlatform::ticks() const { return bootTimeTicks(); }
 
 Answer SystemPlatform::message(MessageIcon icon, const QString& caption, const QString& text,
@@ -93,6 +96,8 @@ Answer SystemPlatform::message(MessageIcon icon, const QString& caption, const Q
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));  // texts break lines with CR
     QMessageBox box(qtIcon(icon), caption, shown, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    if (m_dialogIcon)
+        box.setWindowIcon(*m_dialogIcon);
     if (buttons == MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();

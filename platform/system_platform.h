@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/wave_player.h"
 
+class QIcon;
 
 namespace vorundix {
 
@@ -14,6 +15,10 @@ class SystemPlatform : public Platform {
 public:
     SystemPlatform();
     ~SystemPlatform() override;
+
+    // The window icon of its message boxes: the program hands its windows their icon only
+    // once the first screen is painted, and a box may come before that.
+    void setDialogIcon(const QIcon& icon);
 
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     uint32_t ticks() const override;
@@ -42,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<WavePlayer> m_sound;
+    std::unique_ptr<QIcon> m_dialogIcon;
 };
 
 // Milliseconds of CLOCK_BOOTTIME cut to 32 bits.

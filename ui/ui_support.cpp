@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "ui/app_icon.h"
-
 namespace vorundix {
 
 void opensWindow(AppContext& ctx, QPushButton* button, WindowKind kind)
@@ -73,7 +71,6 @@ void initWindow(QWidget* window, const char* objectName, const QString& caption,
 {
     window->setObjectName(QString::fromLatin1(objectName));
     window->setWindowTitle(caption);
-    window->setWindowIcon(applicationIcon());
     window->setFont(QFont(QStringLiteral("Arial"), 8));
     window->setWindowFlags(flags);
 }

@@ -47,7 +47,8 @@ void centreOnScreen(QWidget* window);
 // text keeps the style's grey.
 void setTextColour(QWidget* widget, const QColor& colour);
 
-// The program's common window set-up: name, caption, icon, Arial 8 and the title-bar flags.
+// The program's common window set-up: name, caption, Arial 8 and the title-bar flags. The
+// icon is the application's, drawn once for all windows.
 void initWindow(QWidget* window, const char* objectName, const QString& caption,
                 Qt::WindowFlags flags);
 

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "widgets/after_next_paint.h"
 #include "app/start.h"
@@ -30,25 +31,32 @@ QWidget* topLevel(const char* name)
     return nullptr;
 }
 
-// Nobody sees the tray icon, the Events Manager's controls or the hidden windows before the
-// alert window is on the screen: they follow its first paint.
+// Nobody sees the window icon, the tray icon, the Events Manager's controls or the windows that
+// start hidden before the alert window is on the screen: they follow its first paint.
 TEST_F(StartupTest, FirstScreenComesBeforeWhatNobodySeesYet)
 {
+    QApplication::setWindowIcon(QIcon());  // as a new run starts, not as the last test left it
     writeEvents(eventsFileWith({{"10-03-2026", "0", "dentist", "N"}}));
     platform.setProgramDirectory(programDir);
     ctx = std::make_unique<AppContext>(platform, programDir);
     windows = std::make_unique<ApplicationWindows>(*ctx);  // no turn of the event loop yet
+    const char* const later[] = {"frmPendingEvent", "frmPlanner", "frmCalendar", "frmConfig",
+                                 "frmAbout", "PopupMenu2"};
     EXPECT_FALSE(windows->startCompleted());
     EXPECT_TRUE(alert().isVisible());
+    EXPECT_TRUE(alert().windowIcon().isNull());
     ASSERT_NE(topLevel("Form1"), nullptr);
     EXPECT_EQ(topLevel("Form1")->findChild<QTableView*>("sgEventList"), nullptr);
-    for (const char* hidden : {"frmPlanner", "frmCalendar", "frmConfig", "frmAbout", "PopupMenu2"})
+    for (const char* hidden : later)
         EXPECT_EQ(topLevel(hidden), nullptr) << hidden;
 
     ASSERT_TRUE(waitUntil([this] { return windows->startCompleted(); }));
+    EXPECT_FALSE(alert().windowIcon().isNull());
+    EXPECT_FALSE(alert().windowHandle()->icon().isNull());
     EXPECT_NE(topLevel("Form1")->findChild<QTableView*>("sgEventList"), nullptr);
-    for (const char* hidden : {"frmPlanner", "frmCalendar", "frmConfig", "frmAbout", "PopupMenu2"})
+    for (const char* hidden : later)
         EXPECT_NE(topLevel(hidden), nullptr) << hidden;
+    EXPECT_FALSE(topLevel("frmPendingEvent")->isVisible());
     EXPECT_TRUE(tray().icon().isVisible());
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026   -   09:00:00");

@@ -31,4 +31,24 @@ TEST(MessageBoxTest, EnterTakesTheDefaultAndEscapeSaysNo)
     EXPECT_EQ(answerWithKey(MessageButtons::Ok, Qt::Key_Return), Answer::Ok);
 }
 
+// A box at start-up comes before the program has given its windows their icon.
+TEST(MessageBoxTest, BoxCarriesTheProgramsIconBeforeAnyWindowHasOne)
+{
+    QApplication::setWindowIcon(QIcon());
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    SystemPlatform platform;
+    platform.setDialogIcon(QIcon(picture));
+    QImage shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        shown = box->windowIcon().pixmap(16).toImage();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(platform.message(MessageIcon::Error, "Error", "Damaged", MessageButtons::Ok), Answer::Ok);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(8, 8), QColor(Qt::red));
+}
+
 }  // namespace
