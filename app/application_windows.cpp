@@ -100,6 +100,20 @@ TfrmPendingEvent& ApplicationWindows::pendingEvent() const
     return *m_pendingEvent;
 }
 
+TfrmCalendar& ApplicationWindows::calendar() const
+{
+    createHiddenWindows();
+    m_calendar->buildContent();
+    return *m_calendar;
+}
+
+TfrmAbout& ApplicationWindows::about() const
+{
+    createHiddenWindows();
+    m_about->buildContent();
+    return *m_about;
+}
+
 TrayIcon& ApplicationWindows::tray() const
 {
     if (!m_tray)

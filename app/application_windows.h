@@ -53,8 +53,8 @@ public:
     TfrmEventEdit& eventEdit() const { createHiddenWindows(); return *m_eventEdit; }
     TfrmConfig& config() const { createHiddenWindows(); return *m_config; }
     TfrmPlanner& planner() const { createHiddenWindows(); return *m_planner; }
-    TfrmCalendar& calendar() const { createHiddenWindows(); return *m_calendar; }
-    TfrmAbout& about() const { createHiddenWindows(); return *m_about; }
+    TfrmCalendar& calendar() const;
+    TfrmAbout& about() const;
     THelpBridge& helpBridge() const { return *m_helpBridge; }
     TrayIcon& tray() const;
 

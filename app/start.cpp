@@ -42,6 +42,7 @@ int runVorundix(Platform& platform, const QStringList& lockFolders)
     std::jthread busConnection([] { QDBusConnection::sessionBus(); });
     AppContext ctx(platform, platform.programDirectory());
     ApplicationWindows windows(ctx);
+    busConnection.join();  // long done: the windows have used the bus
     windows.acceptCommands(lock.folder());
     return QApplication::exec();
 }

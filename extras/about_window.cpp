@@ -61,7 +61,12 @@ TfrmAbout::TfrmAbout(AppContext& ctx) : m_ctx(ctx)
                Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setModal(true);
     setFixedSize(kClientSize);
+}
 
+void TfrmAbout::buildContent()
+{
+    if (Panel1)
+        return;
     Panel1 = new QFrame;
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -75,7 +80,7 @@ TfrmAbout::TfrmAbout(AppContext& ctx) : m_ctx(ctx)
 
     QFont bold(QStringLiteral("Arial"), 8);
     bold.setBold(true);
-    topLink = link(ctx, "topLink", QStringLiteral("www.vorundix.org"), homepage(),
+    topLink = link(m_ctx, "topLink", QStringLiteral("www.vorundix.org"), homepage(),
                    QStringLiteral("Visit Website"));
     CreditsPanel1 = new TCreditsPanel;
     nameControl(CreditsPanel1, QStringLiteral("CreditsPanel1"), QStringLiteral("Credits"));
@@ -88,9 +93,9 @@ TfrmAbout::TfrmAbout(AppContext& ctx) : m_ctx(ctx)
     CreditsPanel1->setPalette(credits);
     CreditsPanel1->setImage(applicationIcon().pixmap(61).scaled(66, 61));
     CreditsPanel1->setLines(aboutCredits());
-    helpLink = link(ctx, "helpLink", QStringLiteral("Online help"),
+    helpLink = link(m_ctx, "helpLink", QStringLiteral("Online help"),
                     homepage() + QStringLiteral("help/"), QStringLiteral("Read the guide online"));
-    websiteLink = link(ctx, "websiteLink", QStringLiteral("Visit website"), homepage(),
+    websiteLink = link(m_ctx, "websiteLink", QStringLiteral("Visit website"), homepage(),
                        QStringLiteral("Visit Website"));
     for (TLinkLabel* l : {helpLink, websiteLink})
         l->setFont(bold);
@@ -110,6 +115,13 @@ TfrmAbout::TfrmAbout(AppContext& ctx) : m_ctx(ctx)
 
     connect(CreditsPanel1, &TCreditsPanel::clicked, this,
             guardedSlot(m_ctx, [this] { CreditsPanel1Click(); }));
+}
+
+void TfrmAbout::setVisible(bool visible)
+{
+    if (visible)
+        buildContent();
+    QDialog::setVisible(visible);
 }
 
 void TfrmAbout::showEvent(QShowEvent* event)

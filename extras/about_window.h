@@ -17,6 +17,10 @@ class TfrmAbout : public QDialog {
 public:
     explicit TfrmAbout(AppContext& ctx);
 
+    // The panel, credits and links, made at the first showing or when asked for.
+    void buildContent();
+    void setVisible(bool visible) override;
+
     void Panel1Click();
     void CreditsPanel1Click();
     void done(int result) override;

@@ -70,11 +70,17 @@ void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
     painter->restore();
 }
 
-TfrmCalendar::TfrmCalendar(AppContext& ctx) : m_ctx(ctx)
+TfrmCalendar::TfrmCalendar(AppContext& ctx) : m_ctx(ctx), m_created(ctx.platform.today())
 {
     initWindow(this, "frmCalendar", QStringLiteral("Vorundix Calendar"),
                Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
+}
+
+void TfrmCalendar::buildContent()
+{
+    if (Calendar)
+        return;
     Calendar = new MonthCalendar;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,12 +89,18 @@ TfrmCalendar::TfrmCalendar(AppContext& ctx) : m_ctx(ctx)
     FormCreate();
 }
 
+void TfrmCalendar::setVisible(bool visible)
+{
+    if (visible)
+        buildContent();
+    QWidget::setVisible(visible);
+}
+
 // Once per run: later showings keep the month the user browsed to.
 void TfrmCalendar::FormCreate()
 {
-    const QDate today = m_ctx.platform.today();
-    Calendar->setSelectedDate(today);
-    Calendar->setCurrentPage(today.year(), today.month());
+    Calendar->setSelectedDate(m_created);
+    Calendar->setCurrentPage(m_created.year(), m_created.month());
 }
 
 }  // namespace vorundix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCalendarWidget>
+#include <QDate>
 #include <QWidget>
 
 namespace vorundix {
@@ -24,10 +25,16 @@ class TfrmCalendar : public QWidget {
 public:
     explicit TfrmCalendar(AppContext& ctx);
 
+    // The calendar itself, made at the first showing or when asked for; it opens on the
+    // month of the day the window was created.
+    void buildContent();
+    void setVisible(bool visible) override;
+
 private:
     void FormCreate();
 
     AppContext& m_ctx;
+    QDate m_created;
     MonthCalendar* Calendar = nullptr;
 };
 

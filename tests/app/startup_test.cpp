@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QFrame>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,6 +62,32 @@ TEST_F(StartupTest, FirstScreenComesBeforeWhatNobodySeesYet)
     EXPECT_TRUE(tray().icon().isVisible());
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026   -   09:00:00");
+}
+
+// The calendar and About windows are there from the start, their content from their first
+// showing; the calendar still opens on the month of the day the run started.
+TEST_F(StartupTest, CalendarAndAboutGetTheirContentAtTheirFirstShowing)
+{
+    start();
+    QWidget* calendar = topLevel("frmCalendar");
+    QWidget* about = topLevel("frmAbout");
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(calendar->findChild<QCalendarWidget*>(), nullptr);
+    EXPECT_EQ(about->findChild<QFrame*>("Panel1"), nullptr);
+
+    platform.setNow(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));  // the run goes on into April
+    windows->showWindow(WindowKind::Calendar);
+    auto* month = calendar->findChild<QCalendarWidget*>("MonthCalendar");
+    ASSERT_NE(month, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(month->selectedDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(month->monthShown(), 3);
+
+    about->setVisible(true);
+    EXPECT_NE(about->findChild<QFrame*>("Panel1"), nullptr);
+    EXPECT_NE(about->findChild<QWidget*>("CreditsPanel1"), nullptr);
+    about->setVisible(false);
 }
 
 // Showing the Events Manager before the start has completed makes its controls first.
