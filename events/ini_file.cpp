@@ -116,23 +116,51 @@ std::vector<size_t> countLines(QFile& file)
 
 }  // namespace
 
-// Read line by line, so that a large file is never held whole beside what is made of it.
+namespace {
+
+// Hands each line of the file to `take(line without its line feed, whether it had one)`,
+// reading it in blocks: a large file is never held whole beside what is made of it, and a
+// line is copied only when it runs over from one block into the next.
+template <class Take>
+void readLines(QFile& file, Take take)
+{
+    constexpr qint64 kBlock = 256 * 1024;
+    std::vector<char> block(static_cast<size_t>(kBlock));
+    std::string carried;  // the start of a line that goes on in the next block
+    bool first = true;
+    const auto give = [&](std::string_view line, bool ended) {
+        take(first ? skipByteOrderMarks(line) : line, ended);
+        first = false;
+    };
+    for (qint64 got; (got = file.read(block.data(), kBlock)) > 0;) {
+        std::string_view rest(block.data(), size_t(got));
+        for (size_t newline; (newline = rest.find('\n')) != std::string_view::npos;) {
+            if (carried.empty()) {
+                give(rest.substr(0, newline), true);
+            } else {
+                carried.append(rest.substr(0, newline));
+                give(carried, true);
+                carried.clear();
+            }
+            rest.remove_prefix(newline + 1);
+        }
+        carried.append(rest);
+    }
+    if (!carried.empty())
+        give(carried, false);
+}
+
+}  // namespace
+
 IniFile IniFile::load(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw AppError("Unable to read " + path.toStdString());
     IniFileParser parser(countLines(file));
-    for (bool first = true; !file.atEnd(); first = false) {
-        QByteArray line = file.readLine();
-        if (first)
-            line = withoutByteOrderMark(line);
-        const bool ended = line.endsWith('\n');
-        parser.addLine(std::string_view(line.constData(), size_t(line.size() - (ended ? 1 : 0))),
-                       ended);
-    }
+    readLines(file, [&parser](std::string_view line, bool ended) { parser.addLine(line, ended); });
     return parser.finish();
 }
 

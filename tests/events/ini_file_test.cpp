@@ -92,6 +92,27 @@ TEST(IniFileTest, KeepsWhatItDoesNotChangeByteForByte)
               "[Version]\r\nVersion=v3\r\n[Extra]\r\nnot a key line\r\n[New]\r\nk=v\r\n");
 }
 
+// A file is read in blocks: lines run over from one block into the next, one line is longer
+// than a block, a CR and its LF fall into different blocks, the last line has no line feed.
+// What is read agrees with the file read whole, byte for byte.
+TEST(IniFileTest, ReadingInBlocksGivesTheWholeFileLineByLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Events.dat");
+    const QByteArray line = "k=1234567\r\n";  // boundaries fall at every place in it below
+    for (int shift = 0; shift < line.size(); ++shift) {
+        QByteArray content = "[S]\r\n" + QByteArray(shift, 'x') + "\r\n";
+        while (content.size() < 700 * 1024)
+            content += line;
+        content += "long=" + QByteArray(600 * 1024, 'v') + "\n[T]\r\nlast=end";
+        test::writeFile(path, "\xEF\xBB\xBF\xEF\xBB\xBF" + content);
+        const QByteArray read = IniFile::load(path).serialize();
+        EXPECT_EQ(read.size(), content.size()) << shift;
+        EXPECT_TRUE(read == content) << shift;
+        EXPECT_TRUE(read == IniFile::parse(content).serialize()) << shift;
+    }
+}
+
 TEST(IniFileTest, EraseSectionRemovesItWhole)
 {
     IniFile ini = IniFile::parse("[Dates]\n1=a\n[Keep]\nx=1\n[dates]\n2=b\n");
