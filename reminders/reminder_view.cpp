@@ -3,6 +3,7 @@
 #include "widgets/after_next_paint.h"
 #include "widgets/readable_colour.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -34,6 +35,17 @@ const Style& styleOf(int number)
     static_assert(std::size(kStyles) == kReminderStyleCount);
     const int count = int(std::size(kStyles));
     return kStyles[number >= 0 && number < count ? number : 0];
+}
+
+// The style of the smallest letters, which make the lowest lines.
+int smallestStyle()
+{
+    int smallest = 0;
+    for (int i = 1; i < int(kReminderStyleCount); ++i) {
+        if (styleOf(i).points < styleOf(smallest).points)
+            smallest = i;
+    }
+    return smallest;
 }
 
 }  // namespace
@@ -127,9 +139,24 @@ void ReminderView::insertNewItems(size_t upTo)
         setDocument(target);  // the view deletes the document it had
 }
 
+size_t ReminderView::firstScreenEnd() const
+{
+    // the view's height before it is first shown is not yet its own; its window's bounds it
+    const int height = std::max(this->height(), window()->height());
+    const int smallest = std::max(1, QFontMetrics(styleFormat(smallestStyle(), QColor()).font()).lineSpacing());
+    const size_t lines = size_t(height / smallest) + 2;
+    const size_t last = std::min(m_items.size(), m_inserted + kFirstPiece);
+    size_t end = m_inserted;
+    for (size_t started = 0; end < last; ++end) {
+        if (m_items[end].placement != ItemPlacement::SameLine && ++started > lines)
+            break;
+    }
+    return end;
+}
+
 void ReminderView::layOut()
 {
-    insertNewItems(m_inserted + kFirstPiece);
+    insertNewItems(firstScreenEnd());
     verticalScrollBar()->setValue(0);
     if (m_inserted < m_items.size() && !m_restQueued) {
         m_restQueued = true;

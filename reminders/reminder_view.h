@@ -27,14 +27,18 @@ public:
 
     static QTextCharFormat styleFormat(int style, const QColor& windowText);
 
-    // Items that go in at once when a list is laid out; a longer list's rest follows once the
-    // view has painted them, so that a window with thousands of reminders shows at once.
+    // Items that go in at once when a list is laid out: those of the first screen, and at most
+    // this many. The rest follows once the view has painted them, so that a window with many
+    // reminders shows at once.
     static constexpr size_t kFirstPiece = 300;
     // The rest goes in by then also when the view does not paint (its window minimised).
     static constexpr std::chrono::milliseconds kLatestRest{1000};
 
 private:
     void insertNewItems(size_t upTo);
+    // Where the items of the first screen end: as many lines as the window could show at the
+    // smallest line height, and two more.
+    size_t firstScreenEnd() const;
 
     std::vector<ReminderItem> m_items;
     size_t m_inserted = 0;  // items already in the document

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
+#include <QTextDocument>
 #include <QTest>
 
 #include "tests/support/app_fixture.h"
@@ -49,8 +50,8 @@ TEST_F(ReminderWindowsTest, StartShowsTheDaysRemindersWithTheSoundOnce)
     EXPECT_EQ(sounds(), 1u);  // later showings are silent
 }
 
-// A long list shows its first screenfuls with the window; the rest follows at the next turn of
-// the event loop, in list order.
+// A long list shows its first screen, filled, with the window; the rest follows at the next
+// turn of the event loop, in list order.
 TEST_F(ReminderWindowsTest, LongListShowsItsBeginningFirstAndTheRestRightAfter)
 {
     std::vector<EventRow> rows;
@@ -63,6 +64,7 @@ TEST_F(ReminderWindowsTest, LongListShowsItsBeginningFirstAndTheRestRightAfter)
     auto* view = child<ReminderView>(alert(), "ReminderView");
     EXPECT_TRUE(view->toPlainText().contains("event 0\n"));
     EXPECT_FALSE(view->toPlainText().contains("event 999"));
+    EXPECT_GE(view->document()->size().height(), view->viewport()->height());
     ASSERT_TRUE(waitUntil([view] { return view->toPlainText().contains("event 999"); }));
     const QString text = view->toPlainText();
     EXPECT_EQ(text.count("Today:"), 1000);
