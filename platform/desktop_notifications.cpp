@@ -23,8 +23,7 @@ QDBusMessage call(const QString& method)
 
 DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject* parent)
     : QObject(parent), m_bus(std::move(bus))
-{
-}
+{}
 
 // Before the first notification is sent, so that none of its actions is missed.
 void DesktopNotifications::subscribe()
