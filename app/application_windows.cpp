@@ -100,19 +100,17 @@ TfrmPendingEvent& ApplicationWindows::pendingEvent() const
     return *m_pendingEvent;
 }
 
-TfrmCalendar& ApplicationWindows::calendar() const
+template <class Window>
+Window& ApplicationWindows::withContent(const std::unique_ptr<Window>& window) const
 {
     createHiddenWindows();
-    m_calendar->buildContent();
-    return *m_calendar;
+    window->buildContent();
+    return *window;
 }
 
-TfrmAbout& ApplicationWindows::about() const
-{
-    createHiddenWindows();
-    m_about->buildContent();
-    return *m_about;
-}
+TfrmCalendar& ApplicationWindows::calendar() const { return withContent(m_calendar); }
+
+TfrmAbout& ApplicationWindows::about() const { return withContent(m_about); }
 
 TrayIcon& ApplicationWindows::tray() const
 {

@@ -64,6 +64,9 @@ private:
     // is asked for, so that they do not hold up the first screen.
     void completeStart();
     void createHiddenWindows() const;
+    // A window that starts hidden, with the content it otherwise makes at its first showing.
+    template <class Window>
+    Window& withContent(const std::unique_ptr<Window>& window) const;
     // `create`: make the windows that start hidden if they are not there yet.
     QWidget* widget(WindowKind kind, bool create = true) const;
     void loadEvents();

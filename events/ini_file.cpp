@@ -114,10 +114,6 @@ std::vector<size_t> countLines(QFile& file)
     return counts;
 }
 
-}  // namespace
-
-namespace {
-
 // Hands each line of the file to `take(line without its line feed, whether it had one)`,
 // reading it in blocks: a large file is never held whole beside what is made of it, and a
 // line is copied only when it runs over from one block into the next.

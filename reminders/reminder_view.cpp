@@ -143,7 +143,8 @@ size_t ReminderView::firstScreenEnd() const
 {
     // the view's height before it is first shown is not yet its own; its window's bounds it
     const int height = std::max(this->height(), window()->height());
-    const int smallest = std::max(1, QFontMetrics(styleFormat(smallestStyle(), QColor()).font()).lineSpacing());
+    const QFont smallestFont = styleFormat(smallestStyle(), QColor()).font();
+    const int smallest = std::max(1, QFontMetrics(smallestFont).lineSpacing());
     const size_t lines = size_t(height / smallest) + 2;
     const size_t last = std::min(m_items.size(), m_inserted + kFirstPiece);
     size_t end = m_inserted;

@@ -39,9 +39,7 @@ TEST_F(StartupTest, FirstScreenComesBeforeWhatNobodySeesYet)
 {
     QApplication::setWindowIcon(QIcon());  // as a new run starts, not as the last test left it
     writeEvents(eventsFileWith({{"10-03-2026", "0", "dentist", "N"}}));
-    platform.setProgramDirectory(programDir);
-    ctx = std::make_unique<AppContext>(platform, programDir);
-    windows = std::make_unique<ApplicationWindows>(*ctx);  // no turn of the event loop yet
+    makeWindows();  // no turn of the event loop yet
     const char* const later[] = {"frmPendingEvent", "frmPlanner", "frmCalendar", "frmConfig",
                                  "frmAbout", "PopupMenu2"};
     EXPECT_FALSE(windows->startCompleted());
@@ -93,9 +91,7 @@ TEST_F(StartupTest, CalendarAndAboutGetTheirContentAtTheirFirstShowing)
 // Showing the Events Manager before the start has completed makes its controls first.
 TEST_F(StartupTest, EventsManagerShownEarlyHasItsControls)
 {
-    platform.setProgramDirectory(programDir);
-    ctx = std::make_unique<AppContext>(platform, programDir);
-    windows = std::make_unique<ApplicationWindows>(*ctx);
+    makeWindows();  // no turn of the event loop yet
     windows->showWindow(WindowKind::EventsManager);
     QWidget* manager = topLevel("Form1");
     ASSERT_NE(manager, nullptr);

@@ -101,7 +101,8 @@ TEST_F(ContrastTest, FixedBackgroundsAreWhatIsPaintedInEveryTheme)
             {child<QPlainTextEdit>(pending(), "PendingMemo"), QColor(255, 255, 193)},
         };
         for (const auto& [widget, colour] : backgrounds)
-            EXPECT_EQ(mostPaintedColour(*widget), colour) << widget->objectName().toStdString() << " dark " << dark;
+            EXPECT_EQ(mostPaintedColour(*widget), colour)
+                << widget->objectName().toStdString() << " dark " << dark;
         stop();
     }
 }

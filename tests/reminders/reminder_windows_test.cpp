@@ -58,9 +58,7 @@ TEST_F(ReminderWindowsTest, LongListShowsItsBeginningFirstAndTheRestRightAfter)
     for (int i = 0; i < 1000; ++i)
         rows.push_back({"Tuesday : Weekly", "0", "event " + std::to_string(i), "N"});
     writeEvents(eventsFileWith(rows));
-    platform.setProgramDirectory(programDir);
-    ctx = std::make_unique<AppContext>(platform, programDir);
-    windows = std::make_unique<ApplicationWindows>(*ctx);  // no turn of the event loop yet
+    makeWindows();  // no turn of the event loop yet
     auto* view = child<ReminderView>(alert(), "ReminderView");
     EXPECT_TRUE(view->toPlainText().contains("event 0\n"));
     EXPECT_FALSE(view->toPlainText().contains("event 999"));

@@ -54,12 +54,17 @@ protected:
 
     void start()
     {
+        makeWindows();
+        // started as the user sees it: the first screen painted, and what comes after it
+        waitUntil([this] { return windows->startCompleted(); });
+    }
+    // The windows as a start makes them, with no turn of the event loop yet.
+    void makeWindows()
+    {
         platform.setProgramDirectory(programDir);
         ctx = std::make_unique<AppContext>(platform, programDir);
         ctx->quit = [this] { ++quitRequests; };
         windows = std::make_unique<ApplicationWindows>(*ctx);
-        // started as the user sees it: the first screen painted, and what comes after it
-        waitUntil([this] { return windows->startCompleted(); });
     }
     void stop()
     {
