@@ -24,7 +24,8 @@ bool isHeading(const ReminderItem& item)
 
 ReminderNotifications::ReminderNotifications(AppContext& ctx, DesktopNotifications& notifications,
                                              ReminderScheduler& scheduler,
-                                             std::function<TfrmPendingEvent&()> pending, TfrmAlert& alert)
+                                             std::function<TfrmPendingEvent&()> pending,
+                                             TfrmAlert& alert)
     : m_ctx(ctx), m_notifications(notifications), m_pending(std::move(pending)), m_alert(alert)
 {
     // before the window shows the event, so that it is known whether it was up already

@@ -26,8 +26,10 @@ struct Occurrence {
 std::optional<Occurrence> occurrence(const std::string& dateText, QDate today)
 {
     const DateTextParts parts = ClassifyDateText(dateText);
-    if (parts.kind == RecurrenceKind::Weekly)
-        return Occurrence{parts.kind, today.addDays((parts.weekday - weekdayNumber(today) + 7) % 7)};
+    if (parts.kind == RecurrenceKind::Weekly) {
+        const int ahead = (parts.weekday - weekdayNumber(today) + 7) % 7;
+        return Occurrence{parts.kind, today.addDays(ahead)};
+    }
     try {
         return Occurrence{parts.kind, nextOccurrence(parts, today)};
     } catch (const AppError&) {

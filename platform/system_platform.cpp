@@ -85,7 +85,10 @@ QString resolveSoundFile(const QString& name, const QString& executableDir)
 SystemPlatform::SystemPlatform() = default;
 SystemPlatform::~SystemPlatform() = default;
 
-void SystemPlatform::setDialogIcon(const QIcon& icon) { m_dialogIcon = std::make_unique<QIcon>(icon); }
+void SystemPlatform::setDialogIcon(const QIcon& icon)
+{
+    m_dialogIcon = std::make_unique<QIcon>(icon);
+}
 
 uint32_t SystemPlatform::ticks() const { return bootTimeTicks(); }
 

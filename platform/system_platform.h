@@ -9,7 +9,8 @@ class QIcon;
 
 namespace vorundix {
 
-// The real platform: Qt widgets for dialogs, the sound module for waves, the boot-time clock for ticks.
+// The real platform: Qt widgets for dialogs, the sound module for waves, the boot-time clock
+// for ticks.
 // Needs a QApplication.
 class SystemPlatform : public Platform {
 public:

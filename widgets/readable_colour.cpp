@@ -38,7 +38,8 @@ QColor readableOn(const QColor& background, const QColor& preferred)
 void setFixedBackground(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})  // a view's, a frame's
+    // a view's background, a frame's
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
         palette.setColor(role, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);

@@ -106,7 +106,8 @@ TEST_F(EndToEndTest, AStartLoadsNeitherImagePluginsNorSoundNorHelpLibraries)
     launch();
     ASSERT_TRUE(waitUntil([this] { return remindersWorkedOut(); }, 20000));
     waitUntil([] { return false; }, 300);  // the first turns of its event loop
-    const QString maps = QString::fromUtf8(readFile(QStringLiteral("/proc/%1/maps").arg(program.processId())));
+    const QString mapsPath = QStringLiteral("/proc/%1/maps").arg(program.processId());
+    const QString maps = QString::fromUtf8(readFile(mapsPath));
     ASSERT_TRUE(maps.contains("libQt6Widgets"));
     EXPECT_FALSE(maps.contains("imageformats")) << maps.toStdString();
     for (const char* library : {"libQt6Multimedia", "libQt6Help", "libQt6Sql", "libQt6Network"})

@@ -141,7 +141,10 @@ TEST_F(NotificationsTest, LaterAndSnoozeDoWhatTheirButtonsDo)
         const size_t before = fake.notices.size();  // the new notice, not the one answered before
         pass(600000 + 30000);
         ASSERT_TRUE(pending().isVisible()) << key;
-        ASSERT_TRUE(waitUntil([&] { return fake.notices.size() > before && fake.notices.back().summary == "Still Pending"; }, 5000)) << fake.notices.size();
+        const auto newNotice = [&] {
+            return fake.notices.size() > before && fake.notices.back().summary == "Still Pending";
+        };
+        ASSERT_TRUE(waitUntil(newNotice, 5000)) << fake.notices.size();
         EXPECT_TRUE(invoke(key)) << key;
         EXPECT_EQ(stored().readString("Pending", "1", ""), "Y") << key;
     }

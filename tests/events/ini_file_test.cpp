@@ -43,7 +43,8 @@ TEST(IniFileTest, NumberedValuesAgreeWithLookUpsByNumber)
         "[rows]\n3=c\n 1 = a \n01=zero-led\n+2=plus\n2=b\n3=again\nx=no\n"
         "12345678901=too long\n9=beyond\n[Rows]\n4=second section\n[Empty]\n");
     const auto values = ini.numberedValues("ROWS", 5);
-    const std::vector<std::pair<long long, std::string_view>> expected{{1, "a"}, {2, "b"}, {3, "c"}};
+    const std::vector<std::pair<long long, std::string_view>> expected{
+        {1, "a"}, {2, "b"}, {3, "c"}};
     EXPECT_EQ(values, expected);
     for (long long n = 1; n <= 9; ++n) {
         const auto found = std::find_if(values.begin(), values.end(),

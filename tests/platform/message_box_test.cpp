@@ -46,7 +46,8 @@ TEST(MessageBoxTest, BoxCarriesTheProgramsIconBeforeAnyWindowHasOne)
         shown = box->windowIcon().pixmap(16).toImage();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    EXPECT_EQ(platform.message(MessageIcon::Error, "Error", "Damaged", MessageButtons::Ok), Answer::Ok);
+    EXPECT_EQ(platform.message(MessageIcon::Error, "Error", "Damaged", MessageButtons::Ok),
+              Answer::Ok);
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(8, 8), QColor(Qt::red));
 }
