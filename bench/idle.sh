@@ -4,6 +4,7 @@
 # then with every window closed through its close box (WM_DELETE_WINDOW).
 #   bench/idle.sh [seconds per phase, default 20] [events in Events.dat, default 42]
 # VORUNDIX_OTHER=<path to another vorundix executable> measures that build alongside.
+# VORUNDIX_SOUND=AttentionM.wav gives the programs a start-up sound, with the sound module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SUDO=""

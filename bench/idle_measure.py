@@ -16,6 +16,9 @@ other = os.environ.get("VORUNDIX_OTHER")
 # Start-up only: the idle phases left out
 startup_only = os.environ.get("VORUNDIX_STARTUP_ONLY") == "1"
 runs = int(os.environ.get("VORUNDIX_RUNS", "5"))
+# A built-in sound for the reminders (say AttentionM.wav), played at start-up as a user who
+# chose one hears it; none by default
+sound = os.environ.get("VORUNDIX_SOUND", "")
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 
@@ -30,9 +33,20 @@ def events_file(count):
         sections["Pending"].append(f"{i}=N")
     for name, rows in sections.items():
         lines += [f"[{name}]"] + rows
-    lines += ["[Sound]", "AttentionSound=", "[Interval]", "CheckInterval=3600000",
+    lines += ["[Sound]", f"AttentionSound={sound}", "[Interval]", "CheckInterval=3600000",
               "[Duration]", "PendingDuration=4"]
     return "\r\n".join(lines) + "\r\n"
+
+
+def copy_sound(folder, executable_dir):
+    """The sound module and the sound beside a copied program, as an installed one finds them."""
+    if not sound:
+        return
+    module = os.path.join(executable_dir, "libvorundix-sound.so")
+    if not os.path.exists(module):
+        module = os.path.join(build, "libvorundix-sound.so")
+    shutil.copy(module, folder)
+    shutil.copy(os.path.join(build, sound), folder)
 
 
 def thread_switches(pid):
@@ -163,6 +177,7 @@ def main():
     program = os.path.join(work, "program")
     os.mkdir(program)
     shutil.copy(os.path.join(build, "vorundix"), program)
+    copy_sound(program, build)
     with open(os.path.join(program, "Events.dat"), "w") as f:
         f.write(events_file(event_count))
 
@@ -193,6 +208,7 @@ def main():
             other_program = os.path.join(work, "other")
             os.mkdir(other_program)
             shutil.copy(other, other_program)
+            copy_sound(other_program, os.path.dirname(os.path.abspath(other)))
             shutil.copy(os.path.join(program, "Events.dat"), other_program)
             other_runtime = os.path.join(work, "other-runtime")  # a lock of its own
             os.mkdir(other_runtime, 0o700)

@@ -2,6 +2,7 @@
 
 #include "platform/install_paths.h"
 #include "platform/modules.h"
+#include "platform/deferred_sound.h"
 #include "platform/wave_player.h"
 
 #include <QApplication>
@@ -156,14 +157,17 @@ extern "C" WavePlayer* vorundix_create_wave_player() __attribute__((weak));
 
 namespace {
 
-std::unique_ptr<WavePlayer> createWavePlayer(const QString& executableDir)
+// On the sound output's own thread: the module's loading is most of a first sound's cost.
+PlayerMaker findPlayerMaker(const QString& executableDir)
 {
     using Factory = WavePlayer* (*)();
     Factory create = vorundix_create_wave_player;
     if (!create)
         create = reinterpret_cast<Factory>(resolveModuleFunction(
             executableDir, QString::fromLatin1(kWavePlayerModule), kWavePlayerFactory));
-    return std::unique_ptr<WavePlayer>(create ? create() : nullptr);  // none: no sound
+    if (!create)
+        return {};  // no sound
+    return [create] { return std::unique_ptr<WavePlayer>(create()); };
 }
 
 }  // namespace
@@ -171,14 +175,12 @@ std::unique_ptr<WavePlayer> createWavePlayer(const QString& executableDir)
 void SystemPlatform::playWave(const std::string& name)
 {
     const QString file = resolveSoundFile(QString::fromStdString(name), executableDirectory());
-    if (m_sound)
-        m_sound->stop();
-    if (file.isEmpty())
-        return;
+    if (!m_sound && file.isEmpty())
+        return;  // nothing plays yet
     if (!m_sound)
-        m_sound = createWavePlayer(executableDirectory());
-    if (m_sound)
-        m_sound->play(file);  // a file it cannot decode stays silent
+        m_sound = std::make_unique<DeferredSound>(
+            [dir = executableDirectory()] { return findPlayerMaker(dir); });
+    m_sound->play(file);
 }
 
 bool SystemPlatform::soundFileExists(const std::string& name) const

@@ -3,11 +3,12 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/wave_player.h"
 
 class QIcon;
 
 namespace vorundix {
+
+class DeferredSound;
 
 // The real platform: Qt widgets for dialogs, the sound module for waves, the boot-time clock
 // for ticks.
@@ -47,7 +48,7 @@ public:
     bool hasNotificationArea() const override;
 
 private:
-    std::unique_ptr<WavePlayer> m_sound;
+    std::unique_ptr<DeferredSound> m_sound;  // at the first sound
     std::unique_ptr<QIcon> m_dialogIcon;
 };
 

@@ -1,0 +1,127 @@
+// The sound output found on another thread: the first sound does not wait for it, and what was
+// asked for meanwhile plays once it is there.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "platform/deferred_sound.h"
+#include "tests/support/app_fixture.h"
+
+using namespace vorundix;
+using vorundix::test::waitUntil;
+
+namespace {
+
+struct Played {
+    QStringList files;
+    int stops = 0;
+};
+
+class RecordingPlayer : public WavePlayer {
+public:
+    explicit RecordingPlayer(Played& played) : m_played(played) {}
+    void play(const QString& file) override { m_played.files << file; }
+    void stop() override { ++m_played.stops; }
+
+private:
+    Played& m_played;
+};
+
+// A finder held until the test lets it go, as a slow module load would be.
+class HeldFinder {
+public:
+    std::function<PlayerMaker()> finder(Played& played, bool hasOutput = true)
+    {
+        return [this, &played, hasOutput]() -> PlayerMaker {
+            ++calls;
+            m_released.wait();
+            if (!hasOutput)
+                return {};
+            return [&played] { return std::make_unique<RecordingPlayer>(played); };
+        };
+    }
+    void release() { m_release.set_value(); }
+    std::atomic<int> calls = 0;
+
+private:
+    std::promise<void> m_release;
+    std::shared_future<void> m_released = m_release.get_future().share();
+};
+
+TEST(DeferredSoundTest, TheLatestRequestPlaysOnceTheOutputIsFound)
+{
+    const struct {
+        const char* name;
+        QStringList asked;
+        QStringList played;
+    } cases[] = {
+        {"one sound", {"a.wav"}, {"a.wav"}},
+        {"a second request replaces the first", {"a.wav", "b.wav"}, {"b.wav"}},
+        {"an empty name takes the request back", {"a.wav", ""}, {}},
+    };
+    for (const auto& c : cases) {
+        Played played;
+        HeldFinder held;
+        DeferredSound output(held.finder(played));
+        for (const QString& file : c.asked)
+            output.play(file);  // returns while the finder is still held
+        EXPECT_TRUE(played.files.isEmpty()) << c.name;
+        held.release();
+        waitUntil([&] { return !played.files.isEmpty(); }, c.played.isEmpty() ? 200 : 2000);
+        EXPECT_EQ(played.files, c.played) << c.name;
+        EXPECT_EQ(held.calls, 1) << c.name;  // looked for once, however often asked
+    }
+}
+
+TEST(DeferredSoundTest, OnceFoundEverySoundStopsTheLastAndPlaysAtOnce)
+{
+    Played played;
+    HeldFinder held;
+    held.release();
+    DeferredSound output(held.finder(played));
+    output.play("a.wav");
+    ASSERT_TRUE(waitUntil([&] { return played.files.size() == 1; }));
+    output.play("b.wav");
+    EXPECT_EQ(played.files, (QStringList{"a.wav", "b.wav"}));
+    EXPECT_EQ(played.stops, 1);
+    output.play("");
+    EXPECT_EQ(played.files.size(), 2);
+    EXPECT_EQ(played.stops, 2);
+}
+
+TEST(DeferredSoundTest, WithoutAnOutputTheNextSoundLooksAgain)
+{
+    Played played;
+    HeldFinder held;
+    held.release();
+    DeferredSound output(held.finder(played, false));
+    output.play("a.wav");
+    ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));
+    waitUntil([] { return false; }, 100);  // the answer comes back
+    output.play("b.wav");
+    EXPECT_TRUE(waitUntil([&] { return held.calls == 2; }));
+    EXPECT_TRUE(played.files.isEmpty());
+}
+
+// Ending the run while the module still loads neither waits forever nor plays afterwards.
+TEST(DeferredSoundTest, GoneBeforeTheOutputIsFound)
+{
+    Played played;
+    HeldFinder held;
+    {
+        auto output = std::make_unique<DeferredSound>(held.finder(played));
+        output->play("a.wav");
+        std::thread([&held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            held.release();
+        }).detach();
+    }  // joins the finder
+    waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(played.files.isEmpty());
+}
+
+}  // namespace
