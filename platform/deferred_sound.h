@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -15,12 +16,15 @@ namespace vorundix {
 // Makes the player; empty when there is no sound output.
 using PlayerMaker = std::function<std::unique_ptr<WavePlayer>()>;
 
-// The sound output of a run, found at the first sound on another thread: loading the sound
-// module with its audio libraries takes longer than showing a window, and the window that asks
-// for the sound is not held up by it. What is asked for meanwhile plays once the output is
-// there; only the latest request counts.
+// The sound output of a run, found at the first sound on another thread once the program has
+// painted what it shows: loading the sound module with its audio libraries takes longer than
+// showing a window, and the window that asks for the sound is not held up by it. What is asked
+// for meanwhile plays once the output is there; only the latest request counts.
 class DeferredSound {
 public:
+    // The output is looked for by then also when nothing paints.
+    static constexpr std::chrono::milliseconds kLatestStart{100};
+
     // `find` runs on another thread.
     explicit DeferredSound(std::function<PlayerMaker()> find);
     ~DeferredSound();
@@ -32,6 +36,7 @@ public:
 
 private:
     void startFinding();
+    void startFinder();
     void found(const PlayerMaker& make);
 
     std::function<PlayerMaker()> m_find;

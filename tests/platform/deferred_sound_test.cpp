@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QWidget>
 
 #include <atomic>
 #include <future>
@@ -107,6 +108,30 @@ TEST(DeferredSoundTest, WithoutAnOutputTheNextSoundLooksAgain)
     EXPECT_TRUE(played.files.isEmpty());
 }
 
+// Loading the module slows the thread that paints: the window that asked for the sound is
+// painted first.
+TEST(DeferredSoundTest, TheOutputIsLookedForOnceTheWindowHasPainted)
+{
+    class Window : public QWidget {
+    public:
+        std::atomic<bool> painted = false;
+
+    protected:
+        void paintEvent(QPaintEvent*) override { painted = true; }
+    } window;
+    Played played;
+    std::atomic<bool> paintedFirst = false;
+    DeferredSound output([&]() -> PlayerMaker {
+        paintedFirst = window.painted.load();
+        return {};
+    });
+    window.show();
+    output.play("a.wav");
+    ASSERT_TRUE(waitUntil([&] { return window.painted.load(); }));
+    waitUntil([] { return false; }, 2 * DeferredSound::kLatestStart.count());
+    EXPECT_TRUE(paintedFirst);
+}
+
 // Ending the run while the module still loads neither waits forever nor plays afterwards.
 TEST(DeferredSoundTest, GoneBeforeTheOutputIsFound)
 {
@@ -115,6 +140,7 @@ TEST(DeferredSoundTest, GoneBeforeTheOutputIsFound)
     {
         auto output = std::make_unique<DeferredSound>(held.finder(played));
         output->play("a.wav");
+        ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));  // the module loads
         std::thread([&held] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             held.release();
