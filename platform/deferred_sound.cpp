@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <utility>
+
 namespace vorundix {
 
 namespace {
