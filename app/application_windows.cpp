@@ -24,7 +24,7 @@
 #include "reminders/reminder_scheduler.h"
 #include "ui/app_icon.h"
 #include "ui/ui_support.h"
-#include "widgets/after_next_paint.h"
+#include "platform/after_next_paint.h"
 #include "yearview/planner_window.h"
 
 namespace vorundix {

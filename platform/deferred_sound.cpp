@@ -1,50 +1,11 @@
 #include "platform/deferred_sound.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QObject>
-#include <QTimer>
 
-#include <utility>
+#include "platform/after_next_paint.h"
 
 namespace vorundix {
-
-namespace {
-
-// Runs `then` once the program next paints something, or after `latest`: loading libraries on
-// the other core still slows the thread that paints, and the window that asked for the sound
-// comes first.
-class NextPaintWatch : public QObject {
-public:
-    NextPaintWatch(QObject& parent, std::function<void()> then, std::chrono::milliseconds latest)
-        : QObject(&parent), m_then(std::move(then))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(latest, this, [this] { run(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, this, [this] { run(); });  // once this paint is done
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void run()
-    {
-        if (!m_then)
-            return;
-        QCoreApplication::instance()->removeEventFilter(this);
-        std::exchange(m_then, nullptr)();
-        deleteLater();
-    }
-
-    std::function<void()> m_then;
-};
-
-}  // namespace
 
 DeferredSound::DeferredSound(std::function<PlayerMaker()> find)
     : m_find(std::move(find)), m_receiver(std::make_unique<QObject>())
@@ -72,7 +33,10 @@ void DeferredSound::startFinding()
     if (m_finding)
         return;
     m_finding = true;
-    new NextPaintWatch(*m_receiver, [this] { startFinder(); }, kLatestStart);
+    // Loading libraries on the other core still slows the thread that paints: the window that
+    // asked for the sound comes first.
+    afterNextPaint(*QCoreApplication::instance(), [this] { startFinder(); }, kLatestStart,
+                   m_receiver.get());
 }
 
 void DeferredSound::startFinder()

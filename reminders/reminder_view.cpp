@@ -1,6 +1,6 @@
 #include "reminders/reminder_view.h"
 
-#include "widgets/after_next_paint.h"
+#include "platform/after_next_paint.h"
 #include "widgets/readable_colour.h"
 
 #include <QFontMetrics>

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "widgets/after_next_paint.h"
+#include "platform/after_next_paint.h"
 #include "app/start.h"
 #include "platform/instance_lock.h"
 #include "reminders/pending_window.h"
@@ -132,6 +132,26 @@ TEST(AfterNextPaintTest, NothingRunsOnceTheWindowIsGone)
     window.reset();
     waitUntil([] { return false; }, 150);
     EXPECT_EQ(runs, 0);
+}
+
+// Watching the whole program: any window's paint counts, and the owner's end stops it.
+TEST(AfterNextPaintTest, TheProgramsNextPaintUntilItsOwnerIsGone)
+{
+    QWidget window;
+    int runs = 0;
+    QObject owner;
+    afterNextPaint(*QApplication::instance(), [&runs] { ++runs; }, std::chrono::seconds(10),
+                   &owner);
+    window.show();
+    EXPECT_TRUE(waitUntil([&runs] { return runs > 0; }, 5000));
+
+    auto gone = std::make_unique<QObject>();
+    afterNextPaint(*QApplication::instance(), [&runs] { ++runs; }, std::chrono::milliseconds(20),
+                   gone.get());
+    gone.reset();
+    window.update();
+    waitUntil([] { return false; }, 150);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(StartupTest, OnlyTheAlertWindowIsVisibleAfterStart)

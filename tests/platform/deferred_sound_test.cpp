@@ -119,7 +119,6 @@ TEST(DeferredSoundTest, TheOutputIsLookedForOnceTheWindowHasPainted)
     protected:
         void paintEvent(QPaintEvent*) override { painted = true; }
     } window;
-    Played played;
     std::atomic<bool> paintedFirst = false;
     DeferredSound output([&]() -> PlayerMaker {
         paintedFirst = window.painted.load();

@@ -1,8 +1,11 @@
-#include "widgets/after_next_paint.h"
+#include "platform/after_next_paint.h"
 
 #include <QEvent>
+#include <QObject>
+#include <QPointer>
 #include <QTimer>
-#include <QWidget>
+
+#include <utility>
 
 namespace vorundix {
 
@@ -10,10 +13,11 @@ namespace {
 
 class NextPaintWatch : public QObject {
 public:
-    NextPaintWatch(QWidget& widget, std::function<void()> then, std::chrono::milliseconds latest)
-        : QObject(&widget), m_then(std::move(then))
+    NextPaintWatch(QObject& watched, QObject& owner, std::function<void()> then,
+                   std::chrono::milliseconds latest)
+        : QObject(&owner), m_watched(&watched), m_then(std::move(then))
     {
-        widget.installEventFilter(this);
+        watched.installEventFilter(this);
         QTimer::singleShot(latest, this, [this] { run(); });
     }
 
@@ -30,20 +34,23 @@ private:
     {
         if (!m_then)
             return;
-        parent()->removeEventFilter(this);
+        if (m_watched)
+            m_watched->removeEventFilter(this);
         const std::function<void()> then = std::exchange(m_then, nullptr);
         deleteLater();
         then();
     }
 
+    QPointer<QObject> m_watched;
     std::function<void()> m_then;
 };
 
 }  // namespace
 
-void afterNextPaint(QWidget& widget, std::function<void()> then, std::chrono::milliseconds latest)
+void afterNextPaint(QObject& watched, std::function<void()> then, std::chrono::milliseconds latest,
+                    QObject* owner)
 {
-    new NextPaintWatch(widget, std::move(then), latest);
+    new NextPaintWatch(watched, owner ? *owner : watched, std::move(then), latest);
 }
 
 }  // namespace vorundix
