@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -23,16 +21,17 @@ constexpr int kRounds = 50;  // a sanitized save is many times slower
 constexpr int kRounds = 200;
 #endif
 
-// True while the process has a file of `dir` open: a save reading the old file or writing the
-// new one (written unnamed, as "#<inode> (deleted)", until it replaces the old one).
-bool hasOpenIn(qint64 pid, const QString& dir)
+// The hammer says "saving" as each save begins and the save's length in microseconds as it
+// ends: the length of its first save, or -1 when it gives none.
+qint64 firstSaveMicros(QProcess& hammer)
 {
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(dir + QLatin1Char('/')))
-            return true;
+    for (;;) {
+        if (!hammer.canReadLine() && !hammer.waitForReadyRead(30000))
+            return -1;
+        const QByteArray line = hammer.readLine().trimmed();
+        if (line != "saving")
+            return line.toLongLong();
     }
-    return false;
 }
 
 // A whole file of one generation: every event present and all from the same save.
@@ -62,24 +61,25 @@ TEST(KillDuringSaveTest, EventsFileIsAlwaysOldOrNewNeverPartial)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Events.dat");
-    int killedWithFileOpen = 0;
+    int killedInsideSave = 0;
     for (int round = 0; round < kRounds; ++round) {
         QProcess hammer;
         hammer.start(QStringLiteral(VORUNDIX_SAVE_HAMMER), {path, QString::number(kEvents)});
         ASSERT_TRUE(hammer.waitForStarted());
         const qint64 pid = hammer.processId();
         // The first save's report gives its length; the kill falls anywhere in the next two.
-        ASSERT_TRUE(hammer.waitForReadyRead(30000)) << hammer.readAllStandardError().toStdString();
-        const qint64 saveMicros = std::max<qint64>(hammer.readLine().trimmed().toLongLong(), 100);
+        const qint64 firstSave = firstSaveMicros(hammer);
+        ASSERT_GE(firstSave, 0) << hammer.readAllStandardError().toStdString();
+        const qint64 saveMicros = std::max<qint64>(firstSave, 100);
         QThread::usleep(ulong(QRandomGenerator::global()->bounded(2 * saveMicros)));
-        if (hasOpenIn(pid, dir.path()))
-            ++killedWithFileOpen;
         ::kill(pid_t(pid), SIGKILL);
         hammer.waitForFinished();
+        if (hammer.readAllStandardOutput().trimmed().endsWith("saving"))
+            ++killedInsideSave;  // begun and not ended
         std::string why;
         ASSERT_TRUE(isWhole(path, why)) << "round " << round << ": " << why;
     }
-    EXPECT_GT(killedWithFileOpen, kRounds / 4);  // many kills provably landed inside a save
+    EXPECT_GT(killedInsideSave, kRounds / 4);  // many kills provably landed inside a save
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Saves Events.dat again and again, each time with a new generation of every description, until
-// it is killed; after each save it prints how long the save took, in microseconds. The kill
-// test reads what it left behind.
+// it is killed; it prints "saving" as each save begins and how long the save took, in
+// microseconds, as it ends. The kill test reads what it left behind.
 #include <QCoreApplication>
 
 #include <chrono>
@@ -26,6 +26,8 @@ int main(int argc, char* argv[])
             rows.push_back({"25-12-xx : Yearly", "3",
                             "generation " + std::to_string(generation) + " " + padding, "N"});
         list.reset(std::move(rows));
+        std::printf("saving\n");
+        std::fflush(stdout);
         const auto start = std::chrono::steady_clock::now();
         file.SaveEventsFile();
         const auto took = std::chrono::steady_clock::now() - start;
