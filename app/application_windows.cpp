@@ -60,16 +60,16 @@ bool modalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
 ApplicationWindows::ApplicationWindows(AppContext& ctx) : m_ctx(ctx)
 {
     ctx.windows = this;
-    m_helpBridge = std::make_unique<THelpBridge>(ctx);
+    m_helpBridge = std::make_unique<HelpBridge>(ctx);
     m_scheduler = std::make_unique<ReminderScheduler>(ctx.platform, ctx.events, ctx.settings,
                                                       ctx.eventsFile);
-    m_form1 = std::make_unique<TForm1>(ctx);
+    m_form1 = std::make_unique<EventsManagerWindow>(ctx);
     loadEvents();
-    m_alert = std::make_unique<TfrmAlert>(ctx, *m_scheduler);
+    m_alert = std::make_unique<AlertWindow>(ctx, *m_scheduler);
     m_desktopNotifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
     m_notifications = std::make_unique<ReminderNotifications>(
         ctx, *m_desktopNotifications, *m_scheduler,
-        [this]() -> TfrmPendingEvent& { return pendingEvent(); }, *m_alert);
+        [this]() -> PendingWindow& { return pendingEvent(); }, *m_alert);
     connectScheduler();
     startReminders();
     afterNextPaint(*m_alert, [this] { completeStart(); }, kLatestCompletion);
@@ -87,16 +87,16 @@ void ApplicationWindows::completeStart()
     m_notifications->remindersShown(m_alert->reminderItems());
 }
 
-TForm1& ApplicationWindows::form1() const
+EventsManagerWindow& ApplicationWindows::form1() const
 {
     m_form1->buildContent();
     return *m_form1;
 }
 
-TfrmPendingEvent& ApplicationWindows::pendingEvent() const
+PendingWindow& ApplicationWindows::pendingEvent() const
 {
     if (!m_pendingEvent)
-        m_pendingEvent = std::make_unique<TfrmPendingEvent>(m_ctx, *m_scheduler);
+        m_pendingEvent = std::make_unique<PendingWindow>(m_ctx, *m_scheduler);
     return *m_pendingEvent;
 }
 
@@ -108,9 +108,9 @@ Window& ApplicationWindows::withContent(const std::unique_ptr<Window>& window) c
     return *window;
 }
 
-TfrmCalendar& ApplicationWindows::calendar() const { return withContent(m_calendar); }
+CalendarWindow& ApplicationWindows::calendar() const { return withContent(m_calendar); }
 
-TfrmAbout& ApplicationWindows::about() const { return withContent(m_about); }
+AboutWindow& ApplicationWindows::about() const { return withContent(m_about); }
 
 TrayIcon& ApplicationWindows::tray() const
 {
@@ -123,11 +123,11 @@ void ApplicationWindows::createHiddenWindows() const
 {
     if (m_about)
         return;
-    m_eventEdit = std::make_unique<TfrmEventEdit>(m_ctx, m_form1.get());
-    m_calendar = std::make_unique<TfrmCalendar>(m_ctx);
-    m_planner = std::make_unique<TfrmPlanner>(m_ctx);
-    m_config = std::make_unique<TfrmConfig>(m_ctx);
-    m_about = std::make_unique<TfrmAbout>(m_ctx);
+    m_eventEdit = std::make_unique<EventEditDialog>(m_ctx, m_form1.get());
+    m_calendar = std::make_unique<CalendarWindow>(m_ctx);
+    m_planner = std::make_unique<YearOverviewWindow>(m_ctx);
+    m_config = std::make_unique<OptionsDialog>(m_ctx);
+    m_about = std::make_unique<AboutWindow>(m_ctx);
 }
 
 // Windows go in reverse order of creation, the tray icon with the Events Manager last.
@@ -155,7 +155,7 @@ ApplicationWindows::~ApplicationWindows()
 // program can be reached and ended.
 void ApplicationWindows::loadEvents()
 {
-    guarded(m_ctx.platform, [this] { m_ctx.eventsFile.LoadEventsFile(); });
+    guarded(m_ctx.platform, [this] { m_ctx.eventsFile.load(); });
     m_ctx.helpFile = helpFilePath(m_ctx.platform.executableDirectory());
 }
 
@@ -260,12 +260,12 @@ bool ApplicationWindows::isWindowVisible(WindowKind kind) const
 
 void ApplicationWindows::showHelp(HelpTopic topic, int context)
 {
-    m_helpBridge->ApplicationHelp(helpCommand(topic), context);
+    m_helpBridge->handleRequest(helpCommand(topic), context);
 }
 
 void ApplicationWindows::editDescription(int row) { eventEdit().editDescription(row); }
 
-void ApplicationWindows::stopAndExit() { StopAndExit(m_ctx); }
+void ApplicationWindows::stopAndExit() { confirmStopAndExit(m_ctx); }
 
 void ApplicationWindows::exportCalendar() { exportCalendarFile(m_ctx); }
 

@@ -8,15 +8,15 @@
 namespace vorundix {
 
 class ReminderScheduler;
-class TForm1;
-class TfrmEventEdit;
-class TfrmPendingEvent;
-class TfrmAlert;
-class TfrmConfig;
-class TfrmPlanner;
-class TfrmCalendar;
-class TfrmAbout;
-class THelpBridge;
+class EventsManagerWindow;
+class EventEditDialog;
+class PendingWindow;
+class AlertWindow;
+class OptionsDialog;
+class YearOverviewWindow;
+class CalendarWindow;
+class AboutWindow;
+class HelpBridge;
 class TrayIcon;
 class DesktopNotifications;
 class ReminderNotifications;
@@ -47,15 +47,15 @@ public:
     void acceptCommands(const QString& lockFolder);
 
     ReminderScheduler& scheduler() const { return *m_scheduler; }
-    TForm1& form1() const;
-    TfrmPendingEvent& pendingEvent() const;
-    TfrmAlert& alert() const { return *m_alert; }
-    TfrmEventEdit& eventEdit() const { createHiddenWindows(); return *m_eventEdit; }
-    TfrmConfig& config() const { createHiddenWindows(); return *m_config; }
-    TfrmPlanner& planner() const { createHiddenWindows(); return *m_planner; }
-    TfrmCalendar& calendar() const;
-    TfrmAbout& about() const;
-    THelpBridge& helpBridge() const { return *m_helpBridge; }
+    EventsManagerWindow& form1() const;
+    PendingWindow& pendingEvent() const;
+    AlertWindow& alert() const { return *m_alert; }
+    EventEditDialog& eventEdit() const { createHiddenWindows(); return *m_eventEdit; }
+    OptionsDialog& config() const { createHiddenWindows(); return *m_config; }
+    YearOverviewWindow& planner() const { createHiddenWindows(); return *m_planner; }
+    CalendarWindow& calendar() const;
+    AboutWindow& about() const;
+    HelpBridge& helpBridge() const { return *m_helpBridge; }
     TrayIcon& tray() const;
 
 private:
@@ -77,17 +77,17 @@ private:
 
     AppContext& m_ctx;
     // Installed before the first window and removed after the last.
-    std::unique_ptr<THelpBridge> m_helpBridge;
+    std::unique_ptr<HelpBridge> m_helpBridge;
     std::unique_ptr<ReminderScheduler> m_scheduler;
     mutable std::unique_ptr<TrayIcon> m_tray;
-    std::unique_ptr<TForm1> m_form1;
-    mutable std::unique_ptr<TfrmPendingEvent> m_pendingEvent;
-    std::unique_ptr<TfrmAlert> m_alert;
-    mutable std::unique_ptr<TfrmEventEdit> m_eventEdit;
-    mutable std::unique_ptr<TfrmCalendar> m_calendar;
-    mutable std::unique_ptr<TfrmPlanner> m_planner;
-    mutable std::unique_ptr<TfrmConfig> m_config;
-    mutable std::unique_ptr<TfrmAbout> m_about;
+    std::unique_ptr<EventsManagerWindow> m_form1;
+    mutable std::unique_ptr<PendingWindow> m_pendingEvent;
+    std::unique_ptr<AlertWindow> m_alert;
+    mutable std::unique_ptr<EventEditDialog> m_eventEdit;
+    mutable std::unique_ptr<CalendarWindow> m_calendar;
+    mutable std::unique_ptr<YearOverviewWindow> m_planner;
+    mutable std::unique_ptr<OptionsDialog> m_config;
+    mutable std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<DesktopNotifications> m_desktopNotifications;
     std::unique_ptr<ReminderNotifications> m_notifications;
     std::unique_ptr<EventsFileWatch> m_fileWatch;

@@ -71,7 +71,7 @@ CommandOutcome withEvents(const CommandPlace& place,
     Settings settings;
     EventsFile file(place.eventsPath, list, settings);
     try {
-        file.LoadEventsFile();
+        file.load();
         return use(list, file);
     } catch (const std::exception& e) {
         return failure(e.what());

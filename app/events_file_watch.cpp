@@ -23,7 +23,7 @@ std::set<RowKey> pendingRows(const EventList& list)
     std::set<RowKey> keys;
     for (int r = 0; r < list.scanCount(); ++r) {
         if (list.row(r).isPending())
-            keys.insert({list.row(r).DateText, list.row(r).Description});
+            keys.insert({list.row(r).dateText, list.row(r).description});
     }
     return keys;
 }
@@ -80,13 +80,12 @@ bool EventsFileWatch::catchUp()
 void EventsFileWatch::reload()
 {
     const std::set<RowKey> pending = pendingRows(m_ctx.events);
-    m_ctx.eventsFile.LoadEventsFile();
+    m_ctx.eventsFile.load();
     for (int r = 0; r < m_ctx.events.scanCount(); ++r) {
         const EventRow& row = m_ctx.events.row(r);
-        if (!row.isPending() && pending.count({row.DateText, row.Description}))
-            m_ctx.events.SetPendingFlag(r, kPending);
+        if (!row.isPending() && pending.count({row.dateText, row.description}))
+            m_ctx.events.setPendingFlag(r, kPending);
     }
-    emit reloaded();
 }
 
 }  // namespace vorundix

@@ -23,9 +23,6 @@ public:
     // false when that has to wait for an open dialog.
     bool catchUp();
 
-signals:
-    void reloaded();
-
 private:
     void watch();
     void check();

@@ -24,8 +24,8 @@ bool isHeading(const ReminderItem& item)
 
 ReminderNotifications::ReminderNotifications(AppContext& ctx, DesktopNotifications& notifications,
                                              ReminderScheduler& scheduler,
-                                             std::function<TfrmPendingEvent&()> pending,
-                                             TfrmAlert& alert)
+                                             std::function<PendingWindow&()> pending,
+                                             AlertWindow& alert)
     : m_ctx(ctx), m_notifications(notifications), m_pending(std::move(pending)), m_alert(alert)
 {
     // before the window shows the event, so that it is known whether it was up already
@@ -43,7 +43,7 @@ ReminderNotifications::ReminderNotifications(AppContext& ctx, DesktopNotificatio
 
 void ReminderNotifications::remindersShown(const std::vector<ReminderItem>& items)
 {
-    if (!m_ctx.settings.ShowNotifications)
+    if (!m_ctx.settings.showNotifications)
         return;
     int count = 0;
     QStringList headings;
@@ -65,7 +65,7 @@ void ReminderNotifications::remindersShown(const std::vector<ReminderItem>& item
 
 void ReminderNotifications::pendingDue(const QStringList& lines, bool windowWasUp)
 {
-    if (!m_ctx.settings.ShowNotifications || (windowWasUp && lines == m_shownLines))
+    if (!m_ctx.settings.showNotifications || (windowWasUp && lines == m_shownLines))
         return;  // the window refilled with the same event: nothing new to say
     m_shownLines = lines;
     m_aboutPending = true;
@@ -83,13 +83,13 @@ void ReminderNotifications::actionInvoked(const QString& key)
             m_alert.showWindow();
         return;
     }
-    TfrmPendingEvent& pending = m_pending();
+    PendingWindow& pending = m_pending();
     if (key == QLatin1String("discard"))
-        pending.btnDiscardClick();
+        pending.discard();
     else if (key == QLatin1String("later"))
-        pending.btnRemindLaterClick();
+        pending.remindLater();
     else if (key == QLatin1String("snooze"))
-        pending.snoozeClick(kSnoozeMinutes);
+        pending.snooze(kSnoozeMinutes);
     else if (key == QLatin1String("default") && pending.isVisible()) {
         pending.raise();
         pending.activateWindow();

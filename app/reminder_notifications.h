@@ -13,8 +13,8 @@ namespace vorundix {
 struct AppContext;
 class DesktopNotifications;
 class ReminderScheduler;
-class TfrmAlert;
-class TfrmPendingEvent;
+class AlertWindow;
+class PendingWindow;
 
 // The reminders as desktop notifications too: the day's reminders at start-up, and every
 // still-pending event with the window's own answers as actions. Off with the Options switch.
@@ -22,8 +22,8 @@ class ReminderNotifications : public QObject {
     Q_OBJECT
 public:
     ReminderNotifications(AppContext& ctx, DesktopNotifications& notifications,
-                          ReminderScheduler& scheduler, std::function<TfrmPendingEvent&()> pending,
-                          TfrmAlert& alert);
+                          ReminderScheduler& scheduler, std::function<PendingWindow&()> pending,
+                          AlertWindow& alert);
 
     // The day's reminders, when the alert window lists some.
     void remindersShown(const std::vector<ReminderItem>& items);
@@ -34,8 +34,8 @@ private:
 
     AppContext& m_ctx;
     DesktopNotifications& m_notifications;
-    std::function<TfrmPendingEvent&()> m_pending;  // the window, made when first asked for
-    TfrmAlert& m_alert;
+    std::function<PendingWindow&()> m_pending;  // the window, made when first asked for
+    AlertWindow& m_alert;
     QStringList m_shownLines;  // of the still-pending notification
     bool m_aboutPending = false;
 };

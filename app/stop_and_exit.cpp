@@ -5,7 +5,7 @@
 
 namespace vorundix {
 
-void StopAndExit(AppContext& ctx)
+void confirmStopAndExit(AppContext& ctx)
 {
     const Answer answer = ctx.platform.message(
         MessageIcon::Question, QStringLiteral("Confirm"),
@@ -16,7 +16,7 @@ void StopAndExit(AppContext& ctx)
         return;
     // A file that cannot be written must not keep the program from ending: the error is
     // shown, then the user decides.
-    const bool saved = guarded(ctx.platform, [&ctx] { ctx.eventsFile.SaveEventsFile(); });
+    const bool saved = guarded(ctx.platform, [&ctx] { ctx.eventsFile.save(); });
     if (!saved && ctx.platform.message(MessageIcon::Warning, QStringLiteral("Confirm"),
                                        QStringLiteral("The events could not be saved.\rExit "
                                                       "Vorundix without saving ?"),

@@ -5,6 +5,6 @@ namespace vorundix {
 struct AppContext;
 
 // "Stop and Exit": after the user confirms, the events are written once more and the run ends.
-void StopAndExit(AppContext& ctx);
+void confirmStopAndExit(AppContext& ctx);
 
 }  // namespace vorundix

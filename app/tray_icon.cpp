@@ -14,37 +14,37 @@ namespace vorundix {
 TrayIcon::TrayIcon(AppContext& ctx, ReminderScheduler& scheduler)
     : m_ctx(ctx), m_scheduler(scheduler)
 {
-    PopupMenu2 = new QMenu;
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    m_trayMenu = new QMenu;
+    m_trayMenu->setObjectName(QStringLiteral("PopupMenu2"));
     const auto item = [this](const char* name, const char* caption, auto handler) {
-        QAction* action = PopupMenu2->addAction(QString::fromLatin1(caption));
+        QAction* action = m_trayMenu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, guardedSlot(m_ctx, handler));
     };
     item("FormShow", "Show Alert Window", [this] { m_ctx.windows->showWindow(WindowKind::Alert); });
     item("FormHide", "Hide Alert Window", [this] { m_ctx.windows->hideWindow(WindowKind::Alert); });
-    m_pendingMenu = PopupMenu2->addMenu(QStringLiteral("Pending Reminders"));
+    m_pendingMenu = m_trayMenu->addMenu(QStringLiteral("Pending Reminders"));
     m_pendingMenu->setObjectName(QStringLiteral("PendingReminders"));
     m_pendingMenu->menuAction()->setObjectName(QStringLiteral("PendingReminders1"));
     // filled as the menu opens: nothing is scanned at start-up or while nobody looks
-    connect(PopupMenu2, &QMenu::aboutToShow, this, [this] { fillPendingMenu(); });
-    PopupMenu2->addSeparator();
+    connect(m_trayMenu, &QMenu::aboutToShow, this, [this] { fillPendingMenu(); });
+    m_trayMenu->addSeparator();
     item("StopAndExit", "Stop and Exit Vorundix", [this] { m_ctx.windows->stopAndExit(); });
 
-    trayIcon = new QSystemTrayIcon(applicationIcon(), this);
-    trayIcon->setObjectName(QStringLiteral("TrayIconData"));
-    trayIcon->setToolTip(QString::fromLatin1(kApplicationTitle) +
+    m_icon = new QSystemTrayIcon(applicationIcon(), this);
+    m_icon->setObjectName(QStringLiteral("TrayIconData"));
+    m_icon->setToolTip(QString::fromLatin1(kApplicationTitle) +
                          QStringLiteral(": Click to Open - Right Click for Menu"));
-    trayIcon->setContextMenu(PopupMenu2);
-    connect(trayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) { WMTrayIcon(int(reason)); });
-    trayIcon->show();
+    m_icon->setContextMenu(m_trayMenu);
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { onActivated(int(reason)); });
+    m_icon->show();
 }
 
 TrayIcon::~TrayIcon()
 {
-    trayIcon->hide();  // no icon is left behind in the notification area
-    delete PopupMenu2;
+    m_icon->hide();  // no icon is left behind in the notification area
+    delete m_trayMenu;
 }
 
 // Every pending row in list order; choosing one shows it in the still-pending window.
@@ -80,7 +80,7 @@ void TrayIcon::discardAllPending()
 }
 
 // A primary press shows the alert window; the secondary one opens the menu (Qt does that).
-void TrayIcon::WMTrayIcon(int reason)
+void TrayIcon::onActivated(int reason)
 {
     if (reason == QSystemTrayIcon::Trigger)
         guarded(m_ctx.platform, [this] { m_ctx.windows->showWindow(WindowKind::Alert); });

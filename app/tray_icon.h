@@ -10,7 +10,7 @@ namespace vorundix {
 struct AppContext;
 class ReminderScheduler;
 
-// The icon in the notification area and its menu `PopupMenu2`, with every pending event within
+// The icon in the notification area and its menu `m_trayMenu`, with every pending event within
 // reach; removed when the run ends.
 class TrayIcon : public QObject {
     Q_OBJECT
@@ -18,19 +18,19 @@ public:
     TrayIcon(AppContext& ctx, ReminderScheduler& scheduler);
     ~TrayIcon() override;
 
-    QSystemTrayIcon& icon() const { return *trayIcon; }
-    QMenu& menu() const { return *PopupMenu2; }
+    QSystemTrayIcon& icon() const { return *m_icon; }
+    QMenu& menu() const { return *m_trayMenu; }
 
 private:
-    void WMTrayIcon(int reason);
+    void onActivated(int reason);
     void fillPendingMenu();
     void discardAllPending();
 
     AppContext& m_ctx;
     ReminderScheduler& m_scheduler;
     QMenu* m_pendingMenu = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QSystemTrayIcon* trayIcon = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QSystemTrayIcon* m_icon = nullptr;
 };
 
 }  // namespace vorundix

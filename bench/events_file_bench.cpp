@@ -28,7 +28,7 @@ void timeOnFile(benchmark::State& state, Operation operation)
     Settings settings{3600000, "AttentionM.wav", 4};
     fillList(list, int(state.range(0)));
     EventsFile file(dir.filePath("Events.dat"), list, settings);
-    file.SaveEventsFile();
+    file.save();
     for (auto _ : state)
         operation(file);
     state.SetComplexityN(state.range(0));
@@ -36,12 +36,12 @@ void timeOnFile(benchmark::State& state, Operation operation)
 
 void BM_SaveEventsFile(benchmark::State& state)
 {
-    timeOnFile(state, [](EventsFile& file) { file.SaveEventsFile(); });
+    timeOnFile(state, [](EventsFile& file) { file.save(); });
 }
 
 void BM_LoadEventsFile(benchmark::State& state)
 {
-    timeOnFile(state, [](EventsFile& file) { file.LoadEventsFile(); });
+    timeOnFile(state, [](EventsFile& file) { file.load(); });
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void BuildRemindersIntoTheView(benchmark::State& state)
     view.resize(520, 300);
     view.show();
     for (auto _ : state) {
-        BuildReminders(list, QDate(2026, 3, 10), false, view);
+        buildReminders(list, QDate(2026, 3, 10), false, view);
         view.repaint();  // what the user waits for: the view painted with its reminders
         QApplication::processEvents();
     }
@@ -43,7 +43,7 @@ void BuildRemindersIntoAList(benchmark::State& state)
     fillDueEvents(list, int(state.range(0)));
     ReminderList items;
     for (auto _ : state)
-        BuildReminders(list, QDate(2026, 3, 10), false, items);
+        buildReminders(list, QDate(2026, 3, 10), false, items);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

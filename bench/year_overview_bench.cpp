@@ -39,10 +39,10 @@ void ShowYearOverview(benchmark::State& state)
     platform.setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
     AppContext ctx(platform, dir.path());
     writeEventsFile(ctx.eventsFile.path(), int(state.range(0)));
-    TfrmPlanner planner(ctx);
+    YearOverviewWindow planner(ctx);
     for (auto _ : state) {
         planner.show();  // clears the coming days, marks the year
-        benchmark::DoNotOptimize(planner.findChild<TYearGrid*>("PIM")->grab());  // painted once
+        benchmark::DoNotOptimize(planner.findChild<YearGrid*>("PIM")->grab());  // painted once
         state.PauseTiming();
         planner.hide();
         state.ResumeTiming();

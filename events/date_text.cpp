@@ -33,7 +33,7 @@ int weekdayOf(std::string_view prefix)
 
 }  // namespace
 
-DateTextParts ClassifyDateText(const std::string& dateText)
+DateTextParts classifyDateText(const std::string& dateText)
 {
     DateTextParts parts;
     if (const int weekday = weekdayOf(part(dateText, 0, 2))) {

@@ -21,7 +21,7 @@ struct DateTextParts {
     std::string yearText;     // characters 7-10, "xx :" for Monthly and Yearly
 };
 
-DateTextParts ClassifyDateText(const std::string& dateText);
+DateTextParts classifyDateText(const std::string& dateText);
 
 // The separator rows are written with: the locale's, or "/" where that is not one byte, since
 // rows are read by byte position.

@@ -6,12 +6,12 @@ namespace {
 std::string EventRow::*member(EventColumn column)
 {
     switch (column) {
-    case EventColumn::DateText: return &EventRow::DateText;
-    case EventColumn::NoticeDays: return &EventRow::NoticeDays;
-    case EventColumn::Description: return &EventRow::Description;
+    case EventColumn::DateText: return &EventRow::dateText;
+    case EventColumn::NoticeDays: return &EventRow::noticeDays;
+    case EventColumn::Description: return &EventRow::description;
     case EventColumn::PendingFlag: break;
     }
-    return &EventRow::PendingFlag;
+    return &EventRow::pendingFlag;
 }
 }  // namespace
 
@@ -36,7 +36,7 @@ void EventList::reset(std::vector<EventRow> rows)
     emit wasReset();
 }
 
-int EventList::AppendEvent(const std::string& dateText, const std::string& noticeText,
+int EventList::appendEvent(const std::string& dateText, const std::string& noticeText,
                            const std::string& description)
 {
     const int last = rowCount() - 1;
@@ -48,18 +48,18 @@ int EventList::AppendEvent(const std::string& dateText, const std::string& notic
     return last + 1;
 }
 
-void EventList::ClearEventRow(int row)
+void EventList::clearRow(int row)
 {
     m_rows.at(size_t(row)) = EventRow{};
     emit rowChanged(row);
 }
 
-void EventList::SetDescription(int row, const std::string& description)
+void EventList::setDescription(int row, const std::string& description)
 {
     setCell(EventColumn::Description, row, description);
 }
 
-void EventList::SetPendingFlag(int row, const std::string& flag)
+void EventList::setPendingFlag(int row, const std::string& flag)
 {
     setCell(EventColumn::PendingFlag, row, flag);
 }

@@ -28,11 +28,11 @@ public:
     // Replaces everything with the given rows followed by the trailing blank row.
     void reset(std::vector<EventRow> rows);
     // Fills the trailing blank row and adds a new one after it; returns the new blank row.
-    int AppendEvent(const std::string& dateText, const std::string& noticeText,
+    int appendEvent(const std::string& dateText, const std::string& noticeText,
                     const std::string& description);
-    void ClearEventRow(int row);
-    void SetDescription(int row, const std::string& description);
-    void SetPendingFlag(int row, const std::string& flag);
+    void clearRow(int row);
+    void setDescription(int row, const std::string& description);
+    void setPendingFlag(int row, const std::string& flag);
 
 signals:
     void aboutToReset();

@@ -10,16 +10,16 @@ inline constexpr char kNotPending[] = "N";
 
 // One event as the user stored it: four texts, parsed only where they are used.
 struct EventRow {
-    std::string DateText;
-    std::string NoticeDays;
-    std::string Description;
-    std::string PendingFlag;
+    std::string dateText;
+    std::string noticeDays;
+    std::string description;
+    std::string pendingFlag;
 
-    bool isPending() const { return PendingFlag == kPending; }
+    bool isPending() const { return pendingFlag == kPending; }
     bool isBlank() const
     {
-        return DateText.empty() && NoticeDays.empty() && Description.empty() &&
-               PendingFlag.empty();
+        return dateText.empty() && noticeDays.empty() && description.empty() &&
+               pendingFlag.empty();
     }
     bool operator==(const EventRow&) const = default;
 };

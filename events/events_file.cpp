@@ -77,7 +77,7 @@ bool EventsFile::changedOnDisk() const
     return !now.isEmpty() && now != m_stamp;
 }
 
-void EventsFile::LoadEventsFile()
+void EventsFile::load()
 {
     // A first run starts as a converted file does, so the first save stores sane settings;
     // so does a file that fails to load, wherever it stopped before its settings.
@@ -92,13 +92,13 @@ void EventsFile::LoadEventsFile()
             return;
         }
         readRows(ini, ini.readInteger(section::kCheck, "Check", 1), kNotPending);
-        m_settings.AttentionSound = ini.readString(section::kSound, "AttentionSound", "");
-        m_settings.CheckInterval = readUnsignedSetting(ini, section::kInterval, "CheckInterval",
+        m_settings.attentionSound = ini.readString(section::kSound, "AttentionSound", "");
+        m_settings.checkInterval = readUnsignedSetting(ini, section::kInterval, "CheckInterval",
                                                        Settings::kDefaultCheckInterval);
-        m_settings.PendingDuration = readUnsignedSetting(ini, section::kDuration, "PendingDuration",
+        m_settings.pendingDuration = readUnsignedSetting(ini, section::kDuration, "PendingDuration",
                                                          Settings::kDefaultPendingDuration);
-        m_settings.ShowMissed = readSwitch(ini, section::kMissed);
-        m_settings.ShowNotifications = readSwitch(ini, section::kNotifications);
+        m_settings.showMissed = readSwitch(ini, section::kMissed);
+        m_settings.showNotifications = readSwitch(ini, section::kNotifications);
     } catch (...) {
         m_loadFailed = true;
         releaseFreedMemory();  // what a failed load read goes back to the system
@@ -181,12 +181,6 @@ void EventsFile::readRows(const IniFile& ini, long long count, const char* pendi
                             pendingDefault));
 }
 
-void EventsFile::ConvertOldEventsFile()
-{
-    if (QFileInfo::exists(m_path))
-        convertFrom(IniFile::load(m_path));
-}
-
 void EventsFile::convertFrom(const IniFile& ini)
 {
     const std::vector<std::string> checkKeys = ini.keys(section::kCheck);
@@ -195,10 +189,10 @@ void EventsFile::convertFrom(const IniFile& ini)
     const long long count = (long long)parseIntegerText(checkKeys.front()) - 1;
     readRows(ini, count, kPending);
     m_settings = Settings::defaults();
-    SaveEventsFile();  // writes the version too
+    save();  // writes the version too
 }
 
-void EventsFile::SaveEventsFile()
+void EventsFile::save()
 {
     IniFile ini = IniFile::load(m_path);
     for (const char* name : {section::kDates, section::kNotice, section::kEvents,
@@ -207,21 +201,21 @@ void EventsFile::SaveEventsFile()
     int written = 0;
     for (int r = 0; r < m_list.rowCount(); ++r) {
         const EventRow& row = m_list.row(r);
-        if (row.DateText.empty() || row.DateText == "//")
+        if (row.dateText.empty() || row.dateText == "//")
             continue;
-        if (row.PendingFlag.empty())
-            m_list.SetPendingFlag(r, kNotPending);
+        if (row.pendingFlag.empty())
+            m_list.setPendingFlag(r, kNotPending);
         const std::string key = std::to_string(++written);
-        ini.writeString(section::kDates, key, row.DateText);
-        ini.writeString(section::kNotice, key, row.NoticeDays);
-        ini.writeString(section::kEvents, key, row.Description);
-        ini.writeString(section::kPending, key, row.PendingFlag);
+        ini.writeString(section::kDates, key, row.dateText);
+        ini.writeString(section::kNotice, key, row.noticeDays);
+        ini.writeString(section::kEvents, key, row.description);
+        ini.writeString(section::kPending, key, row.pendingFlag);
     }
-    ini.writeString(section::kSound, "AttentionSound", m_settings.AttentionSound);
-    ini.writeString(section::kInterval, "CheckInterval", std::to_string(m_settings.CheckInterval));
-    ini.writeString(section::kDuration, "PendingDuration", std::to_string(m_settings.PendingDuration));
-    writeSwitch(ini, section::kMissed, m_settings.ShowMissed);
-    writeSwitch(ini, section::kNotifications, m_settings.ShowNotifications);
+    ini.writeString(section::kSound, "AttentionSound", m_settings.attentionSound);
+    ini.writeString(section::kInterval, "CheckInterval", std::to_string(m_settings.checkInterval));
+    ini.writeString(section::kDuration, "PendingDuration", std::to_string(m_settings.pendingDuration));
+    writeSwitch(ini, section::kMissed, m_settings.showMissed);
+    writeSwitch(ini, section::kNotifications, m_settings.showNotifications);
     ini.writeString(section::kVersion, "Version", kFormatVersion);
     ini.writeString(section::kCheck, "Check", std::to_string(written));
 

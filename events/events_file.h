@@ -45,11 +45,9 @@ public:
 
     // Replaces the list and the settings with the file's content; a missing file leaves the
     // list as it is and starts the settings at their defaults.
-    void LoadEventsFile();
+    void load();
     // Rewrites every event and setting, numbering the events 1..N.
-    void SaveEventsFile();
-    // Reads a file of an older format and rewrites it in the current one.
-    void ConvertOldEventsFile();
+    void save();
     // True when the file is no longer the one this object last read or wrote: another program
     // replaced or changed it.
     bool changedOnDisk() const;

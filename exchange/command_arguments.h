@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "manager/event_entry.h"
+#include "events/event_entry.h"
 
 namespace vorundix {
 

@@ -21,7 +21,7 @@ std::string forTerminal(std::string text)
 bool isInList(const EventList& list, const std::string& dateText, const std::string& description)
 {
     for (int r = 0; r < list.scanCount(); ++r) {
-        if (list.row(r).DateText == dateText && list.row(r).Description == description)
+        if (list.row(r).dateText == dateText && list.row(r).description == description)
             return true;
     }
     return false;
@@ -43,8 +43,8 @@ CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, cha
     if (const auto fault = checkEntry(entry))
         return {kExitRefused, {}, forTerminal(*fault)};
     const std::string dateText = buildDateText(entry, separator);
-    list.AppendEvent(dateText, entry.notice.empty() ? "0" : entry.notice, entry.description);
-    file.SaveEventsFile();
+    list.appendEvent(dateText, entry.notice.empty() ? "0" : entry.notice, entry.description);
+    file.save();
     return {kExitOk, "Added: " + dateText + "\t" + entry.description + "\n", {}};
 }
 
@@ -60,11 +60,11 @@ CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImp
             ++already;
             continue;
         }
-        list.AppendEvent(dateText, e.notice, e.description);
+        list.appendEvent(dateText, e.notice, e.description);
         ++added;
     }
     if (added > 0)
-        file.SaveEventsFile();
+        file.save();
     std::string report = std::to_string(added) + " added, " + std::to_string(already) +
                          " already there, " + std::to_string(calendar.skipped.size()) +
                          " skipped\n";
@@ -79,8 +79,8 @@ std::string listText(const EventList& list)
     std::string text;
     for (int r = 0; r < list.scanCount(); ++r) {
         const EventRow& row = list.row(r);
-        if (!row.DateText.empty())
-            text += row.DateText + "\t" + row.NoticeDays + "\t" + row.Description + "\n";
+        if (!row.dateText.empty())
+            text += row.dateText + "\t" + row.noticeDays + "\t" + row.description + "\n";
     }
     return text;
 }
@@ -90,7 +90,7 @@ std::string dueText(const EventList& list, QDate day)
     EventList copy;  // working out the reminders marks rows pending; the list stays as it is
     copy.reset(list.eventRows());
     ReminderList reminders;
-    BuildReminders(copy, day, false, reminders);
+    buildReminders(copy, day, false, reminders);
     if (reminders.itemCount() <= 1)
         addNoRemindersItems(reminders);
     std::string text, line;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "exchange/icalendar_import.h"
-#include "manager/event_entry.h"
+#include "events/event_entry.h"
 
 namespace vorundix {
 

@@ -25,7 +25,7 @@ struct Occurrence {
 
 std::optional<Occurrence> occurrence(const std::string& dateText, QDate today)
 {
-    const DateTextParts parts = ClassifyDateText(dateText);
+    const DateTextParts parts = classifyDateText(dateText);
     if (parts.kind == RecurrenceKind::Weekly) {
         const int ahead = (parts.weekday - weekdayNumber(today) + 7) % 7;
         return Occurrence{parts.kind, today.addDays(ahead)};
@@ -91,7 +91,7 @@ icalcomponent* alarmFor(int noticeDays, const std::string& description)
 std::string uidFor(const EventRow& row, int copy)
 {
     const QByteArray hash = QCryptographicHash::hash(
-        QByteArray::fromStdString(row.DateText + '\n' + row.Description), QCryptographicHash::Sha1);
+        QByteArray::fromStdString(row.dateText + '\n' + row.description), QCryptographicHash::Sha1);
     return hash.toHex().left(24).toStdString() + "-" + std::to_string(copy) + kUidDomain;
 }
 
@@ -100,12 +100,12 @@ icalcomponent* eventFor(const EventRow& row, const Occurrence& o, int copy, cons
     icalcomponent* event =
         icalcomponent_vanew(ICAL_VEVENT_COMPONENT, icalproperty_new_uid(uidFor(row, copy).c_str()),
                             icalproperty_new_dtstamp(utcTimeOf(stamp)),
-                            icalproperty_new_summary(row.Description.c_str()),
+                            icalproperty_new_summary(row.description.c_str()),
                             icalproperty_new_dtstart(dateOf(o.first)), nullptr);
     if (const std::optional<icalrecurrencetype> rule = ruleFor(o))
         icalcomponent_add_property(event, icalproperty_new_rrule(*rule));
-    if (const int notice = parseInt32(row.NoticeDays).value_or(0); notice > 0)
-        icalcomponent_add_component(event, alarmFor(notice, row.Description));
+    if (const int notice = parseInt32(row.noticeDays).value_or(0); notice > 0)
+        icalcomponent_add_component(event, alarmFor(notice, row.description));
     return event;
 }
 
@@ -120,14 +120,14 @@ CalendarExport exportCalendar(const std::vector<EventRow>& rows, QDate today,
     CalendarExport result;
     std::map<std::string, int> copies;
     for (const EventRow& row : rows) {
-        if (row.DateText.empty())
+        if (row.dateText.empty())
             continue;
-        const std::optional<Occurrence> o = occurrence(row.DateText, today);
+        const std::optional<Occurrence> o = occurrence(row.dateText, today);
         if (!o) {
-            result.unread.push_back(row.Description);
+            result.unread.push_back(row.description);
             continue;
         }
-        const int copy = ++copies[row.DateText + '\n' + row.Description];
+        const int copy = ++copies[row.dateText + '\n' + row.description];
         icalcomponent_add_component(calendar.get(), eventFor(row, *o, copy, stamp));
         ++result.written;
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/event_entry.h"
+#include "events/event_entry.h"
 
 namespace vorundix {
 

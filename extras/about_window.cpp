@@ -21,19 +21,16 @@ namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(244, 186);  // the window's fixed client area
-}  // namespace
-
-namespace {
 
 const QColor kPanelBlue(0, 0, 170);
 const QColor kCreditsText(196, 234, 254);
 
 QString homepage() { return QString::fromLatin1(VORUNDIX_HOMEPAGE); }
 
-TLinkLabel* link(AppContext& ctx, const char* name, const QString& caption,
+LinkLabel* link(AppContext& ctx, const char* name, const QString& caption,
                  const QString& address, const QString& hint)
 {
-    auto* label = new TLinkLabel(ctx.platform, caption, address);
+    auto* label = new LinkLabel(ctx.platform, caption, address);
     label->setObjectName(QString::fromLatin1(name));
     label->setToolTip(hint);
     label->setAlignment(Qt::AlignCenter);
@@ -55,7 +52,7 @@ QStringList aboutCredits()
     return lines;
 }
 
-TfrmAbout::TfrmAbout(AppContext& ctx) : m_ctx(ctx)
+AboutWindow::AboutWindow(AppContext& ctx) : m_ctx(ctx)
 {
     initWindow(this, "frmAbout", QStringLiteral("About Vorundix"),
                Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -63,86 +60,86 @@ TfrmAbout::TfrmAbout(AppContext& ctx) : m_ctx(ctx)
     setFixedSize(kClientSize);
 }
 
-void TfrmAbout::buildContent()
+void AboutWindow::buildContent()
 {
-    if (Panel1)
+    if (m_panel)
         return;
-    Panel1 = new QFrame;
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(3);
-    Panel1->setAutoFillBackground(true);
-    Panel1->setToolTip(QStringLiteral("Click to close"));
-    Panel1->setFocusPolicy(Qt::StrongFocus);
-    QPalette blue = Panel1->palette();
+    m_panel = new QFrame;
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_panel->setLineWidth(3);
+    m_panel->setAutoFillBackground(true);
+    m_panel->setToolTip(QStringLiteral("Click to close"));
+    m_panel->setFocusPolicy(Qt::StrongFocus);
+    QPalette blue = m_panel->palette();
     blue.setColor(QPalette::Window, kPanelBlue);
-    Panel1->setPalette(blue);
+    m_panel->setPalette(blue);
 
     QFont bold(QStringLiteral("Arial"), 8);
     bold.setBold(true);
-    topLink = link(m_ctx, "topLink", QStringLiteral("www.vorundix.org"), homepage(),
+    m_topLink = link(m_ctx, "topLink", QStringLiteral("www.vorundix.org"), homepage(),
                    QStringLiteral("Visit Website"));
-    CreditsPanel1 = new TCreditsPanel;
-    nameControl(CreditsPanel1, QStringLiteral("CreditsPanel1"), QStringLiteral("Credits"));
-    CreditsPanel1->setToolTip(QStringLiteral("Click to close"));
-    CreditsPanel1->setFixedSize(238, 113);
-    CreditsPanel1->setFont(bold);
-    QPalette credits = CreditsPanel1->palette();
+    m_credits = new CreditsPanel;
+    nameControl(m_credits, QStringLiteral("CreditsPanel1"), QStringLiteral("Credits"));
+    m_credits->setToolTip(QStringLiteral("Click to close"));
+    m_credits->setFixedSize(238, 113);
+    m_credits->setFont(bold);
+    QPalette credits = m_credits->palette();
     credits.setColor(QPalette::Window, QColor(Qt::blue));
     credits.setColor(QPalette::WindowText, kCreditsText);
-    CreditsPanel1->setPalette(credits);
-    CreditsPanel1->setImage(applicationIcon().pixmap(61).scaled(66, 61));
-    CreditsPanel1->setLines(aboutCredits());
-    helpLink = link(m_ctx, "helpLink", QStringLiteral("Online help"),
+    m_credits->setPalette(credits);
+    m_credits->setImage(applicationIcon().pixmap(61).scaled(66, 61));
+    m_credits->setLines(aboutCredits());
+    m_helpLink = link(m_ctx, "helpLink", QStringLiteral("Online help"),
                     homepage() + QStringLiteral("help/"), QStringLiteral("Read the guide online"));
-    websiteLink = link(m_ctx, "websiteLink", QStringLiteral("Visit website"), homepage(),
+    m_websiteLink = link(m_ctx, "websiteLink", QStringLiteral("Visit website"), homepage(),
                        QStringLiteral("Visit Website"));
-    for (TLinkLabel* l : {helpLink, websiteLink})
+    for (LinkLabel* l : {m_helpLink, m_websiteLink})
         l->setFont(bold);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(helpLink);
-    bottom->addWidget(websiteLink);
-    auto* inside = new QVBoxLayout(Panel1);
+    bottom->addWidget(m_helpLink);
+    bottom->addWidget(m_websiteLink);
+    auto* inside = new QVBoxLayout(m_panel);
     inside->setContentsMargins(0, 3, 0, 3);
     inside->setSpacing(2);
-    inside->addWidget(topLink);
-    inside->addWidget(CreditsPanel1, 0, Qt::AlignHCenter);
+    inside->addWidget(m_topLink);
+    inside->addWidget(m_credits, 0, Qt::AlignHCenter);
     inside->addLayout(bottom);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Panel1);
+    layout->addWidget(m_panel);
 
-    connect(CreditsPanel1, &TCreditsPanel::clicked, this,
-            guardedSlot(m_ctx, [this] { CreditsPanel1Click(); }));
+    connect(m_credits, &CreditsPanel::clicked, this,
+            guardedSlot(m_ctx, [this] { onCreditsClicked(); }));
 }
 
-void TfrmAbout::setVisible(bool visible)
+void AboutWindow::setVisible(bool visible)
 {
     if (visible)
         buildContent();
     QDialog::setVisible(visible);
 }
 
-void TfrmAbout::showEvent(QShowEvent* event)
+void AboutWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     centreOnScreen(this);
-    Panel1->setFocus();  // Tab leads to the links; none looks hovered when the window opens
+    m_panel->setFocus();  // Tab leads to the links; none looks hovered when the window opens
 }
 
 // A click anywhere on the panel outside its links closes the window.
-void TfrmAbout::mouseReleaseEvent(QMouseEvent* event)
+void AboutWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        guarded(m_ctx.platform, [this] { Panel1Click(); });
+        guarded(m_ctx.platform, [this] { onPanelClicked(); });
 }
 
-void TfrmAbout::Panel1Click() { close(); }
+void AboutWindow::onPanelClicked() { close(); }
 
-void TfrmAbout::CreditsPanel1Click() { close(); }
+void AboutWindow::onCreditsClicked() { close(); }
 
-void TfrmAbout::done(int result)
+void AboutWindow::done(int result)
 {
     QDialog::done(result);
     m_ctx.windows->showWindow(WindowKind::Alert);

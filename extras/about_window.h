@@ -7,22 +7,22 @@ class QFrame;
 namespace vorundix {
 
 struct AppContext;
-class TCreditsPanel;
-class TLinkLabel;
+class CreditsPanel;
+class LinkLabel;
 
 // "About Vorundix": a borderless window of scrolling credits and links; any click on it, or
 // Esc, closes it and brings up the alert window.
-class TfrmAbout : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmAbout(AppContext& ctx);
+    explicit AboutWindow(AppContext& ctx);
 
     // The panel, credits and links, made at the first showing or when asked for.
     void buildContent();
     void setVisible(bool visible) override;
 
-    void Panel1Click();
-    void CreditsPanel1Click();
+    void onPanelClicked();
+    void onCreditsClicked();
     void done(int result) override;
 
 protected:
@@ -31,11 +31,11 @@ protected:
 
 private:
     AppContext& m_ctx;
-    QFrame* Panel1 = nullptr;
-    TLinkLabel* topLink = nullptr;
-    TCreditsPanel* CreditsPanel1 = nullptr;
-    TLinkLabel* helpLink = nullptr;
-    TLinkLabel* websiteLink = nullptr;
+    QFrame* m_panel = nullptr;
+    LinkLabel* m_topLink = nullptr;
+    CreditsPanel* m_credits = nullptr;
+    LinkLabel* m_helpLink = nullptr;
+    LinkLabel* m_websiteLink = nullptr;
 };
 
 // What scrolls by in the About window.

@@ -15,9 +15,6 @@ namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(209, 163);  // the window's fixed client area
-}  // namespace
-
-namespace {
 
 const QColor kTitle(111, 0, 0);
 const QColor kMonth(255, 255, 196);
@@ -70,26 +67,26 @@ void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
     painter->restore();
 }
 
-TfrmCalendar::TfrmCalendar(AppContext& ctx) : m_ctx(ctx), m_created(ctx.platform.today())
+CalendarWindow::CalendarWindow(AppContext& ctx) : m_ctx(ctx), m_created(ctx.platform.today())
 {
     initWindow(this, "frmCalendar", QStringLiteral("Vorundix Calendar"),
                Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
 }
 
-void TfrmCalendar::buildContent()
+void CalendarWindow::buildContent()
 {
-    if (Calendar)
+    if (m_calendar)
         return;
-    Calendar = new MonthCalendar;
+    m_calendar = new MonthCalendar;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Calendar);
+    layout->addWidget(m_calendar);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // the window fits its calendar
-    FormCreate();
+    fillControls();
 }
 
-void TfrmCalendar::setVisible(bool visible)
+void CalendarWindow::setVisible(bool visible)
 {
     if (visible)
         buildContent();
@@ -97,10 +94,10 @@ void TfrmCalendar::setVisible(bool visible)
 }
 
 // Once per run: later showings keep the month the user browsed to.
-void TfrmCalendar::FormCreate()
+void CalendarWindow::fillControls()
 {
-    Calendar->setSelectedDate(m_created);
-    Calendar->setCurrentPage(m_created.year(), m_created.month());
+    m_calendar->setSelectedDate(m_created);
+    m_calendar->setCurrentPage(m_created.year(), m_created.month());
 }
 
 }  // namespace vorundix

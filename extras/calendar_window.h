@@ -20,10 +20,10 @@ protected:
 
 // "Vorundix Calendar": a browsable month calendar to look at; it keeps the month the user
 // browsed to between showings.
-class TfrmCalendar : public QWidget {
+class CalendarWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmCalendar(AppContext& ctx);
+    explicit CalendarWindow(AppContext& ctx);
 
     // The calendar itself, made at the first showing or when asked for; it opens on the
     // month of the day the window was created.
@@ -31,11 +31,11 @@ public:
     void setVisible(bool visible) override;
 
 private:
-    void FormCreate();
+    void fillControls();
 
     AppContext& m_ctx;
     QDate m_created;
-    MonthCalendar* Calendar = nullptr;
+    MonthCalendar* m_calendar = nullptr;
 };
 
 }  // namespace vorundix

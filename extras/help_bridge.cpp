@@ -34,11 +34,11 @@ std::unique_ptr<HelpWindow> createViewer(AppContext& ctx)
 
 }  // namespace
 
-THelpBridge::THelpBridge(AppContext& ctx) : m_ctx(ctx) {}
+HelpBridge::HelpBridge(AppContext& ctx) : m_ctx(ctx) {}
 
-THelpBridge::~THelpBridge() = default;
+HelpBridge::~HelpBridge() = default;
 
-bool THelpBridge::ApplicationHelp(uint16_t command, int32_t data)
+bool HelpBridge::handleRequest(uint16_t command, int32_t data)
 {
     const HtmlHelpRequest request = mapHelpCommand(command, data);
     if (!m_viewer) {
@@ -48,7 +48,7 @@ bool THelpBridge::ApplicationHelp(uint16_t command, int32_t data)
         if (!m_viewer)
             return false;
     }
-    m_viewer->HtmlHelp(m_ctx.helpFile, request.command, request.data);
+    m_viewer->runCommand(m_ctx.helpFile, request.command, request.data);
     return true;
 }
 

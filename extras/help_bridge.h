@@ -9,13 +9,13 @@ struct AppContext;
 class HelpWindow;
 
 // Takes every help request of the program to the help viewer, with the program's help file.
-class THelpBridge {
+class HelpBridge {
 public:
-    explicit THelpBridge(AppContext& ctx);
-    ~THelpBridge();
+    explicit HelpBridge(AppContext& ctx);
+    ~HelpBridge();
 
     // Maps the request and hands it to the viewer; never asks for another help system.
-    bool ApplicationHelp(uint16_t command, int32_t data);
+    bool handleRequest(uint16_t command, int32_t data);
     // The viewer, once a request has opened it.
     HelpWindow* viewer() const { return m_viewer.get(); }
 

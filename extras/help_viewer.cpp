@@ -51,35 +51,35 @@ HelpViewer::HelpViewer(AppContext& ctx) : m_ctx(ctx)
     m_engine = new QHelpEngine(m_collection, this);
     m_engine->setReadOnly(false);
 
-    tabs = new QTabWidget;
-    tabs->setObjectName(QStringLiteral("HelpTabs"));
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("HelpTabs"));
     auto* contents = m_engine->contentWidget();
     contents->setObjectName(QStringLiteral("HelpContents"));
     contents->setAccessibleName(QStringLiteral("Contents"));
-    tabs->addTab(contents, QStringLiteral("&Contents"));
+    m_tabs->addTab(contents, QStringLiteral("&Contents"));
 
     auto* indexPage = new QWidget;
-    indexSearch = new QLineEdit;
-    nameControl(indexSearch, QStringLiteral("IndexSearch"), QStringLiteral("Keyword to find"));
+    m_indexSearch = new QLineEdit;
+    nameControl(m_indexSearch, QStringLiteral("IndexSearch"), QStringLiteral("Keyword to find"));
     auto* lookFor = new QLabel(QStringLiteral("&Look for:"));
-    lookFor->setBuddy(indexSearch);
+    lookFor->setBuddy(m_indexSearch);
     auto* index = m_engine->indexWidget();
     index->setObjectName(QStringLiteral("HelpIndex"));
     index->setAccessibleName(QStringLiteral("Index"));
     auto* indexLayout = new QVBoxLayout(indexPage);
     indexLayout->addWidget(lookFor);
-    indexLayout->addWidget(indexSearch);
+    indexLayout->addWidget(m_indexSearch);
     indexLayout->addWidget(index, 1);
-    tabs->addTab(indexPage, QStringLiteral("&Index"));
+    m_tabs->addTab(indexPage, QStringLiteral("&Index"));
 
-    browser = new HelpBrowser;
-    browser->setEngine(m_engine);
-    nameControl(browser, QStringLiteral("HelpTopic"), QStringLiteral("Help topic"));
-    browser->setOpenLinks(true);
+    m_browser = new HelpBrowser;
+    m_browser->setEngine(m_engine);
+    nameControl(m_browser, QStringLiteral("HelpTopic"), QStringLiteral("Help topic"));
+    m_browser->setOpenLinks(true);
 
     auto* splitter = new QSplitter;
-    splitter->addWidget(tabs);
-    splitter->addWidget(browser);
+    splitter->addWidget(m_tabs);
+    splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -102,9 +102,9 @@ HelpViewer::HelpViewer(AppContext& ctx) : m_ctx(ctx)
                 if (!links.isEmpty())
                     showPage(links.first().url);
             });
-    connect(indexSearch, &QLineEdit::textChanged, index,
+    connect(m_indexSearch, &QLineEdit::textChanged, index,
             [index](const QString& text) { index->filterIndices(text); });
-    connect(indexSearch, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
+    connect(m_indexSearch, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
 }
 
 HelpViewer::~HelpViewer() = default;
@@ -123,14 +123,14 @@ QToolBar* HelpViewer::buildToolBar()
         action->setToolTip(caption + QStringLiteral(" (") +
                            QKeySequence(key).toString(QKeySequence::NativeText) + QLatin1Char(')'));
         action->setEnabled(false);
-        connect(action, &QAction::triggered, browser, go);
+        connect(action, &QAction::triggered, m_browser, go);
         return action;
     };
     QAction* back = add("HelpBack", QStringLiteral("Back"), QKeySequence::Back, &QTextBrowser::backward);
     QAction* forward =
         add("HelpForward", QStringLiteral("Forward"), QKeySequence::Forward, &QTextBrowser::forward);
-    connect(browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
-    connect(browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     return bar;
 }
 
@@ -158,7 +158,7 @@ bool HelpViewer::open(const QString& helpFile)
     return true;
 }
 
-void HelpViewer::HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t number)
+void HelpViewer::runCommand(const QString& helpFile, HtmlHelpCommand command, int32_t number)
 {
     if (command == HtmlHelpCommand::CloseAll) {
         hide();
@@ -173,8 +173,8 @@ void HelpViewer::HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int3
         break;
     case HtmlHelpCommand::DisplayIndex:
         present(IndexTab);
-        indexSearch->setFocus();
-        indexSearch->selectAll();  // typing replaces the last search
+        m_indexSearch->setFocus();
+        m_indexSearch->selectAll();  // typing replaces the last search
         break;
     case HtmlHelpCommand::HelpContext:
         showContext(number);
@@ -189,7 +189,7 @@ void HelpViewer::HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int3
 
 void HelpViewer::showPage(const QUrl& url)
 {
-    browser->setSource(url);
+    m_browser->setSource(url);
 }
 
 void HelpViewer::showDefaultTopic()
@@ -212,7 +212,7 @@ void HelpViewer::showContext(int32_t number)
 
 void HelpViewer::present(int tab)
 {
-    tabs->setCurrentIndex(tab);
+    m_tabs->setCurrentIndex(tab);
     showNormal();
     raise();
     activateWindow();

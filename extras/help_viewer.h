@@ -36,7 +36,7 @@ public:
     explicit HelpViewer(AppContext& ctx);
     ~HelpViewer() override;
 
-    void HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t number) override;
+    void runCommand(const QString& helpFile, HtmlHelpCommand command, int32_t number) override;
 
     QHelpEngine* engine() const { return m_engine; }
     // The file the viewer has open, or empty.
@@ -54,9 +54,9 @@ private:
     QHelpEngine* m_engine = nullptr;
     QString m_file;
     QString m_collection;
-    QTabWidget* tabs = nullptr;
-    QLineEdit* indexSearch = nullptr;
-    HelpBrowser* browser = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QLineEdit* m_indexSearch = nullptr;
+    HelpBrowser* m_browser = nullptr;
 };
 
 }  // namespace vorundix

@@ -17,7 +17,7 @@ class HelpWindow {
 public:
     virtual ~HelpWindow() = default;
     // Carries out one request on the help file; a file that cannot be opened is said so.
-    virtual void HtmlHelp(const QString& helpFile, HtmlHelpCommand command, int32_t number) = 0;
+    virtual void runCommand(const QString& helpFile, HtmlHelpCommand command, int32_t number) = 0;
 };
 
 // The module and its factory: extern "C" HelpWindow* vorundix_create_help_viewer(AppContext&).

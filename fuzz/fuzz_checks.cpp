@@ -47,10 +47,10 @@ std::vector<EventRow> rowsASaveKeeps(const EventList& list)
     std::vector<EventRow> rows;
     for (int r = 0; r < list.scanCount(); ++r) {
         const EventRow& row = list.row(r);
-        if (row.DateText.empty() || row.DateText == "//")
+        if (row.dateText.empty() || row.dateText == "//")
             continue;
-        rows.push_back({oneLine(row.DateText), oneLine(row.NoticeDays), oneLine(row.Description),
-                        row.PendingFlag.empty() ? kNotPending : oneLine(row.PendingFlag)});
+        rows.push_back({oneLine(row.dateText), oneLine(row.noticeDays), oneLine(row.description),
+                        row.pendingFlag.empty() ? kNotPending : oneLine(row.pendingFlag)});
     }
     return rows;
 }
@@ -74,7 +74,7 @@ void eventsFile(const QByteArray& content)
     Settings settings;
     EventsFile events(path, list, settings);
     try {
-        events.LoadEventsFile();  // may convert, and so write
+        events.load();  // may convert, and so write
     } catch (const AppError&) {
         return;  // refused with a message: fine
     }
@@ -84,13 +84,13 @@ void eventsFile(const QByteArray& content)
     // a loaded list saved and loaded again gives the same rows and settings
     const std::vector<EventRow> kept = rowsASaveKeeps(list);
     const Settings before = settings;
-    events.SaveEventsFile();
+    events.save();
     EventList reloaded;
     Settings again;
     EventsFile second(path, reloaded, again);
-    second.LoadEventsFile();
+    second.load();
     require(rowsOf(reloaded) == kept, "a saved list loads back the same");
-    require(again == before || before.AttentionSound.find('\r') != std::string::npos,
+    require(again == before || before.attentionSound.find('\r') != std::string::npos,
             "saved settings load back the same");
 }
 
@@ -111,7 +111,7 @@ void iniFile(const QByteArray& content)
 void dateText(const QByteArray& content)
 {
     const std::string text = content.toStdString();
-    const DateTextParts parts = ClassifyDateText(text);
+    const DateTextParts parts = classifyDateText(text);
     if (parts.kind == RecurrenceKind::Weekly)
         require(parts.weekday >= 1 && parts.weekday <= 7, "a weekday in 1..7");
     const auto value = parseInt32(text);
@@ -129,16 +129,16 @@ void yearFile(const QByteArray& content)
     YearCells cells(QDate(2026, 12, 13));
     cells.setShownYear(2026);
     try {
-        ReadYearFile(content, cells);
+        readYearFile(content, cells);
     } catch (const AppError&) {
         return;
     }
-    const QStringList page = ComposeHtml(cells, false, {}, RegionalSettings::english());
+    const QStringList page = composeHtml(cells, false, {}, RegionalSettings::english());
     int days = 0;
     for (int row = 1; row < YearCells::kRows; ++row) {
         for (int column = 1; column < YearCells::kColumns; ++column) {
-            const TYearData& cell = cells.cell(column, row);
-            days += !cell.CellText.isEmpty() && !cell.InfoText.isEmpty() &&
+            const YearCell& cell = cells.cell(column, row);
+            days += !cell.text.isEmpty() && !cell.note.isEmpty() &&
                     cells.dateOfCell({column, row}).isValid();
         }
     }

@@ -15,7 +15,7 @@ namespace {
 constexpr QSize kClientSize(346, 141);  // the window's fixed client area
 }  // namespace
 
-TfrmEventEdit::TfrmEventEdit(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+EventEditDialog::EventEditDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmEventEdit"));
     setWindowTitle(QStringLiteral(" Edit Event Description"));
@@ -24,38 +24,38 @@ TfrmEventEdit::TfrmEventEdit(AppContext& ctx, QWidget* parent) : QDialog(parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
-    MemoEventEdit = new OneLineTextEdit;
-    MemoEventEdit->setMaxLength(int(IniFile::kMaxValueLength));  // what the file keeps
-    nameControl(MemoEventEdit, "MemoEventEdit", QStringLiteral("Event description"));
-    MemoEventEdit->setToolTip(QStringLiteral("Enter or edit event description"));
-    btnDone = makeButton("btnDone", QStringLiteral("Done"),
+    m_descriptionEdit = new OneLineTextEdit;
+    m_descriptionEdit->setMaxLength(int(IniFile::kMaxValueLength));  // what the file keeps
+    nameControl(m_descriptionEdit, "MemoEventEdit", QStringLiteral("Event description"));
+    m_descriptionEdit->setToolTip(QStringLiteral("Enter or edit event description"));
+    m_doneButton = makeButton("btnDone", QStringLiteral("Done"),
                          QStringLiteral("Click to close and save to list"));
-    btnDone->setAutoDefault(false);
+    m_doneButton->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnDone);
+    buttons->addWidget(m_doneButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(MemoEventEdit);
+    layout->addWidget(m_descriptionEdit);
     layout->addLayout(buttons);
     setFixedSize(kClientSize);
 
-    connect(btnDone, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnDoneClick(); }));
+    connect(m_doneButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onDoneClicked(); }));
 }
 
-void TfrmEventEdit::editDescription(int row)
+void EventEditDialog::editDescription(int row)
 {
     m_row = row;
-    MemoEventEdit->setText(QString::fromStdString(m_ctx.events.row(row).Description));
+    m_descriptionEdit->setText(QString::fromStdString(m_ctx.events.row(row).description));
     centreOnScreen(this);
     exec();
 }
 
-void TfrmEventEdit::btnDoneClick()
+void EventEditDialog::onDoneClicked()
 {
-    m_ctx.events.SetDescription(m_row, MemoEventEdit->text().toStdString());
+    m_ctx.events.setDescription(m_row, m_descriptionEdit->text().toStdString());
     accept();
-    m_ctx.eventsFile.SaveEventsFile();
+    m_ctx.eventsFile.save();
 }
 
 }  // namespace vorundix

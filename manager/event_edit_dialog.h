@@ -10,20 +10,20 @@ struct AppContext;
 class OneLineTextEdit;
 
 // The description editor: changes the description of one event.
-class TfrmEventEdit : public QDialog {
+class EventEditDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmEventEdit(AppContext& ctx, QWidget* parent = nullptr);
+    explicit EventEditDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     // Shows the row's description modally; "Done" stores it and saves the file.
     void editDescription(int row);
-    void btnDoneClick();
+    void onDoneClicked();
 
 private:
     AppContext& m_ctx;
     int m_row = -1;
-    OneLineTextEdit* MemoEventEdit = nullptr;
-    QPushButton* btnDone = nullptr;
+    OneLineTextEdit* m_descriptionEdit = nullptr;
+    QPushButton* m_doneButton = nullptr;
 };
 
 }  // namespace vorundix

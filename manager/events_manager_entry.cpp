@@ -7,7 +7,7 @@
 
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
-#include "manager/event_entry.h"
+#include "events/event_entry.h"
 #include "manager/events_manager_window.h"
 #include "widgets/one_line_text_edit.h"
 
@@ -19,57 +19,57 @@ std::string textOf(const QComboBox* list) { return list->currentText().toStdStri
 
 }  // namespace
 
-void TForm1::fillEntryLists()
+void EventsManagerWindow::fillEntryLists()
 {
     for (int day = 1; day <= 31; ++day)
-        cbDay->addItem(QString::number(day));
+        m_dayList->addItem(QString::number(day));
     for (const char* month : kMonthNames)
-        cbMonth->addItem(QString::fromLatin1(month));
+        m_monthList->addItem(QString::fromLatin1(month));
     for (size_t day = 1; day <= kDayNames.size(); ++day)  // Monday first, Sunday last
-        cbWeekDay->addItem(QString::fromLatin1(kDayNames[day % kDayNames.size()]));
+        m_weekdayList->addItem(QString::fromLatin1(kDayNames[day % kDayNames.size()]));
     for (int year = kFirstYear; year <= kLastYear; ++year)
-        cbYear->addItem(QString::number(year));
+        m_yearList->addItem(QString::number(year));
     for (int notice = 0; notice <= kMaxNotice; ++notice)
-        cbNotice->addItem(QString::number(notice));
-    cbNotice->setMaxVisibleItems(20);
+        m_noticeList->addItem(QString::number(notice));
+    m_noticeList->setMaxVisibleItems(20);
     enableDateLists(true, true, false, true);
     clearEntry();
 }
 
-int TForm1::currentRow() const
+int EventsManagerWindow::currentRow() const
 {
-    const QModelIndex current = sgEventList->currentIndex();
+    const QModelIndex current = m_eventTable->currentIndex();
     return current.isValid() ? current.row() : 0;
 }
 
-void TForm1::selectRow(int row)
+void EventsManagerWindow::selectRow(int row)
 {
-    const QModelIndex first = sgEventList->model()->index(row, 0);
-    sgEventList->setCurrentIndex(first);
-    sgEventList->selectRow(row);
-    sgEventList->scrollTo(first);
+    const QModelIndex first = m_eventTable->model()->index(row, 0);
+    m_eventTable->setCurrentIndex(first);
+    m_eventTable->selectRow(row);
+    m_eventTable->scrollTo(first);
 }
 
-void TForm1::enableDateLists(bool day, bool month, bool weekday, bool year)
+void EventsManagerWindow::enableDateLists(bool day, bool month, bool weekday, bool year)
 {
     const std::pair<bool, std::pair<QComboBox*, QLabel*>> lists[] = {
-        {day, {cbDay, lblDay}}, {month, {cbMonth, lblMonth}}, {weekday, {cbWeekDay, lblWeek}},
-        {year, {cbYear, lblYear}}};
+        {day, {m_dayList, m_dayLabel}}, {month, {m_monthList, m_monthLabel}}, {weekday, {m_weekdayList, m_weekdayLabel}},
+        {year, {m_yearList, m_yearLabel}}};
     for (const auto& [enabled, controls] : lists) {
         controls.first->setEnabled(enabled);
         controls.second->setEnabled(enabled);
     }
 }
 
-void TForm1::clearEntry()
+void EventsManagerWindow::clearEntry()
 {
-    for (QComboBox* list : {cbDay, cbWeekDay, cbMonth, cbYear})
+    for (QComboBox* list : {m_dayList, m_weekdayList, m_monthList, m_yearList})
         list->setCurrentIndex(-1);
-    cbNotice->setCurrentIndex(0);
-    Memo1->clear();
+    m_noticeList->setCurrentIndex(0);
+    m_descriptionEdit->clear();
 }
 
-void TForm1::kindSwitch(RecurrenceKind kind)
+void EventsManagerWindow::kindSwitch(RecurrenceKind kind)
 {
     enableDateLists(kind != RecurrenceKind::Weekly,
                     kind == RecurrenceKind::Once || kind == RecurrenceKind::Yearly,
@@ -77,33 +77,33 @@ void TForm1::kindSwitch(RecurrenceKind kind)
     clearEntry();
 }
 
-void TForm1::btnClearCancelClick()
+void EventsManagerWindow::onClearCancelClicked()
 {
-    rbOnce->setChecked(true);  // runs the kind switch when Once was not selected
+    m_onceRadio->setChecked(true);  // runs the kind switch when Once was not selected
     enableDateLists(true, true, true, true);
     clearEntry();
 }
 
-void TForm1::btnSaveClick() { AddEvent(); }
+void EventsManagerWindow::onSaveClicked() { addEvent(); }
 
-EventEntry TForm1::readEntry() const
+EventEntry EventsManagerWindow::readEntry() const
 {
     EventEntry e;
-    e.kind = rbWeekly->isChecked()    ? RecurrenceKind::Weekly
-             : rbMonthly->isChecked() ? RecurrenceKind::Monthly
-             : rbYearly->isChecked()  ? RecurrenceKind::Yearly
+    e.kind = m_weeklyRadio->isChecked()    ? RecurrenceKind::Weekly
+             : m_monthlyRadio->isChecked() ? RecurrenceKind::Monthly
+             : m_yearlyRadio->isChecked()  ? RecurrenceKind::Yearly
                                       : RecurrenceKind::Once;
-    e.day = textOf(cbDay);
-    e.monthName = textOf(cbMonth);
-    e.weekday = textOf(cbWeekDay);
-    e.year = textOf(cbYear);
-    e.notice = textOf(cbNotice);
-    e.description = Memo1->text().toStdString();
+    e.day = textOf(m_dayList);
+    e.monthName = textOf(m_monthList);
+    e.weekday = textOf(m_weekdayList);
+    e.year = textOf(m_yearList);
+    e.notice = textOf(m_noticeList);
+    e.description = m_descriptionEdit->text().toStdString();
     return e;
 }
 
 // True when the save may go on: the user chose to go without a description.
-bool TForm1::askForDescription()
+bool EventsManagerWindow::askForDescription()
 {
     m_ctx.platform.beep();
     const Answer answer = m_ctx.platform.message(
@@ -113,11 +113,11 @@ bool TForm1::askForDescription()
         MessageButtons::YesNo);
     if (answer != Answer::No)
         return false;
-    Memo1->setText(QString::fromLatin1(kNoDescription));
+    m_descriptionEdit->setText(QString::fromLatin1(kNoDescription));
     return true;
 }
 
-void TForm1::AddEvent()
+void EventsManagerWindow::addEvent()
 {
     EventEntry entry = readEntry();
     if (const auto fault = checkSelections(entry))
@@ -125,31 +125,31 @@ void TForm1::AddEvent()
     if (entry.description.empty()) {
         if (!askForDescription())
             return;
-        entry.description = Memo1->text().toStdString();
+        entry.description = m_descriptionEdit->text().toStdString();
     }
     if (const auto fault = checkCalendar(entry))
         return refuse(m_ctx, QString::fromStdString(*fault));
     const std::string dateText =
         buildDateText(entry, rowDateSeparator(m_ctx.platform.regionalSettings().dateSeparator));
-    selectRow(m_ctx.events.AppendEvent(dateText, entry.notice, entry.description));
-    m_ctx.eventsFile.SaveEventsFile();
+    selectRow(m_ctx.events.appendEvent(dateText, entry.notice, entry.description));
+    m_ctx.eventsFile.save();
     clearEntry();
 }
 
-void TForm1::btnRemoveClick() { RemoveEvent(); }
+void EventsManagerWindow::onRemoveClicked() { removeEvent(); }
 
-void TForm1::RemoveEvent()
+void EventsManagerWindow::removeEvent()
 {
     const int row = currentRow();
-    m_ctx.events.ClearEventRow(row);
+    m_ctx.events.clearRow(row);
     selectRow(row);
-    m_ctx.eventsFile.SaveEventsFile();
+    m_ctx.eventsFile.save();
 }
 
-void TForm1::btnEditClick()
+void EventsManagerWindow::onEditClicked()
 {
     const EventRow& row = m_ctx.events.row(currentRow());
-    if (row.DateText.empty() && row.NoticeDays.empty()) {
+    if (row.dateText.empty() && row.noticeDays.empty()) {
         m_ctx.platform.beep();
         m_ctx.platform.message(MessageIcon::Warning, QStringLiteral("Warning"),
                                QStringLiteral("Empty lines can not be edited."),

@@ -26,9 +26,6 @@ namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(529, 406);  // the window's fixed client area
-}  // namespace
-
-namespace {
 
 QComboBox* pickList(QLabel* label, const QString& name)
 {
@@ -47,7 +44,7 @@ QLabel* label(const QString& name, const QString& text)
 
 }  // namespace
 
-TForm1::TForm1(AppContext& ctx) : m_ctx(ctx)
+EventsManagerWindow::EventsManagerWindow(AppContext& ctx) : m_ctx(ctx)
 {
     initWindow(this, "Form1", QStringLiteral(" Vorundix Events Manager"),
                Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -57,49 +54,49 @@ TForm1::TForm1(AppContext& ctx) : m_ctx(ctx)
 
 // The controls are made at the first showing, or when the start has shown its first screen:
 // the window is hidden until then, and its list and menus cost the start's first screen time.
-void TForm1::buildContent()
+void EventsManagerWindow::buildContent()
 {
-    if (MainMenu1)
+    if (m_mainMenu)
         return;
     buildControls();
-    FormCreate();
+    fillControls();
 }
 
-void TForm1::setVisible(bool visible)
+void EventsManagerWindow::setVisible(bool visible)
 {
     if (visible)
         buildContent();
     QWidget::setVisible(visible);
 }
 
-TForm1::~TForm1() = default;
+EventsManagerWindow::~EventsManagerWindow() = default;
 
-void TForm1::FormCreate()
+void EventsManagerWindow::fillControls()
 {
-    sgEventList->setColumnWidth(0, 110);
-    lblToday->setText(todayText(clockTexts(m_ctx), QStringLiteral("  "), QStringLiteral("   -   ")));
+    m_eventTable->setColumnWidth(0, 110);
+    m_todayLabel->setText(todayText(clockTexts(m_ctx), QStringLiteral("  "), QStringLiteral("   -   ")));
     fillEntryLists();
     connect(&m_ctx.clock, &ClockLabels::tick, this, [this](const ClockTexts& now) {
         setTodayLabel(todayText(now, QStringLiteral("  "), QStringLiteral("  -  ")));
     });
 }
 
-void TForm1::buildControls()
+void EventsManagerWindow::buildControls()
 {
-    lblToday = label(QStringLiteral("lblToday"), QStringLiteral("Today is "));
-    lblToday->setAlignment(Qt::AlignCenter);
-    setTextColour(lblToday, QColor(128, 0, 0));
-    btnCalendar = makeButton("btnCalendar", "Calendar", "Click for Calendar");
-    btnBack = makeButton("btnBack", "Open Alerts Window", "View Reminders for Today");
-    btnPIM = makeButton("btnPIM", "Year Overview", QString());
-    btnExit = makeButton("btnExit", "Hide in System Tray", "Close program");
+    m_todayLabel = label(QStringLiteral("lblToday"), QStringLiteral("Today is "));
+    m_todayLabel->setAlignment(Qt::AlignCenter);
+    setTextColour(m_todayLabel, QColor(128, 0, 0));
+    m_calendarButton = makeButton("btnCalendar", "Calendar", "Click for Calendar");
+    m_backButton = makeButton("btnBack", "Open Alerts Window", "View Reminders for Today");
+    m_yearOverviewButton = makeButton("btnPIM", "Year Overview", QString());
+    m_hideButton = makeButton("btnExit", "Hide in System Tray", "Close program");
 
     auto* top = new QHBoxLayout;
-    top->addSpacing(btnCalendar->sizeHint().width());
-    top->addWidget(lblToday, 1);
-    top->addWidget(btnCalendar);
+    top->addSpacing(m_calendarButton->sizeHint().width());
+    top->addWidget(m_todayLabel, 1);
+    top->addWidget(m_calendarButton);
     auto* bottom = new QHBoxLayout;
-    for (QPushButton* b : {btnBack, btnPIM, btnExit})
+    for (QPushButton* b : {m_backButton, m_yearOverviewButton, m_hideButton})
         bottom->addWidget(b);
 
     auto* layout = new QVBoxLayout(this);
@@ -109,146 +106,146 @@ void TForm1::buildControls()
     layout->addWidget(buildEventsGroup(), 1);
     layout->addLayout(bottom);
     buildMainMenu();
-    layout->setMenuBar(MainMenu1);
+    layout->setMenuBar(m_mainMenu);
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] {
-        MainMenu1->setFocus(Qt::MenuBarFocusReason);
-        MainMenu1->setActiveAction(MainMenu1->actions().constFirst());
+        m_mainMenu->setFocus(Qt::MenuBarFocusReason);
+        m_mainMenu->setActiveAction(m_mainMenu->actions().constFirst());
     });
-    setFixedSize(kClientSize + QSize(0, MainMenu1->sizeHint().height()));
+    setFixedSize(kClientSize + QSize(0, m_mainMenu->sizeHint().height()));
 
-    connect(btnBack, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnBackClick(); }));
-    connect(btnExit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnExitClick(); }));
-    opensWindow(m_ctx, btnPIM, WindowKind::YearOverview);
-    opensWindow(m_ctx, btnCalendar, WindowKind::Calendar);
+    connect(m_backButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onBackClicked(); }));
+    connect(m_hideButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onExitClicked(); }));
+    opensWindow(m_ctx, m_yearOverviewButton, WindowKind::YearOverview);
+    opensWindow(m_ctx, m_calendarButton, WindowKind::Calendar);
 }
 
-QGroupBox* TForm1::buildEntryGroup()
+QGroupBox* EventsManagerWindow::buildEntryGroup()
 {
     auto* group = new QGroupBox(QStringLiteral(" Add New Event "));
     group->setObjectName(QStringLiteral("gbAddEvent"));
-    rbOnce = new QRadioButton(QStringLiteral("Once"));
-    rbMonthly = new QRadioButton(QStringLiteral("Monthly"));
-    rbWeekly = new QRadioButton(QStringLiteral("Weekly"));
-    rbYearly = new QRadioButton(QStringLiteral("Yearly"));
-    nameControl(rbOnce, "rbOnce", "Once");
-    nameControl(rbMonthly, "rbMonthly", "Monthly");
-    nameControl(rbWeekly, "rbWeekly", "Weekly");
-    nameControl(rbYearly, "rbYearly", "Yearly");
-    rbOnce->setToolTip(QStringLiteral("Check for event that occurs only once"));
-    rbMonthly->setToolTip(QStringLiteral("Check for event that occurs each month"));
-    rbYearly->setToolTip(QStringLiteral("Check for event that occurs each year"));
-    rbOnce->setChecked(true);
+    m_onceRadio = new QRadioButton(QStringLiteral("Once"));
+    m_monthlyRadio = new QRadioButton(QStringLiteral("Monthly"));
+    m_weeklyRadio = new QRadioButton(QStringLiteral("Weekly"));
+    m_yearlyRadio = new QRadioButton(QStringLiteral("Yearly"));
+    nameControl(m_onceRadio, "rbOnce", "Once");
+    nameControl(m_monthlyRadio, "rbMonthly", "Monthly");
+    nameControl(m_weeklyRadio, "rbWeekly", "Weekly");
+    nameControl(m_yearlyRadio, "rbYearly", "Yearly");
+    m_onceRadio->setToolTip(QStringLiteral("Check for event that occurs only once"));
+    m_monthlyRadio->setToolTip(QStringLiteral("Check for event that occurs each month"));
+    m_yearlyRadio->setToolTip(QStringLiteral("Check for event that occurs each year"));
+    m_onceRadio->setChecked(true);
 
-    lblDay = label("lblDay", "Select Day");
-    lblMonth = label("lblMonth", "Select Month");
-    lblWeek = label("lblWeek", "Day of the Week");
-    lblYear = label("lblYear", "Select Year");
-    lblNotice = label("lblNotice", "Days Advance Notice");
-    for (QLabel* l : {lblDay, lblMonth, lblWeek, lblYear})
+    m_dayLabel = label("lblDay", "Select Day");
+    m_monthLabel = label("lblMonth", "Select Month");
+    m_weekdayLabel = label("lblWeek", "Day of the Week");
+    m_yearLabel = label("lblYear", "Select Year");
+    m_noticeLabel = label("lblNotice", "Days Advance Notice");
+    for (QLabel* l : {m_dayLabel, m_monthLabel, m_weekdayLabel, m_yearLabel})
         setTextColour(l, QColor(0, 128, 0));  // a disabled label keeps the disabled grey
-    cbDay = pickList(lblDay, "cbDay");
-    cbMonth = pickList(lblMonth, "cbMonth");
-    cbWeekDay = pickList(lblWeek, "cbWeekDay");
-    cbYear = pickList(lblYear, "cbYear");
-    cbNotice = pickList(lblNotice, "cbNotice");
-    lblReminderText = label("lblReminderText", "Text to display when event happens:");
-    Memo1 = new OneLineTextEdit;
-    Memo1->setMaxLength(int(IniFile::kMaxValueLength));  // what the file keeps
-    nameControl(Memo1, "Memo1", lblReminderText->text());
-    lblReminderText->setBuddy(Memo1);
-    Memo1->setToolTip(QStringLiteral("Enter description of event to remind"));
-    Memo1->setFixedHeight(44);
-    btnClearCancel = makeButton("btnClearCancel", "Clear / Cancel", "Clear all fields");
-    btnSave = makeButton("btnSave", "Save Event", "Save event to list");
+    m_dayList = pickList(m_dayLabel, "cbDay");
+    m_monthList = pickList(m_monthLabel, "cbMonth");
+    m_weekdayList = pickList(m_weekdayLabel, "cbWeekDay");
+    m_yearList = pickList(m_yearLabel, "cbYear");
+    m_noticeList = pickList(m_noticeLabel, "cbNotice");
+    m_descriptionLabel = label("lblReminderText", "Text to display when event happens:");
+    m_descriptionEdit = new OneLineTextEdit;
+    m_descriptionEdit->setMaxLength(int(IniFile::kMaxValueLength));  // what the file keeps
+    nameControl(m_descriptionEdit, "Memo1", m_descriptionLabel->text());
+    m_descriptionLabel->setBuddy(m_descriptionEdit);
+    m_descriptionEdit->setToolTip(QStringLiteral("Enter description of event to remind"));
+    m_descriptionEdit->setFixedHeight(44);
+    m_clearCancelButton = makeButton("btnClearCancel", "Clear / Cancel", "Clear all fields");
+    m_saveButton = makeButton("btnSave", "Save Event", "Save event to list");
 
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
-    const std::array<std::array<QWidget*, 3>, 4> columns = {{{rbOnce, lblDay, cbDay},
-                                                            {rbMonthly, lblMonth, cbMonth},
-                                                            {rbWeekly, lblWeek, cbWeekDay},
-                                                            {rbYearly, lblYear, cbYear}}};
+    const std::array<std::array<QWidget*, 3>, 4> columns = {{{m_onceRadio, m_dayLabel, m_dayList},
+                                                            {m_monthlyRadio, m_monthLabel, m_monthList},
+                                                            {m_weeklyRadio, m_weekdayLabel, m_weekdayList},
+                                                            {m_yearlyRadio, m_yearLabel, m_yearList}}};
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 3; ++r)
             grid->addWidget(columns[size_t(c)][size_t(r)], r, c);
     }
-    grid->addWidget(lblNotice, 1, 4);
-    grid->addWidget(cbNotice, 2, 4);
-    grid->addWidget(lblReminderText, 3, 0, 1, 4);
-    grid->addWidget(Memo1, 4, 0, 2, 4);
-    grid->addWidget(btnClearCancel, 4, 4);
-    grid->addWidget(btnSave, 5, 4);
+    grid->addWidget(m_noticeLabel, 1, 4);
+    grid->addWidget(m_noticeList, 2, 4);
+    grid->addWidget(m_descriptionLabel, 3, 0, 1, 4);
+    grid->addWidget(m_descriptionEdit, 4, 0, 2, 4);
+    grid->addWidget(m_clearCancelButton, 4, 4);
+    grid->addWidget(m_saveButton, 5, 4);
 
     const std::pair<QRadioButton*, RecurrenceKind> kinds[] = {
-        {rbOnce, RecurrenceKind::Once}, {rbMonthly, RecurrenceKind::Monthly},
-        {rbWeekly, RecurrenceKind::Weekly}, {rbYearly, RecurrenceKind::Yearly}};
+        {m_onceRadio, RecurrenceKind::Once}, {m_monthlyRadio, RecurrenceKind::Monthly},
+        {m_weeklyRadio, RecurrenceKind::Weekly}, {m_yearlyRadio, RecurrenceKind::Yearly}};
     for (const auto& [radio, kind] : kinds) {
         connect(radio, &QRadioButton::toggled, this, [this, kind = kind](bool checked) {
             if (checked)
                 guarded(m_ctx.platform, [&] { kindSwitch(kind); });
         });
     }
-    connect(btnClearCancel, &QPushButton::clicked, this,
-            guardedSlot(m_ctx, [this] { btnClearCancelClick(); }));
-    connect(btnSave, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnSaveClick(); }));
+    connect(m_clearCancelButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onClearCancelClicked(); }));
+    connect(m_saveButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onSaveClicked(); }));
     return group;
 }
 
-QGroupBox* TForm1::buildEventsGroup()
+QGroupBox* EventsManagerWindow::buildEventsGroup()
 {
     auto* group = new QGroupBox(QStringLiteral(" Events List "));
     group->setObjectName(QStringLiteral("gbEventsList"));
     // The mnemonic is the keyboard's way into the list, which Tab passes by.
-    lblEventsList = label("lblEventsList", "   &Date (D-M-Y)  --  Days Notice  --  Description ");
-    sgEventList = new QTableView;
-    nameControl(sgEventList, "sgEventList", QStringLiteral("Events List"));
-    lblEventsList->setBuddy(sgEventList);
+    m_eventsListLabel = label("lblEventsList", "   &Date (D-M-Y)  --  Days Notice  --  Description ");
+    m_eventTable = new QTableView;
+    nameControl(m_eventTable, "sgEventList", QStringLiteral("Events List"));
+    m_eventsListLabel->setBuddy(m_eventTable);
     m_model = new EventListModel(m_ctx.events, this);
-    sgEventList->setModel(m_model);
-    sgEventList->setToolTip(QStringLiteral("Double click to edit description"));
-    sgEventList->horizontalHeader()->hide();
-    sgEventList->verticalHeader()->hide();
-    sgEventList->verticalHeader()->setDefaultSectionSize(20);
-    sgEventList->setShowGrid(true);
-    sgEventList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sgEventList->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgEventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgEventList->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
-    sgEventList->setWordWrap(false);
-    sgEventList->setAutoScroll(false);  // a click on a wide cell must not scroll the dates away
+    m_eventTable->setModel(m_model);
+    m_eventTable->setToolTip(QStringLiteral("Double click to edit description"));
+    m_eventTable->horizontalHeader()->hide();
+    m_eventTable->verticalHeader()->hide();
+    m_eventTable->verticalHeader()->setDefaultSectionSize(20);
+    m_eventTable->setShowGrid(true);
+    m_eventTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_eventTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_eventTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_eventTable->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
+    m_eventTable->setWordWrap(false);
+    m_eventTable->setAutoScroll(false);  // a click on a wide cell must not scroll the dates away
     for (const auto& [column, width] : {std::pair{0, 110}, {1, 24}, {2, 728}, {3, 14}})
-        sgEventList->setColumnWidth(column, width);
+        m_eventTable->setColumnWidth(column, width);
     selectRow(0);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { selectRow(0); });
-    connect(sgEventList, &QTableView::doubleClicked, this,
-            guardedSlot(m_ctx, [this] { btnEditClick(); }));  // sgEventListDblClick
+    connect(m_eventTable, &QTableView::doubleClicked, this,
+            guardedSlot(m_ctx, [this] { onEditClicked(); }));  // sgEventListDblClick
 
-    btnRemove = makeButton("btnRemove", "Remove Event", "Remove selection from list");
-    btnEdit = makeButton("btnEdit", "Edit Event", "Edit event description");
-    connect(btnRemove, &QPushButton::clicked, this,
-            guardedSlot(m_ctx, [this] { btnRemoveClick(); }));
-    connect(btnEdit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnEditClick(); }));
+    m_removeButton = makeButton("btnRemove", "Remove Event", "Remove selection from list");
+    m_editButton = makeButton("btnEdit", "Edit Event", "Edit event description");
+    connect(m_removeButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onRemoveClicked(); }));
+    connect(m_editButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onEditClicked(); }));
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(btnRemove);
-    buttons->addWidget(btnEdit);
+    buttons->addWidget(m_removeButton);
+    buttons->addWidget(m_editButton);
     buttons->addStretch();
     auto* grid = new QGridLayout(group);
-    grid->addWidget(lblEventsList, 0, 0);
-    grid->addWidget(sgEventList, 1, 0);
+    grid->addWidget(m_eventsListLabel, 0, 0);
+    grid->addWidget(m_eventTable, 1, 0);
     grid->addLayout(buttons, 1, 1);
     return group;
 }
 
-QAction* TForm1::menuItem(QMenu* menu, const QString& name, const QString& caption)
+QAction* EventsManagerWindow::menuItem(QMenu* menu, const QString& name, const QString& caption)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     return action;
 }
 
-QAction* TForm1::menuItem(QMenu* menu, const QString& name, const QString& caption,
-                          void (TForm1::*handler)())
+QAction* EventsManagerWindow::menuItem(QMenu* menu, const QString& name, const QString& caption,
+                          void (EventsManagerWindow::*handler)())
 {
     QAction* action = menuItem(menu, name, caption);
     connect(action, &QAction::triggered, this,
@@ -256,37 +253,37 @@ QAction* TForm1::menuItem(QMenu* menu, const QString& name, const QString& capti
     return action;
 }
 
-void TForm1::buildMainMenu()
+void EventsManagerWindow::buildMainMenu()
 {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* file = MainMenu1->addMenu(QStringLiteral("File"));
+    m_mainMenu = new QMenuBar(this);
+    m_mainMenu->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = m_mainMenu->addMenu(QStringLiteral("File"));
     opensWindow(m_ctx, menuItem(file, "ShowCalendar1", "Show Calendar"), WindowKind::Calendar);
     file->addSeparator();
-    menuItem(file, "SaveEventList1", "Save Events List", &TForm1::SaveEventList1Click);
+    menuItem(file, "SaveEventList1", "Save Events List", &EventsManagerWindow::onSaveListChosen);
     file->addSeparator();
-    menuItem(file, "ExportCalendar1", "Export to iCalendar...", &TForm1::ExportCalendar1Click);
-    menuItem(file, "ImportCalendar1", "Import from iCalendar...", &TForm1::ImportCalendar1Click);
+    menuItem(file, "ExportCalendar1", "Export to iCalendar...", &EventsManagerWindow::onExportChosen);
+    menuItem(file, "ImportCalendar1", "Import from iCalendar...", &EventsManagerWindow::onImportChosen);
     file->addSeparator();
-    menuItem(file, "OpenAlertWindow1", "Open Alerts Window", &TForm1::btnBackClick);
+    menuItem(file, "OpenAlertWindow1", "Open Alerts Window", &EventsManagerWindow::onBackClicked);
     opensWindow(m_ctx, menuItem(file, "ShowYearOverview1", "Show Year Overview"),
                 WindowKind::YearOverview);
     file->addSeparator();
-    menuItem(file, "Preferences1", "Options ...", &TForm1::Preferences1Click);
+    menuItem(file, "Preferences1", "Options ...", &EventsManagerWindow::onOptionsChosen);
     file->addSeparator();
-    menuItem(file, "HideinSystemTray1", "Hide in System Tray", &TForm1::btnExitClick);
+    menuItem(file, "HideinSystemTray1", "Hide in System Tray", &EventsManagerWindow::onExitClicked);
     file->addSeparator();
-    menuItem(file, "Exit1", "Stop and Exit Vorundix", &TForm1::Exit1Click);
+    menuItem(file, "Exit1", "Stop and Exit Vorundix", &EventsManagerWindow::onStopAndExitChosen);
 
-    QMenu* edit = MainMenu1->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = m_mainMenu->addMenu(QStringLiteral("Edit"));
     menuItem(edit, "CancelNewEventCreation1", "Cancel New Event Creation",
-             &TForm1::btnClearCancelClick);
-    menuItem(edit, "SaveNewEvent1", "Save New Event", &TForm1::btnSaveClick);
+             &EventsManagerWindow::onClearCancelClicked);
+    menuItem(edit, "SaveNewEvent1", "Save New Event", &EventsManagerWindow::onSaveClicked);
     edit->addSeparator();
-    menuItem(edit, "RemoveEvent1", "Remove Event from List", &TForm1::btnRemoveClick);
-    menuItem(edit, "EditEventDescription1", "Edit Event Description", &TForm1::btnEditClick);
+    menuItem(edit, "RemoveEvent1", "Remove Event from List", &EventsManagerWindow::onRemoveClicked);
+    menuItem(edit, "EditEventDescription1", "Edit Event Description", &EventsManagerWindow::onEditClicked);
 
-    QMenu* help = MainMenu1->addMenu(QStringLiteral("Help"));
+    QMenu* help = m_mainMenu->addMenu(QStringLiteral("Help"));
     QAction* contents = menuItem(help, "Help2", "Help Contents");
     contents->setShortcut(Qt::Key_F1);
     QAction* index = menuItem(help, "HelpIndex1", "Help Index");
@@ -300,43 +297,43 @@ void TForm1::buildMainMenu()
     opensWindow(m_ctx, menuItem(help, "About1", "About"), WindowKind::About);
 }
 
-void TForm1::setTodayLabel(const QString& text) { lblToday->setText(text); }
+void EventsManagerWindow::setTodayLabel(const QString& text) { m_todayLabel->setText(text); }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void EventsManagerWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();  // closing never ends the program
     hideToTray(m_ctx, this);
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void EventsManagerWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_ctx.clock.viewerShown(this);
 }
 
-void TForm1::hideEvent(QHideEvent* event)
+void EventsManagerWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_ctx.clock.viewerHidden(this);
 }
 
-void TForm1::btnBackClick()
+void EventsManagerWindow::onBackClicked()
 {
     hide();
     m_ctx.windows->showWindow(WindowKind::Alert);
 }
 
-void TForm1::btnExitClick() { hideToTray(m_ctx, this); }
+void EventsManagerWindow::onExitClicked() { hideToTray(m_ctx, this); }
 
-void TForm1::SaveEventList1Click() { m_ctx.eventsFile.SaveEventsFile(); }
+void EventsManagerWindow::onSaveListChosen() { m_ctx.eventsFile.save(); }
 
-void TForm1::ExportCalendar1Click() { m_ctx.windows->exportCalendar(); }
+void EventsManagerWindow::onExportChosen() { m_ctx.windows->exportCalendar(); }
 
-void TForm1::ImportCalendar1Click() { m_ctx.windows->importCalendar(); }
+void EventsManagerWindow::onImportChosen() { m_ctx.windows->importCalendar(); }
 
 
-void TForm1::Preferences1Click() { m_ctx.windows->showWindow(WindowKind::Options); }
+void EventsManagerWindow::onOptionsChosen() { m_ctx.windows->showWindow(WindowKind::Options); }
 
-void TForm1::Exit1Click() { m_ctx.windows->stopAndExit(); }
+void EventsManagerWindow::onStopAndExitChosen() { m_ctx.windows->stopAndExit(); }
 
 }  // namespace vorundix

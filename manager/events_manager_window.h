@@ -22,11 +22,11 @@ class EventListModel;
 class OneLineTextEdit;
 
 // The Events Manager: the hidden main window, where events are added, edited and removed.
-class TForm1 : public QWidget {
+class EventsManagerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(AppContext& ctx);
-    ~TForm1() override;
+    explicit EventsManagerWindow(AppContext& ctx);
+    ~EventsManagerWindow() override;
 
     // Makes the controls, if they are not there yet.
     void buildContent();
@@ -37,16 +37,16 @@ public:
     void selectRow(int row);
 
     // Handlers other windows call.
-    void Exit1Click();
-    void btnBackClick();
-    void btnEditClick();
-    void btnRemoveClick();
-    void btnSaveClick();
-    void btnClearCancelClick();
-    void SaveEventList1Click();
-    void ExportCalendar1Click();
-    void ImportCalendar1Click();
-    void Preferences1Click();
+    void onStopAndExitChosen();
+    void onBackClicked();
+    void onEditClicked();
+    void onRemoveClicked();
+    void onSaveClicked();
+    void onClearCancelClicked();
+    void onSaveListChosen();
+    void onExportChosen();
+    void onImportChosen();
+    void onOptionsChosen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,7 +54,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void FormCreate();
+    void fillControls();
     void buildControls();
     QGroupBox* buildEntryGroup();
     QGroupBox* buildEventsGroup();
@@ -62,48 +62,48 @@ private:
     void fillEntryLists();
     QAction* menuItem(QMenu* menu, const QString& name, const QString& caption);
     QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
-                      void (TForm1::*handler)());
+                      void (EventsManagerWindow::*handler)());
 
     void kindSwitch(RecurrenceKind kind);
     void enableDateLists(bool day, bool month, bool weekday, bool year);
     void clearEntry();
-    void AddEvent();
+    void addEvent();
     EventEntry readEntry() const;
     bool askForDescription();
-    void RemoveEvent();
-    void btnExitClick();
+    void removeEvent();
+    void onExitClicked();
 
     AppContext& m_ctx;
     EventListModel* m_model = nullptr;
     // Controls, named as the user sees them.
-    QLabel* lblToday = nullptr;
-    QPushButton* btnBack = nullptr;
-    QPushButton* btnPIM = nullptr;
-    QPushButton* btnExit = nullptr;
-    QPushButton* btnCalendar = nullptr;
-    QRadioButton* rbOnce = nullptr;
-    QRadioButton* rbMonthly = nullptr;
-    QRadioButton* rbWeekly = nullptr;
-    QRadioButton* rbYearly = nullptr;
-    QComboBox* cbDay = nullptr;
-    QComboBox* cbMonth = nullptr;
-    QComboBox* cbWeekDay = nullptr;
-    QComboBox* cbYear = nullptr;
-    QComboBox* cbNotice = nullptr;
-    QLabel* lblDay = nullptr;
-    QLabel* lblMonth = nullptr;
-    QLabel* lblWeek = nullptr;
-    QLabel* lblYear = nullptr;
-    QLabel* lblNotice = nullptr;
-    QLabel* lblReminderText = nullptr;
-    OneLineTextEdit* Memo1 = nullptr;
-    QPushButton* btnClearCancel = nullptr;
-    QPushButton* btnSave = nullptr;
-    QLabel* lblEventsList = nullptr;
-    QTableView* sgEventList = nullptr;
-    QPushButton* btnRemove = nullptr;
-    QPushButton* btnEdit = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
+    QLabel* m_todayLabel = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_yearOverviewButton = nullptr;
+    QPushButton* m_hideButton = nullptr;
+    QPushButton* m_calendarButton = nullptr;
+    QRadioButton* m_onceRadio = nullptr;
+    QRadioButton* m_monthlyRadio = nullptr;
+    QRadioButton* m_weeklyRadio = nullptr;
+    QRadioButton* m_yearlyRadio = nullptr;
+    QComboBox* m_dayList = nullptr;
+    QComboBox* m_monthList = nullptr;
+    QComboBox* m_weekdayList = nullptr;
+    QComboBox* m_yearList = nullptr;
+    QComboBox* m_noticeList = nullptr;
+    QLabel* m_dayLabel = nullptr;
+    QLabel* m_monthLabel = nullptr;
+    QLabel* m_weekdayLabel = nullptr;
+    QLabel* m_yearLabel = nullptr;
+    QLabel* m_noticeLabel = nullptr;
+    QLabel* m_descriptionLabel = nullptr;
+    OneLineTextEdit* m_descriptionEdit = nullptr;
+    QPushButton* m_clearCancelButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QLabel* m_eventsListLabel = nullptr;
+    QTableView* m_eventTable = nullptr;
+    QPushButton* m_removeButton = nullptr;
+    QPushButton* m_editButton = nullptr;
+    QMenuBar* m_mainMenu = nullptr;
 };
 
 }  // namespace vorundix

@@ -24,9 +24,6 @@ namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(377, 287);  // the window's fixed client area
-}  // namespace
-
-namespace {
 
 QLabel* wrappedText(const QString& text)
 {
@@ -65,37 +62,37 @@ void selectItem(QButtonGroup* group, int index)
     group->setExclusive(true);
 }
 
-TfrmConfig::TfrmConfig(AppContext& ctx) : m_ctx(ctx)
+OptionsDialog::OptionsDialog(AppContext& ctx) : m_ctx(ctx)
 {
     initWindow(this, "frmConfig", QStringLiteral(" Options"),
                Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
-    PageControl1 = new QTabWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->tabBar()->setAttribute(Qt::WA_Hover);  // tabs light up under the mouse
-    PageControl1->addTab(buildIntervalPage(), QStringLiteral("Remind Interval"));
-    PageControl1->addTab(buildSoundsPage(), QStringLiteral("        Sounds        "));
-    PageControl1->addTab(buildDurationPage(), QStringLiteral(" Reminder Display "));
-    btnSave = makeButton("btnSave", QStringLiteral("Save"), QString());
-    btnSave->setAutoDefault(false);
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->tabBar()->setAttribute(Qt::WA_Hover);  // tabs light up under the mouse
+    m_pages->addTab(buildIntervalPage(), QStringLiteral("Remind Interval"));
+    m_pages->addTab(buildSoundsPage(), QStringLiteral("        Sounds        "));
+    m_pages->addTab(buildDurationPage(), QStringLiteral(" Reminder Display "));
+    m_saveButton = makeButton("btnSave", QStringLiteral("Save"), QString());
+    m_saveButton->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnSave);
+    buttons->addWidget(m_saveButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
+    layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
     setFixedSize(kClientSize);
     centreOnScreen(this);
 
-    connect(btnSave, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnSaveClick(); }));
-    connect(btnTestSound, &QPushButton::clicked, this,
-            guardedSlot(m_ctx, [this] { btnTestSoundClick(); }));
+    connect(m_saveButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onSaveClicked(); }));
+    connect(m_testSoundButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onTestSoundClicked(); }));
 }
 
-QButtonGroup* TfrmConfig::radioGroup(QWidget* box, const char* name, const char* prefix,
+QButtonGroup* OptionsDialog::radioGroup(QWidget* box, const char* name, const char* prefix,
                                      const QStringList& items)
 {
     auto* group = new QButtonGroup(this);
@@ -111,41 +108,41 @@ QButtonGroup* TfrmConfig::radioGroup(QWidget* box, const char* name, const char*
     return group;
 }
 
-QWidget* TfrmConfig::buildIntervalPage()
+QWidget* OptionsDialog::buildIntervalPage()
 {
     auto* box = new QGroupBox(QStringLiteral("  Check Interval  "));
-    rgCheckInterval = radioGroup(box, "rgCheckInterval", "rbInterval",
+    m_checkIntervalGroup = radioGroup(box, "rgCheckInterval", "rbInterval",
                                  {"  10  minutes", "  30  minutes", "  1  Hour", "  2  Hours",
                                   "  3  Hours", "  6  Hours"});
-    cbShowMissed = makeCheckBox("cbShowMissed",
+    m_showMissedBox = makeCheckBox("cbShowMissed",
                                 QStringLiteral("Show reminders missed while Vorundix was not running"));
     return groupAndText(
         box,
         QStringLiteral("Select the interval after which the program will check if any "
                        "events are still pending and will then pop up a reminder window "
                        "and, optionally, play a sound (default value is 1 hour)."),
-        {cbShowMissed});
+        {m_showMissedBox});
 }
 
-QWidget* TfrmConfig::buildSoundsPage()
+QWidget* OptionsDialog::buildSoundsPage()
 {
     auto* box = new QGroupBox(QStringLiteral("  Sounds  "));
     auto* items = new QWidget;
-    rgSounds = radioGroup(items, "rgSounds", "rbSound",
+    m_soundGroup = radioGroup(items, "rgSounds", "rbSound",
                           {"No Sound", "Default Sound 1", "Dafault Sound 2", "Default Sound 3",
                            "Custom Sound"});
-    btnTestSound = makeButton("btnTestSound", QStringLiteral("Test Sound"), QString());
-    btnTestSound->setAutoDefault(false);
-    edSoundName = new FileNameBox(m_ctx.platform, QStringLiteral("Select *.wav file"),
+    m_testSoundButton = makeButton("btnTestSound", QStringLiteral("Test Sound"), QString());
+    m_testSoundButton->setAutoDefault(false);
+    m_soundNameBox = new FileNameBox(m_ctx.platform, QStringLiteral("Select *.wav file"),
                                   QStringLiteral("Sound files (wav) (*.wav)"));
-    edSoundName->setObjectName(QStringLiteral("edSoundName"));
-    edSoundName->edit()->setAccessibleName(QStringLiteral("Custom sound file"));
-    edSoundName->setFixedWidth(170);
+    m_soundNameBox->setObjectName(QStringLiteral("edSoundName"));
+    m_soundNameBox->edit()->setAccessibleName(QStringLiteral("Custom sound file"));
+    m_soundNameBox->setFixedWidth(170);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(btnTestSound, 0, Qt::AlignRight);
+    right->addWidget(m_testSoundButton, 0, Qt::AlignRight);
     right->addStretch();
-    right->addWidget(edSoundName);
+    right->addWidget(m_soundNameBox);
     right->addSpacing(9);  // level with "Custom Sound"
     auto* row = new QHBoxLayout(box);
     row->addWidget(items);
@@ -159,15 +156,15 @@ QWidget* TfrmConfig::buildSoundsPage()
     return page;
 }
 
-QWidget* TfrmConfig::buildDurationPage()
+QWidget* OptionsDialog::buildDurationPage()
 {
     auto* box = new QGroupBox(QStringLiteral("  Display Duration  "));
-    rgDuration =
+    m_durationGroup =
         radioGroup(box, "rgDuration", "rbDuration", {" 5  minutes", "15 minutes", " 1  hour", "Until Next Window"});
     // what the desktop does with the reminders: notifications, and starting at login
-    cbShowNotifications = makeCheckBox(
+    m_showNotificationsBox = makeCheckBox(
         "cbShowNotifications", QStringLiteral("Also show reminders as desktop notifications"));
-    cbStartAtLogin = makeCheckBox("cbStartAtLogin", QStringLiteral("Start Vorundix when I log in"));
+    m_startAtLoginBox = makeCheckBox("cbStartAtLogin", QStringLiteral("Start Vorundix when I log in"));
     return groupAndText(
         box,
         QStringLiteral("If no action is taken when a reminder window for \"Still Pending...\" "
@@ -175,46 +172,46 @@ QWidget* TfrmConfig::buildDurationPage()
                        "the window will disappear after the selected time (5 or 15 minutes or 1 "
                        "hour) or just before the next reminder window is due to appear (default "
                        "setting)."),
-        {cbShowNotifications, cbStartAtLogin});
+        {m_showNotificationsBox, m_startAtLoginBox});
 }
 
-LoginStart TfrmConfig::loginStart() const
+LoginStart OptionsDialog::loginStart() const
 {
     return LoginStart(m_ctx.platform.userAutostartDirectory(),
                       m_ctx.platform.systemAutostartDirectories());
 }
 
-void TfrmConfig::showModal() { exec(); }
+void OptionsDialog::showModal() { exec(); }
 
-void TfrmConfig::showEvent(QShowEvent* event)
+void OptionsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        guarded(m_ctx.platform, [this] { FormShow(); });
+        guarded(m_ctx.platform, [this] { onShown(); });
 }
 
-void TfrmConfig::FormShow()
+void OptionsDialog::onShown()
 {
     const Settings& s = m_ctx.settings;
-    const int sound = soundItem(s.AttentionSound);
-    selectItem(rgSounds, sound);
+    const int sound = soundItem(s.attentionSound);
+    selectItem(m_soundGroup, sound);
     if (sound == kCustomSoundItem)
-        edSoundName->setText(QString::fromStdString(s.AttentionSound));
-    if (const int interval = checkIntervalItem(s.CheckInterval); interval >= 0)
-        selectItem(rgCheckInterval, interval);
-    if (const int duration = durationItem(s.PendingDuration); duration >= 0)
-        selectItem(rgDuration, duration);
-    cbShowMissed->setChecked(s.ShowMissed);
-    cbShowNotifications->setChecked(s.ShowNotifications);
+        m_soundNameBox->setText(QString::fromStdString(s.attentionSound));
+    if (const int interval = checkIntervalItem(s.checkInterval); interval >= 0)
+        selectItem(m_checkIntervalGroup, interval);
+    if (const int duration = durationItem(s.pendingDuration); duration >= 0)
+        selectItem(m_durationGroup, duration);
+    m_showMissedBox->setChecked(s.showMissed);
+    m_showNotificationsBox->setChecked(s.showNotifications);
     const bool canStart = !m_ctx.platform.userAutostartDirectory().isEmpty();
-    cbStartAtLogin->setEnabled(canStart);
-    cbStartAtLogin->setChecked(canStart && loginStart().isEnabled());
+    m_startAtLoginBox->setEnabled(canStart);
+    m_startAtLoginBox->setChecked(canStart && loginStart().isEnabled());
     m_ctx.windows->hideWindow(WindowKind::Alert);
     m_ctx.windows->hideWindow(WindowKind::EventsManager);
 }
 
 // A missing built-in sound is reported and leaves no sound set.
-bool TfrmConfig::builtInSoundFound(int item)
+bool OptionsDialog::builtInSoundFound(int item)
 {
     if (m_ctx.platform.soundFileExists(builtInSoundName(item)))
         return true;
@@ -222,48 +219,48 @@ bool TfrmConfig::builtInSoundFound(int item)
     m_ctx.platform.message(MessageIcon::Information, QString::fromLatin1(kApplicationTitle),
                            QStringLiteral("Vorundix can not find the selected sound file"),
                            MessageButtons::Ok);
-    m_ctx.settings.AttentionSound.clear();
+    m_ctx.settings.attentionSound.clear();
     return false;
 }
 
-void TfrmConfig::btnSaveClick()
+void OptionsDialog::onSaveClicked()
 {
     Settings& s = m_ctx.settings;
-    const int sound = rgSounds->checkedId();
+    const int sound = m_soundGroup->checkedId();
     if (sound == kNoSoundItem)
-        s.AttentionSound.clear();
+        s.attentionSound.clear();
     else if (sound == kCustomSoundItem)
-        s.AttentionSound = edSoundName->fileName().toStdString();
+        s.attentionSound = m_soundNameBox->fileName().toStdString();
     else if (sound > 0 && builtInSoundFound(sound))
-        s.AttentionSound = builtInSoundName(sound);
-    if (const int interval = rgCheckInterval->checkedId(); interval >= 0)
-        s.CheckInterval = kCheckIntervalChoices[size_t(interval)];
-    if (const int duration = rgDuration->checkedId(); duration >= 0)
-        s.PendingDuration = uint32_t(duration + 1);
-    s.ShowMissed = cbShowMissed->isChecked();
-    s.ShowNotifications = cbShowNotifications->isChecked();
-    m_ctx.eventsFile.SaveEventsFile();
-    if (cbStartAtLogin->isEnabled() && cbStartAtLogin->isChecked() != loginStart().isEnabled())
-        loginStart().setEnabled(cbStartAtLogin->isChecked(), QCoreApplication::applicationFilePath());
+        s.attentionSound = builtInSoundName(sound);
+    if (const int interval = m_checkIntervalGroup->checkedId(); interval >= 0)
+        s.checkInterval = kCheckIntervalChoices[size_t(interval)];
+    if (const int duration = m_durationGroup->checkedId(); duration >= 0)
+        s.pendingDuration = uint32_t(duration + 1);
+    s.showMissed = m_showMissedBox->isChecked();
+    s.showNotifications = m_showNotificationsBox->isChecked();
+    m_ctx.eventsFile.save();
+    if (m_startAtLoginBox->isEnabled() && m_startAtLoginBox->isChecked() != loginStart().isEnabled())
+        loginStart().setEnabled(m_startAtLoginBox->isChecked(), QCoreApplication::applicationFilePath());
     close();
     m_ctx.windows->showWindow(WindowKind::Alert);
 }
 
-void TfrmConfig::btnTestSoundClick()
+void OptionsDialog::onTestSoundClicked()
 {
-    const int sound = rgSounds->checkedId();
+    const int sound = m_soundGroup->checkedId();
     if (sound == kCustomSoundItem)
-        m_ctx.platform.playWave(edSoundName->fileName().toStdString());
+        m_ctx.platform.playWave(m_soundNameBox->fileName().toStdString());
     else if (sound > 0 && builtInSoundFound(sound))
         m_ctx.platform.playWave(builtInSoundName(sound));
 }
 
-void TfrmConfig::done(int result)
+void OptionsDialog::done(int result)
 {
-    FormClose();
+    onClosed();
     QDialog::done(result);
 }
 
-void TfrmConfig::FormClose() { m_ctx.windows->showWindow(WindowKind::Alert); }
+void OptionsDialog::onClosed() { m_ctx.windows->showWindow(WindowKind::Alert); }
 
 }  // namespace vorundix

@@ -19,15 +19,15 @@ class FileNameBox;
 
 // " Options": the check interval, the attention sound and how long the still-pending window
 // stays up. Its choices stay as the user left them between openings.
-class TfrmConfig : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmConfig(AppContext& ctx);
+    explicit OptionsDialog(AppContext& ctx);
 
     // Opens the window modally.
     void showModal();
-    void btnSaveClick();
-    void btnTestSoundClick();
+    void onSaveClicked();
+    void onTestSoundClicked();
 
     void done(int result) override;
 
@@ -41,21 +41,21 @@ private:
     LoginStart loginStart() const;
     QButtonGroup* radioGroup(QWidget* box, const char* name, const char* prefix,
                              const QStringList& items);
-    void FormShow();
-    void FormClose();
+    void onShown();
+    void onClosed();
     bool builtInSoundFound(int item);
 
     AppContext& m_ctx;
-    QTabWidget* PageControl1 = nullptr;
-    QButtonGroup* rgCheckInterval = nullptr;
-    QButtonGroup* rgSounds = nullptr;
-    QButtonGroup* rgDuration = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnTestSound = nullptr;
-    FileNameBox* edSoundName = nullptr;
-    QCheckBox* cbShowMissed = nullptr;
-    QCheckBox* cbStartAtLogin = nullptr;
-    QCheckBox* cbShowNotifications = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QButtonGroup* m_checkIntervalGroup = nullptr;
+    QButtonGroup* m_soundGroup = nullptr;
+    QButtonGroup* m_durationGroup = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_testSoundButton = nullptr;
+    FileNameBox* m_soundNameBox = nullptr;
+    QCheckBox* m_showMissedBox = nullptr;
+    QCheckBox* m_startAtLoginBox = nullptr;
+    QCheckBox* m_showNotificationsBox = nullptr;
 };
 
 // Selects item `index` of a group, or none for -1.

@@ -11,6 +11,29 @@ void FakePlatform::advance(uint32_t ms)
 {
     m_now = m_now.addMSecs(ms);
     m_ticks += ms;  // wraps like the real counter
+    const std::vector<DrivenTimers> driven = m_drivenTimers;  // a handler may add timers
+    for (const DrivenTimers& timers : driven) {
+        if (timers.owner)
+            timers.poll();
+    }
+}
+
+void FakePlatform::driveTimers(QObject* owner, std::function<void()> poll,
+                               std::function<int()> armedIn) const
+{
+    std::erase_if(m_drivenTimers, [](const DrivenTimers& t) { return !t.owner; });
+    m_drivenTimers.push_back({owner, std::move(poll), std::move(armedIn)});
+}
+
+int FakePlatform::nextWakeUp() const
+{
+    int earliest = -1;
+    for (const DrivenTimers& timers : m_drivenTimers) {
+        const int armed = timers.owner ? timers.armedIn() : -1;
+        if (armed >= 0 && (earliest < 0 || armed < earliest))
+            earliest = armed;
+    }
+    return earliest;
 }
 
 template <class T>

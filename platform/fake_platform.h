@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <deque>
 #include <set>
 #include <vector>
@@ -27,8 +29,14 @@ public:
     uint32_t ticks() const override { return m_ticks; }
     void setNow(const QDateTime& now) { m_now = now; }
     void setTicks(uint32_t ticks) { m_ticks = ticks; }
-    // Moves the clock and the tick counter on together.
+    // Moves the clock and the tick counter on together; the timers counting on it fire what
+    // has fallen due, as the running program's would.
     void advance(uint32_t ms);
+    void driveTimers(QObject* owner, std::function<void()> poll,
+                     std::function<int()> armedIn) const override;
+    // Milliseconds until the earliest of the driven timers wakes the program; -1 when none is
+    // armed, so the program sleeps.
+    int nextWakeUp() const;
 
     // Dialogs
     Answer message(MessageIcon icon, const QString& caption, const QString& text,
@@ -87,8 +95,15 @@ private:
     template <class T>
     static T takeNext(std::deque<T>& queue, T fallback);
 
+    struct DrivenTimers {
+        QPointer<QObject> owner;
+        std::function<void()> poll;
+        std::function<int()> armedIn;
+    };
+
     QDateTime m_now;
     uint32_t m_ticks = 1000;
+    mutable std::vector<DrivenTimers> m_drivenTimers;
     RegionalSettings m_regional;
     QString m_programDirectory;
     QString m_stateDirectory;

@@ -5,10 +5,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/regional_settings.h"
+
+class QObject;
 
 namespace vorundix {
 
@@ -26,6 +29,14 @@ class TickCounter {
 public:
     virtual ~TickCounter() = default;
     virtual uint32_t ticks() const = 0;
+    // A counter that is stepped rather than running (the scripted one of the tests) drives the
+    // timers that count on it: after each step it calls `poll`, and `armedIn` says when they
+    // next want to wake (-1: not at all); both end with `owner`. The system's counter runs by
+    // itself, and the timers' own system timer follows it.
+    virtual void driveTimers(QObject* /*owner*/, std::function<void()> /*poll*/,
+                             std::function<int()> /*armedIn*/) const
+    {
+    }
 };
 
 enum class MessageIcon { None, Information, Warning, Error, Question, Critical };

@@ -30,6 +30,7 @@ TimerList::TimerList(const TickCounter& ticks, QObject* parent) : QObject(parent
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &TimerList::poll);
+    ticks.driveTimers(this, [this] { poll(); }, [this] { return armedInterval(); });
 }
 
 TimerList::TimerEvent& TimerList::add(uint32_t period, std::function<void()> action)
@@ -49,6 +50,8 @@ void TimerList::start()
 
 void TimerList::poll()
 {
+    if (!m_started)
+        return;
     for (auto& event : m_events) {
         TimerEvent& e = *event;
         // A handler that lets other events run (a modal box does) is not entered twice.

@@ -46,7 +46,8 @@ public:
     TimerEvent& add(uint32_t period, std::function<void()> action);
     // Starts the list; the enabled events count from now.
     void start();
-    // Fires every event that is due; the system timer calls this, tests call it after a step.
+    // Fires every event that is due; the system timer calls this, and a stepped tick counter
+    // after each step.
     void poll();
     // Milliseconds until the earliest enabled event that is not running falls due; -1 when
     // nothing is armed.

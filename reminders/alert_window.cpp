@@ -35,7 +35,7 @@ const QColor kProductText(128, 128, 128);  // the product box's
 const QColor kProductBox(235, 235, 235);
 }  // namespace
 
-TfrmAlert::TfrmAlert(AppContext& ctx, ReminderScheduler& scheduler)
+AlertWindow::AlertWindow(AppContext& ctx, ReminderScheduler& scheduler)
     : m_ctx(ctx), m_scheduler(scheduler)
 {
     initWindow(this, "frmAlert", QStringLiteral("  Remember ..."),
@@ -43,22 +43,22 @@ TfrmAlert::TfrmAlert(AppContext& ctx, ReminderScheduler& scheduler)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
-    FormCreate();
+    fillControls();
 }
 
-void TfrmAlert::buildControls()
+void AlertWindow::buildControls()
 {
-    ReminderView1 = new ReminderView;
-    nameControl(ReminderView1, "ReminderView", QStringLiteral("Reminders"));
-    ReminderView1->setToolTip(QStringLiteral("Right Click for Menu"));
-    ReminderView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_reminderView = new ReminderView;
+    nameControl(m_reminderView, "ReminderView", QStringLiteral("Reminders"));
+    m_reminderView->setToolTip(QStringLiteral("Right Click for Menu"));
+    m_reminderView->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* panel = new QFrame;
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(2);
     panel->setFixedHeight(313);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
-    panelLayout->addWidget(ReminderView1);
+    panelLayout->addWidget(m_reminderView);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
@@ -68,153 +68,153 @@ void TfrmAlert::buildControls()
     setFixedSize(kClientSize);
     centreOnScreen(this);
 
-    connect(ReminderView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(ReminderView1->viewport()->mapToGlobal(at));
+    connect(m_reminderView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_alertMenu->popup(m_reminderView->viewport()->mapToGlobal(at));
     });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, guardedSlot(m_ctx, [this] { btnExitClick(); }));
+    connect(escape, &QShortcut::activated, this, guardedSlot(m_ctx, [this] { onExitClicked(); }));
 }
 
-QWidget* TfrmAlert::buildBottomPanel()
+QWidget* AlertWindow::buildBottomPanel()
 {
-    btnPIM = makeButton("btnPIM", "Year Overview", "Open Year Overview of Events");
-    btnManager = makeButton("btnManager", "Events Manager", "Open events list editor");
-    btnExit = makeButton("btnExit", "Hide in System Tray", "Close program");
-    btnHelp = makeButton("btnHelp", "Help", "Click for Help");
-    btnMenu = makeButton("btnMenu", "Menu", "Click for Menu");
-    for (QPushButton* b : {btnHelp, btnMenu}) {
+    m_yearOverviewButton = makeButton("btnPIM", "Year Overview", "Open Year Overview of Events");
+    m_managerButton = makeButton("btnManager", "Events Manager", "Open events list editor");
+    m_hideButton = makeButton("btnExit", "Hide in System Tray", "Close program");
+    m_helpButton = makeButton("btnHelp", "Help", "Click for Help");
+    m_menuButton = makeButton("btnMenu", "Menu", "Click for Menu");
+    for (QPushButton* b : {m_helpButton, m_menuButton}) {
         b->setFlat(true);
         b->setFixedSize(44, 20);
     }
 
-    webLink = new QLabel(QStringLiteral(
+    m_webLink = new QLabel(QStringLiteral(
         "<a href=\"%1\" style=\"color: gray; text-decoration: none;\">Vorundix<br>events "
         "reminder</a>").arg(QString::fromLatin1(VORUNDIX_HOMEPAGE)));
-    nameControl(webLink, "webLink", QStringLiteral("Visit website"));
-    webLink->setToolTip(QStringLiteral("Visit website"));
-    webLink->setAlignment(Qt::AlignCenter);
+    nameControl(m_webLink, "webLink", QStringLiteral("Visit website"));
+    m_webLink->setToolTip(QStringLiteral("Visit website"));
+    m_webLink->setAlignment(Qt::AlignCenter);
     // Both keep the desktop's font family, not the window's.
     QFont small = QApplication::font();
     small.setPointSize(7);
-    webLink->setFont(small);
-    connect(webLink, &QLabel::linkActivated, this,
+    m_webLink->setFont(small);
+    connect(m_webLink, &QLabel::linkActivated, this,
             [this](const QString& url) { guarded(m_ctx.platform, [&] { m_ctx.platform.open(url); }); });
 
-    lblToday = new QLabel;
-    lblToday->setObjectName(QStringLiteral("lblToday"));
-    lblToday->setAlignment(Qt::AlignCenter);
-    QFont bold = lblToday->font();
+    m_todayLabel = new QLabel;
+    m_todayLabel->setObjectName(QStringLiteral("lblToday"));
+    m_todayLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = m_todayLabel->font();
     bold.setBold(true);
-    lblToday->setFont(bold);
+    m_todayLabel->setFont(bold);
 
-    Calendar1 = new QCalendarWidget;
-    nameControl(Calendar1, "Calendar1", QStringLiteral("Calendar"));
-    Calendar1->setToolTip(QStringLiteral("Double click for browsable calendar"));
-    Calendar1->setFirstDayOfWeek(Qt::Sunday);
-    Calendar1->setNavigationBarVisible(false);
-    Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    Calendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    Calendar1->setSelectionMode(QCalendarWidget::NoSelection);
-    Calendar1->setFont(QFont(QStringLiteral("Arial"), 6));
-    Calendar1->setFixedSize(190, 92);
-    if (auto* days = Calendar1->findChild<QTableView*>()) {  // six weeks in a small box
+    m_calendar = new QCalendarWidget;
+    nameControl(m_calendar, "Calendar1", QStringLiteral("Calendar"));
+    m_calendar->setToolTip(QStringLiteral("Double click for browsable calendar"));
+    m_calendar->setFirstDayOfWeek(Qt::Sunday);
+    m_calendar->setNavigationBarVisible(false);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar->setSelectionMode(QCalendarWidget::NoSelection);
+    m_calendar->setFont(QFont(QStringLiteral("Arial"), 6));
+    m_calendar->setFixedSize(190, 92);
+    if (auto* days = m_calendar->findChild<QTableView*>()) {  // six weeks in a small box
         setFixedBackground(days, kCalendarBackground);
         keepReadableOn(days, kCalendarBackground, QPalette::Text);
         days->verticalHeader()->setMinimumSectionSize(8);
         days->horizontalHeader()->setMinimumSectionSize(8);
     }
 
-    cobranderLabel = new QLabel(QStringLiteral("Vorundix"));
-    cobranderLabel->setObjectName(QStringLiteral("cobranderLabel"));
-    cobranderLabel->setAlignment(Qt::AlignCenter);
-    cobranderLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
-    setFixedColour(cobranderLabel, QPalette::WindowText, kProductText);
-    setFixedBackground(cobranderLabel, kProductBox);
+    m_cobranderLabel = new QLabel(QStringLiteral("Vorundix"));
+    m_cobranderLabel->setObjectName(QStringLiteral("cobranderLabel"));
+    m_cobranderLabel->setAlignment(Qt::AlignCenter);
+    m_cobranderLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setFixedColour(m_cobranderLabel, QPalette::WindowText, kProductText);
+    setFixedBackground(m_cobranderLabel, kProductBox);
     QFont productFont = QApplication::font();
     productFont.setBold(true);
-    cobranderLabel->setFont(productFont);
+    m_cobranderLabel->setFont(productFont);
 
     auto* panel = new QWidget;
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(8, 2, 8, 0);
     grid->setVerticalSpacing(2);
-    grid->addWidget(btnPIM, 0, 0);
-    grid->addWidget(webLink, 1, 0, 2, 1);
-    grid->addWidget(btnManager, 3, 0);
-    grid->addWidget(lblToday, 0, 1);
-    grid->addWidget(Calendar1, 1, 1, 3, 1, Qt::AlignHCenter);
+    grid->addWidget(m_yearOverviewButton, 0, 0);
+    grid->addWidget(m_webLink, 1, 0, 2, 1);
+    grid->addWidget(m_managerButton, 3, 0);
+    grid->addWidget(m_todayLabel, 0, 1);
+    grid->addWidget(m_calendar, 1, 1, 3, 1, Qt::AlignHCenter);
     auto* smallButtons = new QHBoxLayout;
-    smallButtons->addWidget(btnHelp);
-    smallButtons->addWidget(btnMenu);
+    smallButtons->addWidget(m_helpButton);
+    smallButtons->addWidget(m_menuButton);
     grid->addLayout(smallButtons, 0, 2);
-    grid->addWidget(cobranderLabel, 1, 2, 2, 1);
-    grid->addWidget(btnExit, 3, 2);
+    grid->addWidget(m_cobranderLabel, 1, 2, 2, 1);
+    grid->addWidget(m_hideButton, 3, 2);
     grid->setColumnStretch(1, 1);
 
-    connect(btnManager, &QPushButton::clicked, this,
-            guardedSlot(m_ctx, [this] { btnManagerClick(); }));
-    connect(btnMenu, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnMenuClick(); }));
-    connect(btnExit, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnExitClick(); }));
-    opensWindow(m_ctx, btnPIM, WindowKind::YearOverview);
-    opensWindow(m_ctx, btnHelp, WindowKind::Help);
+    connect(m_managerButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onManagerClicked(); }));
+    connect(m_menuButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onMenuClicked(); }));
+    connect(m_hideButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onExitClicked(); }));
+    opensWindow(m_ctx, m_yearOverviewButton, WindowKind::YearOverview);
+    opensWindow(m_ctx, m_helpButton, WindowKind::Help);
     // Double-clicks: the small calendar opens the browsable one, the product box About.
-    Calendar1->findChild<QTableView*>()->viewport()->installEventFilter(this);
-    cobranderLabel->installEventFilter(this);
+    m_calendar->findChild<QTableView*>()->viewport()->installEventFilter(this);
+    m_cobranderLabel->installEventFilter(this);
     return panel;
 }
 
-void TfrmAlert::buildMenu()
+void AlertWindow::buildMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_alertMenu = new QMenu(this);
+    m_alertMenu->setObjectName(QStringLiteral("PopupMenu1"));
     const auto item = [this](const char* name, const char* caption) {
-        QAction* action = PopupMenu1->addAction(QString::fromLatin1(caption));
+        QAction* action = m_alertMenu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
     opensWindow(m_ctx, item("YearOverview1", "Year Overview"), WindowKind::YearOverview);
     connect(item("EventsManager1", "Events Manager"), &QAction::triggered, this,
-            guardedSlot(m_ctx, [this] { btnManagerClick(); }));
+            guardedSlot(m_ctx, [this] { onManagerClicked(); }));
     connect(item("HideinSystemTray1", "Hide in System Tray"), &QAction::triggered, this,
-            guardedSlot(m_ctx, [this] { btnExitClick(); }));
-    PopupMenu1->addSeparator();
+            guardedSlot(m_ctx, [this] { onExitClicked(); }));
+    m_alertMenu->addSeparator();
     opensWindow(m_ctx, item("Preferences1", "Options ..."), WindowKind::Options);
-    PopupMenu1->addSeparator();
+    m_alertMenu->addSeparator();
     opensWindow(m_ctx, item("Help1", "Help"), WindowKind::Help);
-    PopupMenu1->addSeparator();
+    m_alertMenu->addSeparator();
     opensWindow(m_ctx, item("About1", "About"), WindowKind::About);
-    PopupMenu1->addSeparator();
+    m_alertMenu->addSeparator();
     connect(item("StopandExit1", "Stop and Exit"), &QAction::triggered, this,
             guardedSlot(m_ctx, [this] { m_ctx.windows->stopAndExit(); }));
 }
 
-void TfrmAlert::FormCreate()
+void AlertWindow::fillControls()
 {
-    lblToday->setText(todayText(clockTexts(m_ctx), QStringLiteral(" "), QStringLiteral(" - ")));
+    m_todayLabel->setText(todayText(clockTexts(m_ctx), QStringLiteral(" "), QStringLiteral(" - ")));
     connect(&m_ctx.clock, &ClockLabels::tick, this, [this](const ClockTexts& now) {
-        lblToday->setText(todayText(now, QStringLiteral(" "), QStringLiteral(" - ")));
+        m_todayLabel->setText(todayText(now, QStringLiteral(" "), QStringLiteral(" - ")));
     });
     showDay(m_ctx.platform.today());
 }
 
-void TfrmAlert::showDay(QDate day)
+void AlertWindow::showDay(QDate day)
 {
-    Calendar1->setSelectedDate(day);
-    Calendar1->setCurrentPage(day.year(), day.month());
+    m_calendar->setSelectedDate(day);
+    m_calendar->setCurrentPage(day.year(), day.month());
 }
 
-void TfrmAlert::showReminders(QDate day, std::vector<ReminderItem> items)
+void AlertWindow::showReminders(QDate day, std::vector<ReminderItem> items)
 {
     showDay(day);
-    ReminderView1->setItems(std::move(items));
-    ReminderView1->layOut();
+    m_reminderView->setItems(std::move(items));
+    m_reminderView->layOut();
     hide();  // the showing below is a first showing, with its sound
     showWindow();
 }
 
-const std::vector<ReminderItem>& TfrmAlert::reminderItems() const { return ReminderView1->items(); }
+const std::vector<ReminderItem>& AlertWindow::reminderItems() const { return m_reminderView->items(); }
 
-void TfrmAlert::showWindow()
+void AlertWindow::showWindow()
 {
     if (m_ctx.windows->isWindowVisible(WindowKind::EventsManager))
         m_ctx.windows->hideWindow(WindowKind::EventsManager);  // not shown together
@@ -226,51 +226,51 @@ void TfrmAlert::showWindow()
     activateWindow();
 }
 
-void TfrmAlert::showEvent(QShowEvent* event)
+void AlertWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_scheduler.alertShown(ReminderView1->itemCount() >= 1);
+    m_scheduler.alertShown(m_reminderView->itemCount() >= 1);
     m_ctx.clock.viewerShown(this);
 }
 
-void TfrmAlert::hideEvent(QHideEvent* event)
+void AlertWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_ctx.clock.viewerHidden(this);
 }
 
-bool TfrmAlert::eventFilter(QObject* watched, QEvent* event)
+bool AlertWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
-    if (watched == cobranderLabel)
-        guarded(m_ctx.platform, [this] { About1Click(); });
+    if (watched == m_cobranderLabel)
+        guarded(m_ctx.platform, [this] { onAboutChosen(); });
     else
-        guarded(m_ctx.platform, [this] { Calendar1DblClick(); });
+        guarded(m_ctx.platform, [this] { onCalendarDoubleClicked(); });
     return true;
 }
 
-void TfrmAlert::Calendar1DblClick() { m_ctx.windows->showWindow(WindowKind::Calendar); }
+void AlertWindow::onCalendarDoubleClicked() { m_ctx.windows->showWindow(WindowKind::Calendar); }
 
-void TfrmAlert::About1Click() { m_ctx.windows->showWindow(WindowKind::About); }
+void AlertWindow::onAboutChosen() { m_ctx.windows->showWindow(WindowKind::About); }
 
-void TfrmAlert::closeEvent(QCloseEvent* event)
+void AlertWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     hideToTray(m_ctx, this);
 }
 
-void TfrmAlert::btnExitClick() { hideToTray(m_ctx, this); }
+void AlertWindow::onExitClicked() { hideToTray(m_ctx, this); }
 
-void TfrmAlert::btnManagerClick()
+void AlertWindow::onManagerClicked()
 {
     m_ctx.windows->showWindow(WindowKind::EventsManager);
     hide();
 }
 
-void TfrmAlert::btnMenuClick()
+void AlertWindow::onMenuClicked()
 {
-    PopupMenu1->popup(btnMenu->mapToGlobal(btnMenu->rect().bottomRight()));
+    m_alertMenu->popup(m_menuButton->mapToGlobal(m_menuButton->rect().bottomRight()));
 }
 
 }  // namespace vorundix

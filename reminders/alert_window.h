@@ -19,10 +19,10 @@ class ReminderScheduler;
 class ReminderView;
 
 // "  Remember ...": the reminders of the day, as the scheduler worked them out.
-class TfrmAlert : public QWidget {
+class AlertWindow : public QWidget {
     Q_OBJECT
 public:
-    TfrmAlert(AppContext& ctx, ReminderScheduler& scheduler);
+    AlertWindow(AppContext& ctx, ReminderScheduler& scheduler);
 
     // Shows the window and brings it to the front; the Events Manager is not shown with it.
     void showWindow();
@@ -30,11 +30,11 @@ public:
     void showReminders(QDate day, std::vector<ReminderItem> items);
     const std::vector<ReminderItem>& reminderItems() const;
 
-    void btnExitClick();
-    void btnManagerClick();
-    void btnMenuClick();
-    void Calendar1DblClick();
-    void About1Click();
+    void onExitClicked();
+    void onManagerClicked();
+    void onMenuClicked();
+    void onCalendarDoubleClicked();
+    void onAboutChosen();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void fillControls();
     void buildControls();
     QWidget* buildBottomPanel();
     void buildMenu();
@@ -51,17 +51,17 @@ private:
 
     AppContext& m_ctx;
     ReminderScheduler& m_scheduler;
-    ReminderView* ReminderView1 = nullptr;
-    QPushButton* btnPIM = nullptr;
-    QPushButton* btnManager = nullptr;
-    QLabel* webLink = nullptr;
-    QLabel* lblToday = nullptr;
-    QCalendarWidget* Calendar1 = nullptr;
-    QPushButton* btnHelp = nullptr;
-    QPushButton* btnMenu = nullptr;
-    QLabel* cobranderLabel = nullptr;
-    QPushButton* btnExit = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    ReminderView* m_reminderView = nullptr;
+    QPushButton* m_yearOverviewButton = nullptr;
+    QPushButton* m_managerButton = nullptr;
+    QLabel* m_webLink = nullptr;
+    QLabel* m_todayLabel = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QPushButton* m_menuButton = nullptr;
+    QLabel* m_cobranderLabel = nullptr;
+    QPushButton* m_hideButton = nullptr;
+    QMenu* m_alertMenu = nullptr;
 };
 
 }  // namespace vorundix

@@ -54,7 +54,7 @@ std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& 
     const std::string n = std::to_string(diff);
     if (parts.kind != RecurrenceKind::Weekly)
         return ReminderItem{ItemPlacement::NewLine,
-                            " In " + n + " days, on " + row.DateText + ":", kDaysAhead};
+                            " In " + n + " days, on " + row.dateText + ":", kDaysAhead};
     if (diff < notice)
         return ReminderItem{ItemPlacement::NewLine, "In " + n + " days:", kDaysAhead};
     return std::nullopt;
@@ -65,13 +65,13 @@ std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& 
 void addDescriptionLines(ReminderSink& view, const EventRow& row)
 {
     view.addItem({ItemPlacement::NewLine, " ", kPlain});
-    view.addItem({ItemPlacement::SameLine, row.Description, kPlain});
+    view.addItem({ItemPlacement::SameLine, row.description, kPlain});
     view.addItem({ItemPlacement::BreakLine, "", kPlain});
 }
 
 int weekdayNumber(QDate date) { return date.dayOfWeek() % 7 + 1; }
 
-void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink& view)
+void buildReminders(EventList& list, QDate today, bool alertShown, ReminderSink& view)
 {
     view.clearItems();
     view.addItem({ItemPlacement::NewLine, " ", kPlain});
@@ -88,23 +88,23 @@ void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink&
         const EventRow& row = list.row(r);
         if (row.isBlank())
             continue;  // left by a removal; nothing to remind
-        const DateTextParts parts = ClassifyDateText(row.DateText);
+        const DateTextParts parts = classifyDateText(row.dateText);
         int diff = 0;
         if (parts.kind == RecurrenceKind::Weekly) {
             diff = parts.weekday - weekdayNumber(today);
-            if (diff == 0 && row.PendingFlag != kNotPending)
-                list.SetPendingFlag(r, kPending);
+            if (diff == 0 && row.pendingFlag != kNotPending)
+                list.setPendingFlag(r, kPending);
         } else {
             diff = int(today.daysTo(nextOccurrence(parts, today)));
         }
-        const int notice = parseNoticeText(row.NoticeDays);
+        const int notice = parseNoticeText(row.noticeDays);
         const auto item = heading(parts, row, diff, notice);
         if (!item)
             continue;
         view.addItem(*item);
         addDescriptionLines(view, row);
         if (diff == 0 && !alertShown)
-            list.SetPendingFlag(r, kPending);
+            list.setPendingFlag(r, kPending);
     }
 }
 

@@ -11,7 +11,7 @@ namespace vorundix {
 // Writes the reminders due as of `today` into `view` and marks today's events pending.
 // A hand-edited row that cannot be read stops it with an AppError; what was written for the
 // rows before stays.
-void BuildReminders(EventList& list, QDate today, bool alertShown, ReminderSink& view);
+void buildReminders(EventList& list, QDate today, bool alertShown, ReminderSink& view);
 
 // The lines under a heading: the description, then a break line.
 void addDescriptionLines(ReminderSink& view, const EventRow& row);

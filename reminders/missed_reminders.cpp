@@ -82,7 +82,7 @@ std::vector<MissedOccurrence> missedOccurrences(const EventList& list, QDate las
         if (row.isBlank())
             continue;
         try {
-            const DateTextParts parts = ClassifyDateText(row.DateText);
+            const DateTextParts parts = classifyDateText(row.dateText);
             for (QDate month(first.year(), first.month(), 1); month < today; month = month.addMonths(1)) {
                 const std::optional<QDate> day = dayIn(parts, month.year(), month.month());
                 if (day && *day >= first && *day < today)
@@ -104,7 +104,7 @@ void addMissedReminders(EventList& list, const std::vector<MissedOccurrence>& mi
         view.addItem({ItemPlacement::NewLine,
                       " Missed, on " + onceDateText(m.day, separator) + ":", kMissed});
         addDescriptionLines(view, list.row(m.row));
-        list.SetPendingFlag(m.row, kPending);
+        list.setPendingFlag(m.row, kPending);
     }
     if (!missed.empty())
         view.layOut();

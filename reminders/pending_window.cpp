@@ -22,124 +22,124 @@ const QColor kPendingText(128, 0, 0);  // maroon
 const QColor kPendingBackground(255, 255, 193);
 }  // namespace
 
-TfrmPendingEvent::TfrmPendingEvent(AppContext& ctx, ReminderScheduler& scheduler)
+PendingWindow::PendingWindow(AppContext& ctx, ReminderScheduler& scheduler)
     : m_ctx(ctx), m_scheduler(scheduler)
 {
     initWindow(this, "frmPendingEvent", QStringLiteral(" Still Pending ..."),
                Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
 
-    PendingMemo = new QPlainTextEdit;
-    nameControl(PendingMemo, "PendingMemo", QStringLiteral("Pending event"));
-    PendingMemo->setReadOnly(true);
-    PendingMemo->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
-    PendingMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    PendingMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setFixedColour(PendingMemo, QPalette::Text, kPendingText);
-    setFixedBackground(PendingMemo, kPendingBackground);
+    m_pendingText = new QPlainTextEdit;
+    nameControl(m_pendingText, "PendingMemo", QStringLiteral("Pending event"));
+    m_pendingText->setReadOnly(true);
+    m_pendingText->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
+    m_pendingText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pendingText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFixedColour(m_pendingText, QPalette::Text, kPendingText);
+    setFixedBackground(m_pendingText, kPendingBackground);
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(12);
-    PendingMemo->setFont(arial);
-    PendingMemo->setFixedHeight(113);
+    m_pendingText->setFont(arial);
+    m_pendingText->setFixedHeight(113);
 
-    btnDiscard = makeButton("btnDiscard", QStringLiteral("Discard Reminder"), QString());
-    btnRemindLater = makeButton("btnRemindLater", QStringLiteral("Remind me Later"), QString());
-    for (QPushButton* b : {btnDiscard, btnRemindLater})
+    m_discardButton = makeButton("btnDiscard", QStringLiteral("Discard Reminder"), QString());
+    m_remindLaterButton = makeButton("btnRemindLater", QStringLiteral("Remind me Later"), QString());
+    for (QPushButton* b : {m_discardButton, m_remindLaterButton})
         b->setFixedSize(120, 25);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 4, 8, 4);
-    buttons->addWidget(btnDiscard);
+    buttons->addWidget(m_discardButton);
     buttons->addStretch();
-    buttons->addWidget(btnRemindLater);
+    buttons->addWidget(m_remindLaterButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(PendingMemo);
+    layout->addWidget(m_pendingText);
     layout->addLayout(buttons);
     setFixedSize(kClientSize);
     centreOnScreen(this);
 
-    connect(btnDiscard, &QPushButton::clicked, this,
-            guardedSlot(m_ctx, [this] { btnDiscardClick(); }));
-    connect(btnRemindLater, &QPushButton::clicked, this,
-            guardedSlot(m_ctx, [this] { btnRemindLaterClick(); }));
+    connect(m_discardButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { discard(); }));
+    connect(m_remindLaterButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { remindLater(); }));
     buildSnoozeMenu();
 }
 
-void TfrmPendingEvent::buildSnoozeMenu()
+void PendingWindow::buildSnoozeMenu()
 {
-    SnoozeMenu = new QMenu(this);
-    SnoozeMenu->setObjectName(QStringLiteral("SnoozeMenu"));
+    m_snoozeMenu = new QMenu(this);
+    m_snoozeMenu->setObjectName(QStringLiteral("SnoozeMenu"));
     const std::pair<int, const char*> choices[] = {
         {5, "In 5 minutes"}, {15, "In 15 minutes"}, {30, "In 30 minutes"}, {60, "In 1 hour"}};
     for (const auto& [minutes, caption] : choices) {
-        QAction* action = SnoozeMenu->addAction(QString::fromLatin1(caption));
+        QAction* action = m_snoozeMenu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QStringLiteral("Snooze%1").arg(minutes));
         connect(action, &QAction::triggered, this,
-                guardedSlot(m_ctx, [this, minutes = minutes] { snoozeClick(minutes); }));
+                guardedSlot(m_ctx, [this, minutes = minutes] { snooze(minutes); }));
     }
-    btnRemindLater->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(btnRemindLater, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        SnoozeMenu->popup(btnRemindLater->mapToGlobal(at));
+    m_remindLaterButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_remindLaterButton, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_snoozeMenu->popup(m_remindLaterButton->mapToGlobal(at));
     });
 }
 
-void TfrmPendingEvent::showPending(const QStringList& lines)
+void PendingWindow::showPending(const QStringList& lines)
 {
-    PendingMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    m_pendingText->setPlainText(lines.join(QLatin1Char('\n')));
     if (!isVisible())
         show();
     raise();
 }
 
-void TfrmPendingEvent::clear() { PendingMemo->clear(); }
+void PendingWindow::clear() { m_pendingText->clear(); }
 
-void TfrmPendingEvent::showEvent(QShowEvent* event)
+void PendingWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        guarded(m_ctx.platform, [this] { FormShow(); });
+        guarded(m_ctx.platform, [this] { onShown(); });
 }
 
-void TfrmPendingEvent::FormShow()
+void PendingWindow::onShown()
 {
     m_ctx.windows->hideWindow(WindowKind::Alert);
     m_scheduler.pendingShown();
 }
 
-void TfrmPendingEvent::btnDiscardClick() { answer(kNotPending); }
+void PendingWindow::discard() { answer(PendingAnswer::Discard); }
 
-void TfrmPendingEvent::btnRemindLaterClick() { answer(kPending); }
+void PendingWindow::remindLater() { answer(PendingAnswer::Later); }
 
-void TfrmPendingEvent::snoozeClick(int minutes)
+void PendingWindow::snooze(int minutes)
 {
     m_scheduler.snoozePending(uint32_t(minutes) * 60000u);  // a failed save leaves it open
     closeWindow();
 }
 
-void TfrmPendingEvent::answer(const char* flag)
+void PendingWindow::answer(PendingAnswer pendingAnswer)
 {
-    m_scheduler.answerPending(flag);  // a failed save leaves the window open
+    m_scheduler.answerPending(pendingAnswer);  // a failed save leaves the window open
     closeWindow();
 }
 
-void TfrmPendingEvent::closeWindow()
+void PendingWindow::closeWindow()
 {
-    FormClose();
+    onClosed();
     hide();
 }
 
-void TfrmPendingEvent::closeEvent(QCloseEvent* event)
+void PendingWindow::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    onClosed();
     event->accept();  // hides; the window lives on
 }
 
-void TfrmPendingEvent::FormClose()
+void PendingWindow::onClosed()
 {
     m_scheduler.pendingClosed();
-    PendingMemo->clear();
+    m_pendingText->clear();
 }
 
 }  // namespace vorundix

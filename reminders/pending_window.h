@@ -9,15 +9,16 @@ class QPushButton;
 namespace vorundix {
 
 struct AppContext;
+enum class PendingAnswer;
 class ReminderScheduler;
 
 // " Still Pending ...": one pending event. The scheduler's pending check fills and shows it
 // (`showEvent`) and its display period closes it (`closeWindow`); the buttons give the user's
 // answer back to the scheduler.
-class TfrmPendingEvent : public QWidget {
+class PendingWindow : public QWidget {
     Q_OBJECT
 public:
-    TfrmPendingEvent(AppContext& ctx, ReminderScheduler& scheduler);
+    PendingWindow(AppContext& ctx, ReminderScheduler& scheduler);
 
     // Shows the lines, bringing the window to the front; a window already up is refilled
     // without a new showing.
@@ -27,27 +28,27 @@ public:
     // Closes the window; its closing steps run even when it is already hidden.
     void closeWindow();
 
-    void btnDiscardClick();
-    void btnRemindLaterClick();
+    void discard();
+    void remindLater();
     // "Remind me Later", but the event comes back after `minutes` whatever the interval.
-    void snoozeClick(int minutes);
+    void snooze(int minutes);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormShow();
-    void FormClose();
-    void answer(const char* flag);
+    void onShown();
+    void onClosed();
+    void answer(PendingAnswer pendingAnswer);
     void buildSnoozeMenu();
 
     AppContext& m_ctx;
     ReminderScheduler& m_scheduler;
-    QPlainTextEdit* PendingMemo = nullptr;
-    QPushButton* btnDiscard = nullptr;
-    QPushButton* btnRemindLater = nullptr;
-    QMenu* SnoozeMenu = nullptr;  // right-click or the menu key on "Remind me Later"
+    QPlainTextEdit* m_pendingText = nullptr;
+    QPushButton* m_discardButton = nullptr;
+    QPushButton* m_remindLaterButton = nullptr;
+    QMenu* m_snoozeMenu = nullptr;  // right-click or the menu key on "Remind me Later"
 };
 
 }  // namespace vorundix

@@ -19,54 +19,79 @@ uint32_t displayPeriod(uint32_t pendingDuration, uint32_t checkInterval, uint32_
     return checkInterval > duration ? duration : shortOfInterval;
 }
 
-QStringList pendingMemoLines(const EventRow& row)
+QStringList pendingLines(const EventRow& row)
 {
-    return {QStringLiteral("Action scheduled for:  ") + QString::fromStdString(row.DateText),
-            QStringLiteral("Event description: "), QString::fromStdString(row.Description)};
+    return {QStringLiteral("Action scheduled for:  ") + QString::fromStdString(row.dateText),
+            QStringLiteral("Event description: "), QString::fromStdString(row.description)};
 }
-
 
 QString pendingMenuText(const EventRow& row)
 {
     constexpr qsizetype kLongest = 40;
-    QString description = QString::fromStdString(row.Description);
+    QString description = QString::fromStdString(row.description);
     if (description.size() > kLongest)
         description = description.left(kLongest) + QStringLiteral("...");
-    return QString::fromStdString(row.DateText) + QStringLiteral("  ") + description;
+    return QString::fromStdString(row.dateText) + QStringLiteral("  ") + description;
 }
 
 ReminderCycle::ReminderCycle(const TickCounter& ticks, QDate today)
-    : CheckStartTick(ticks.ticks()), ReminderDate(today), m_ticks(ticks)
+    : m_ticks(ticks), m_checkStartTick(ticks.ticks()), m_reminderDate(today)
 {
 }
 
-void ReminderCycle::restartCheckCount() { CheckStartTick = m_ticks.ticks(); }
+void ReminderCycle::restartCheckCount() { m_checkStartTick = m_ticks.ticks(); }
 
 int ReminderCycle::pendingCheck(const EventList& events, const Settings& settings)
 {
-    if (!checkIsDue(m_ticks.ticks(), CheckStartTick, settings.CheckInterval))
+    if (!checkIsDue(m_ticks.ticks(), m_checkStartTick, settings.checkInterval))
         return -1;
     for (int row = events.scanCount() - 1; row >= 0; --row) {
         if (events.row(row).isPending()) {
-            PendingRow = row;
+            setPendingRow(row, events.row(row));
             return row;
         }
     }
     return -1;
 }
 
-void ReminderCycle::answerPending(EventList& events, const std::string& flag) const
+void ReminderCycle::setPendingRow(int row, const EventRow& shown)
 {
-    // The list may have been reloaded since the window was filled; never write past it.
-    if (PendingRow >= 0 && PendingRow < events.scanCount())
-        events.SetPendingFlag(PendingRow, flag);
+    m_pendingRow = row;
+    m_pendingEvent = shown;
+}
+
+namespace {
+
+bool sameEvent(const EventRow& a, const EventRow& b)
+{
+    return a.dateText == b.dateText && a.noticeDays == b.noticeDays &&
+           a.description == b.description;
+}
+
+}  // namespace
+
+void ReminderCycle::answerPending(EventList& events, PendingAnswer answer) const
+{
+    if (m_pendingRow < 0)
+        return;
+    // The list may have been read again since the window was filled: its rows may have moved.
+    int row = m_pendingRow;
+    if (row >= events.scanCount() || !sameEvent(events.row(row), m_pendingEvent)) {
+        row = -1;
+        for (int r = 0; r < events.scanCount() && row < 0; ++r) {
+            if (sameEvent(events.row(r), m_pendingEvent))
+                row = r;
+        }
+    }
+    if (row >= 0)
+        events.setPendingFlag(row, answer == PendingAnswer::Discard ? kNotPending : kPending);
 }
 
 bool ReminderCycle::firstShowing()
 {
-    if (AlertShown)
+    if (m_alertShown)
         return false;
-    AlertShown = true;
+    m_alertShown = true;
     return true;
 }
 

@@ -27,11 +27,17 @@ inline bool checkIsDue(uint32_t nowTick, uint32_t startTick, uint32_t interval)
 uint32_t displayPeriod(uint32_t pendingDuration, uint32_t checkInterval, uint32_t previous);
 
 // The three lines the still-pending window shows for a row.
-QStringList pendingMemoLines(const EventRow& row);
+QStringList pendingLines(const EventRow& row);
 
 // A pending row as a menu lists it: its date text and its description, cut at 40 characters
 // with "...".
 QString pendingMenuText(const EventRow& row);
+
+// The user's answer to the event in the still-pending window.
+enum class PendingAnswer {
+    Discard,  // not pending any more
+    Later,    // stays pending, shown again at a later check
+};
 
 // The reminder cycle of one run: when the next check for pending events is due, which row the
 // still-pending window shows, and which day the reminders on screen belong to.
@@ -40,26 +46,38 @@ public:
     // Records the start: the day and the tick from which the check interval counts.
     ReminderCycle(const TickCounter& ticks, QDate today);
 
-    uint32_t CheckStartTick = 0;  // tick from which the check interval counts
-    QDate ReminderDate;           // day the reminders on screen were computed for
-    int PendingRow = -1;          // row shown in the still-pending window
-    bool AlertShown = false;      // the alert window has had its first showing
+    // The day the reminders on screen were worked out for.
+    QDate reminderDate() const { return m_reminderDate; }
+    void setReminderDate(QDate day) { m_reminderDate = day; }
+    // The next showing of the alert window is a first one again, with the sound.
+    void resetFirstShowing() { m_alertShown = false; }
+    // False until the alert window's first showing of the day's reminders.
+    bool alertShown() const { return m_alertShown; }
+    // The row the still-pending window shows; -1 before any.
+    int pendingRow() const { return m_pendingRow; }
+    void setPendingRow(int row, const EventRow& shown);
 
     // The check interval counts again from now.
     void restartCheckCount();
     // The pending check: once the interval has passed, the last pending row in list order
-    // becomes `PendingRow` and is returned; otherwise -1 and nothing changes.
+    // becomes the pending row and is returned; otherwise -1 and nothing changes.
     int pendingCheck(const EventList& events, const Settings& settings);
-    // Stores the user's answer for the row shown; a row the list no longer holds is left alone.
-    void answerPending(EventList& events, const std::string& flag) const;
+    // Stores the user's answer for the event shown, found by its content should the list have
+    // been read again since; an event the list no longer holds is left alone.
+    void answerPending(EventList& events, PendingAnswer answer) const;
 
     // Only a later date is a new day: a clock set back is not.
-    bool isNewDay(QDate today) const { return today > ReminderDate; }
+    bool isNewDay(QDate today) const { return today > m_reminderDate; }
     // True for the showing that plays the sound; the next ones are not first.
     bool firstShowing();
 
 private:
     const TickCounter& m_ticks;
+    uint32_t m_checkStartTick = 0;  // tick from which the check interval counts
+    QDate m_reminderDate;
+    int m_pendingRow = -1;
+    EventRow m_pendingEvent;  // the row as it was shown
+    bool m_alertShown = false;
 };
 
 }  // namespace vorundix

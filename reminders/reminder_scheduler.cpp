@@ -38,9 +38,9 @@ ReminderScheduler::ReminderScheduler(Platform& platform, EventList& events, Sett
     const auto guardedCall = [this](void (ReminderScheduler::*handler)()) {
         return [this, handler] { guarded(m_platform, [this, handler] { (this->*handler)(); }); };
     };
-    m_clock = &m_timers.add(1000, guardedCall(&ReminderScheduler::TimerEvent1Timer));
-    m_check = &m_timers.add(30000, guardedCall(&ReminderScheduler::TimerEvent2Timer));
-    m_display = &m_timers.add(kInitialDisplayPeriod, guardedCall(&ReminderScheduler::TimerEvent3Timer));
+    m_clock = &m_timers.add(1000, guardedCall(&ReminderScheduler::onClockTick));
+    m_check = &m_timers.add(30000, guardedCall(&ReminderScheduler::checkPending));
+    m_display = &m_timers.add(kInitialDisplayPeriod, guardedCall(&ReminderScheduler::onDisplayTimeout));
     m_midnight = &m_timers.add(msToNextMidnight(platform.now()), [this] {
         guarded(m_platform, [this] { noticeDayChange(); });
         armMidnightTimer();
@@ -63,10 +63,10 @@ std::vector<ReminderItem> ReminderScheduler::workOutReminders()
     // room for every event being due: a long list is not copied as it grows
     list.items.reserve(size_t(m_events.rowCount()) * kItemsPerReminder);
     const bool built = guarded(m_platform, [&] {
-        BuildReminders(m_events, today, m_cycle.AlertShown, list);
+        buildReminders(m_events, today, m_cycle.alertShown(), list);
     });
     std::vector<MissedOccurrence> missed;
-    if (m_settings.ShowMissed && m_lastDay)
+    if (m_settings.showMissed && m_lastDay)
         missed = missedOccurrences(m_events, *m_lastDay, today);
     if (built && list.itemCount() <= 1 && missed.empty())
         addNoRemindersItems(list);
@@ -82,20 +82,20 @@ std::vector<ReminderItem> ReminderScheduler::workOutReminders()
 void ReminderScheduler::alertShown(bool hasItems)
 {
     if (hasItems && m_cycle.firstShowing())
-        m_platform.playWave(m_settings.AttentionSound);
+        m_platform.playWave(m_settings.attentionSound);
 }
 
 void ReminderScheduler::pendingShown()
 {
     startDisplayTimer();
-    m_platform.playWave(m_settings.AttentionSound);
+    m_platform.playWave(m_settings.attentionSound);
 }
 
-void ReminderScheduler::answerPending(const std::string& flag)
+void ReminderScheduler::answerPending(PendingAnswer answer)
 {
     m_display->setEnabled(false);
-    m_cycle.answerPending(m_events, flag);
-    m_eventsFile.SaveEventsFile();
+    m_cycle.answerPending(m_events, answer);
+    m_eventsFile.save();
 }
 
 void ReminderScheduler::pendingClosed()
@@ -108,14 +108,14 @@ void ReminderScheduler::showPendingRow(int row)
 {
     if (row < 0 || row >= m_events.scanCount() || !m_events.row(row).isPending())
         return;
-    m_cycle.PendingRow = row;
-    emit pendingDue(pendingMemoLines(m_events.row(row)));
+    m_cycle.setPendingRow(row, m_events.row(row));
+    emit pendingDue(pendingLines(m_events.row(row)));
 }
 
 void ReminderScheduler::snoozePending(uint32_t ms)
 {
-    const int row = m_cycle.PendingRow;
-    answerPending(kPending);
+    const int row = m_cycle.pendingRow();
+    answerPending(PendingAnswer::Later);
     if (row >= 0 && row < m_events.scanCount())
         m_snoozes.push_back({m_events.row(row), row, m_platform.ticks(), ms});
 }
@@ -124,10 +124,10 @@ void ReminderScheduler::discardAllPending()
 {
     for (int row = 0; row < m_events.scanCount(); ++row) {
         if (m_events.row(row).isPending())
-            m_events.SetPendingFlag(row, kNotPending);
+            m_events.setPendingFlag(row, kNotPending);
     }
     m_snoozes.clear();
-    m_eventsFile.SaveEventsFile();
+    m_eventsFile.save();
 }
 
 // A snoozed event whose time has come is shown, found by its place or, should the list have
@@ -166,26 +166,26 @@ void ReminderScheduler::setClockWanted(bool wanted)
     if (m_clock->enabled())
         return;  // the labels are current
     m_clock->setEnabled(true);
-    guarded(m_platform, [this] { TimerEvent1Timer(); });
+    guarded(m_platform, [this] { onClockTick(); });
 }
 
-void ReminderScheduler::TimerEvent1Timer()
+void ReminderScheduler::onClockTick()
 {
     emit clockTicked();
     noticeDayChange();
 }
 
-void ReminderScheduler::TimerEvent2Timer()
+void ReminderScheduler::checkPending()
 {
     noticeDayChange();  // the wall clock may have moved while the machine slept
     if (showDueSnooze())
         return;
     const int row = m_cycle.pendingCheck(m_events, m_settings);
     if (row >= 0)
-        emit pendingDue(pendingMemoLines(m_events.row(row)));
+        emit pendingDue(pendingLines(m_events.row(row)));
 }
 
-void ReminderScheduler::TimerEvent3Timer()
+void ReminderScheduler::onDisplayTimeout()
 {
     m_display->setEnabled(false);
     emit displayPeriodOver();
@@ -202,12 +202,13 @@ void ReminderScheduler::noticeDayChange()
 // reminders are shown with the sound.
 void ReminderScheduler::dayChange()
 {
-    m_cycle.ReminderDate = m_platform.today();  // once per day, even if a step fails
+    const QDate today = m_platform.today();
+    m_cycle.setReminderDate(today);  // once per day, even if a step fails
     armMidnightTimer();
-    m_eventsFile.SaveEventsFile();
-    m_eventsFile.LoadEventsFile();
-    m_cycle.AlertShown = false;
-    emit newDay(m_cycle.ReminderDate);
+    m_eventsFile.save();
+    m_eventsFile.load();
+    m_cycle.resetFirstShowing();
+    emit newDay(today);
 }
 
 void ReminderScheduler::armMidnightTimer()
@@ -220,7 +221,7 @@ void ReminderScheduler::armMidnightTimer()
 void ReminderScheduler::startDisplayTimer()
 {
     m_display->setPeriod(
-        displayPeriod(m_settings.PendingDuration, m_settings.CheckInterval, m_display->period()));
+        displayPeriod(m_settings.pendingDuration, m_settings.checkInterval, m_display->period()));
     m_display->setEnabled(true);
 }
 

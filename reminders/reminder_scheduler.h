@@ -41,8 +41,8 @@ public:
     void alertShown(bool hasItems);
     // The still-pending window came into view: its display period starts, the sound plays.
     void pendingShown();
-    // The user's answer to the event on screen (`kPending` keeps it pending); saved at once.
-    void answerPending(const std::string& flag);
+    // The user's answer to the event on screen; saved at once.
+    void answerPending(PendingAnswer answer);
     // The still-pending window closed, whichever way: the next check is one interval away.
     void pendingClosed();
     // Shows a pending row in the still-pending window as the pending check would.
@@ -57,17 +57,6 @@ public:
     void setClockWanted(bool wanted);
     // While this says so (a dialog holds a row), the day change waits.
     void setReloadBlocked(std::function<bool()> blocked) { m_reloadBlocked = std::move(blocked); }
-
-    void TimerEvent1Timer();  // clock
-    void TimerEvent2Timer();  // pending check
-    void TimerEvent3Timer();  // display time-out
-
-    ReminderCycle& cycle() { return m_cycle; }
-    const ReminderCycle& cycle() const { return m_cycle; }
-    TimerList& timers() { return m_timers; }
-    const TimerList::TimerEvent& clockTimer() const { return *m_clock; }
-    const TimerList::TimerEvent& checkTimer() const { return *m_check; }
-    const TimerList::TimerEvent& displayTimer() const { return *m_display; }
 
 signals:
     void clockTicked();
@@ -86,6 +75,12 @@ private:
         int index;
         uint32_t fromTick, delay;
     };
+    // The one-second clock of the date labels.
+    void onClockTick();
+    // Every 30 seconds: a due snooze, or once the check interval has passed, a pending event.
+    void checkPending();
+    // The still-pending window's display period ran out.
+    void onDisplayTimeout();
     bool showDueSnooze();
     void noticeDayChange();
     void dayChange();

@@ -11,14 +11,14 @@ namespace {
 constexpr int kStepMs = 40;  // 25 pixels a second: slow enough to read
 }
 
-TCreditsPanel::TCreditsPanel(QWidget* parent) : QWidget(parent)
+CreditsPanel::CreditsPanel(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setInterval(kStepMs);
-    connect(&m_timer, &QTimer::timeout, this, &TCreditsPanel::step);
+    connect(&m_timer, &QTimer::timeout, this, &CreditsPanel::step);
 }
 
-void TCreditsPanel::setLines(const QStringList& lines)
+void CreditsPanel::setLines(const QStringList& lines)
 {
     m_lines = lines;
     // what scrolls by can be read at once by a screen reader
@@ -27,25 +27,25 @@ void TCreditsPanel::setLines(const QStringList& lines)
     update();
 }
 
-void TCreditsPanel::setImage(const QPixmap& image)
+void CreditsPanel::setImage(const QPixmap& image)
 {
     m_image = image;
     update();
 }
 
-int TCreditsPanel::roundLength() const
+int CreditsPanel::roundLength() const
 {
     return int(m_lines.size()) * fontMetrics().height();
 }
 
-void TCreditsPanel::step()
+void CreditsPanel::step()
 {
     if (++m_offset >= roundLength())
         m_offset = 0;
     update();
 }
 
-void TCreditsPanel::paintEvent(QPaintEvent*)
+void CreditsPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
@@ -71,19 +71,19 @@ void TCreditsPanel::paintEvent(QPaintEvent*)
     }
 }
 
-void TCreditsPanel::showEvent(QShowEvent* event)
+void CreditsPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_timer.start();
 }
 
-void TCreditsPanel::hideEvent(QHideEvent* event)
+void CreditsPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_timer.stop();
 }
 
-void TCreditsPanel::mouseReleaseEvent(QMouseEvent* event)
+void CreditsPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked();

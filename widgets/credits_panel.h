@@ -9,10 +9,10 @@ namespace vorundix {
 
 // Lines of credits scrolling upward without end, an image at the left; it moves only while
 // it can be seen.
-class TCreditsPanel : public QWidget {
+class CreditsPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TCreditsPanel(QWidget* parent = nullptr);
+    explicit CreditsPanel(QWidget* parent = nullptr);
 
     void setLines(const QStringList& lines);
     const QStringList& lines() const { return m_lines; }

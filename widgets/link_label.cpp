@@ -8,7 +8,7 @@
 
 namespace vorundix {
 
-TLinkLabel::TLinkLabel(Shell& shell, const QString& caption, const QString& address,
+LinkLabel::LinkLabel(Shell& shell, const QString& caption, const QString& address,
                        QWidget* parent)
     : QLabel(caption, parent), m_shell(shell), m_address(address), m_normal(Qt::cyan)
 {
@@ -26,10 +26,10 @@ namespace {
 // A screen reader meets a link it can press, not a plain text.
 class LinkLabelAccessible : public QAccessibleWidget {
 public:
-    explicit LinkLabelAccessible(TLinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+    explicit LinkLabelAccessible(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
     QString text(QAccessible::Text t) const override
     {
-        const auto* label = static_cast<const TLinkLabel*>(widget());
+        const auto* label = static_cast<const LinkLabel*>(widget());
         switch (t) {
         case QAccessible::Name:
             return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
@@ -43,20 +43,20 @@ public:
     void doAction(const QString& action) override
     {
         if (action == pressAction())
-            static_cast<TLinkLabel*>(widget())->openAddress();
+            static_cast<LinkLabel*>(widget())->openAddress();
     }
 };
 
 QAccessibleInterface* linkLabelAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("vorundix::TLinkLabel") && object && object->isWidgetType())
-        return new LinkLabelAccessible(static_cast<TLinkLabel*>(object));
+        return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
     return nullptr;
 }
 
 }  // namespace
 
-void TLinkLabel::installAccessibility()
+void LinkLabel::installAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(linkLabelAccessible);
@@ -65,13 +65,7 @@ void TLinkLabel::installAccessibility()
     (void)installed;
 }
 
-void TLinkLabel::setNormalColour(const QColor& colour)
-{
-    m_normal = colour;
-    highlight(underMouse() || hasFocus());
-}
-
-void TLinkLabel::highlight(bool on)
+void LinkLabel::highlight(bool on)
 {
     QFont f = font();
     f.setUnderline(on);
@@ -81,31 +75,31 @@ void TLinkLabel::highlight(bool on)
     setPalette(p);
 }
 
-void TLinkLabel::enterEvent(QEnterEvent* event)
+void LinkLabel::enterEvent(QEnterEvent* event)
 {
     QLabel::enterEvent(event);
     highlight(true);
 }
 
-void TLinkLabel::leaveEvent(QEvent* event)
+void LinkLabel::leaveEvent(QEvent* event)
 {
     QLabel::leaveEvent(event);
     highlight(hasFocus());
 }
 
-void TLinkLabel::focusInEvent(QFocusEvent* event)
+void LinkLabel::focusInEvent(QFocusEvent* event)
 {
     QLabel::focusInEvent(event);
     highlight(true);
 }
 
-void TLinkLabel::focusOutEvent(QFocusEvent* event)
+void LinkLabel::focusOutEvent(QFocusEvent* event)
 {
     QLabel::focusOutEvent(event);
     highlight(underMouse());
 }
 
-void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         openAddress();
@@ -115,7 +109,7 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
 }
 
-void TLinkLabel::keyPressEvent(QKeyEvent* event)
+void LinkLabel::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
         event->key() == Qt::Key_Space) {
@@ -125,7 +119,7 @@ void TLinkLabel::keyPressEvent(QKeyEvent* event)
     QLabel::keyPressEvent(event);
 }
 
-void TLinkLabel::openAddress()
+void LinkLabel::openAddress()
 {
     m_shell.open(m_address);  // a failure to open is not reported
     emit opened(m_address);

@@ -8,15 +8,13 @@ class Shell;
 
 // A label that opens a web address: hand cursor, underlined and yellow under the mouse,
 // reachable with Tab and opened with Enter or Space as well as a click.
-class TLinkLabel : public QLabel {
+class LinkLabel : public QLabel {
     Q_OBJECT
 public:
-    TLinkLabel(Shell& shell, const QString& caption, const QString& address,
+    LinkLabel(Shell& shell, const QString& caption, const QString& address,
                QWidget* parent = nullptr);
 
     QString address() const { return m_address; }
-    // The text colour away from the mouse.
-    void setNormalColour(const QColor& colour);
     // What a click, Enter, Space or a screen reader's press does.
     void openAddress();
 

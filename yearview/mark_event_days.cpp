@@ -21,22 +21,22 @@ QDate checkedDate(int year, int month, int day)
 
 void placeEvent(YearCells& cells, const std::string& dateText, const QString& note, int year)
 {
-    const DateTextParts parts = ClassifyDateText(dateText);
+    const DateTextParts parts = classifyDateText(dateText);
     switch (parts.kind) {
     case RecurrenceKind::Weekly:
         return;
     case RecurrenceKind::Once:
-        cells.PutDateNote(note, checkedDate(readDatePart(parts.yearText), readDatePart(parts.monthText),
+        cells.putDateNote(note, checkedDate(readDatePart(parts.yearText), readDatePart(parts.monthText),
                                             readDatePart(parts.dayText)));
         return;
     case RecurrenceKind::Monthly: {
         const int day = readDatePart(parts.dayText);
         for (int month = 1; month <= 12; ++month)
-            cells.PutDateNote(note, checkedDate(year, month, day));
+            cells.putDateNote(note, checkedDate(year, month, day));
         return;
     }
     case RecurrenceKind::Yearly:
-        cells.PutDateNote(note, checkedDate(year, readDatePart(parts.monthText),
+        cells.putDateNote(note, checkedDate(year, readDatePart(parts.monthText),
                                             readDatePart(parts.dayText)));
         return;
     }
@@ -44,14 +44,14 @@ void placeEvent(YearCells& cells, const std::string& dateText, const QString& no
 
 }  // namespace
 
-void MarkEventDays(YearCells& cells, const QString& eventsPath, int year)
+void markStoredEvents(YearCells& cells, const QString& eventsPath, int year)
 {
     const IniFile ini = IniFile::load(eventsPath);
     const int count = parseIntegerText(ini.readString(section::kCheck, "Check", ""));
     // numbers with neither a date nor a description place nothing
     for (const EventRow& row :
          storedRows(ini, count, {section::kDates, section::kEvents}, kNotPending))
-        placeEvent(cells, row.DateText, QString::fromStdString(row.Description), year);
+        placeEvent(cells, row.dateText, QString::fromStdString(row.description), year);
 }
 
 }  // namespace vorundix

@@ -11,6 +11,6 @@ namespace vorundix {
 // their day and month; Weekly events nowhere. A later event on the same day wins. A count
 // that is no integer, or a date part that is none, stops it with its error; events before
 // it stay placed.
-void MarkEventDays(YearCells& cells, const QString& eventsPath, int year);
+void markStoredEvents(YearCells& cells, const QString& eventsPath, int year);
 
 }  // namespace vorundix

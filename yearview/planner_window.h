@@ -8,32 +8,32 @@ class QPushButton;
 namespace vorundix {
 
 struct AppContext;
-class TYearGrid;
+class YearGrid;
 
 // " Year Overview": the year grid with the stored events' descriptions on their days, and the
 // note of the clicked day below it.
-class TfrmPlanner : public QWidget {
+class YearOverviewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmPlanner(AppContext& ctx);
+    explicit YearOverviewWindow(AppContext& ctx);
 
-    void btnMenuClick();
-    void btnCloseClick();
-    void PIMYearChanged(int AYear);
-    void PIMMouseUp();
+    void onMenuClicked();
+    void onCloseClicked();
+    void onGridYearChanged(int year);
+    void onGridClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
+    void onShown();
     void markEventDays(int year);
 
     AppContext& m_ctx;
-    TYearGrid* PIM = nullptr;
-    QLabel* lblPIM = nullptr;
-    QPushButton* btnMenu = nullptr;
-    QPushButton* btnClose = nullptr;
+    YearGrid* m_grid = nullptr;
+    QLabel* m_noteLabel = nullptr;
+    QPushButton* m_menuButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
 };
 
 }  // namespace vorundix

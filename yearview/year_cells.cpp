@@ -48,38 +48,38 @@ QString YearCells::yearFileName() const
     return QStringLiteral("year%1.csv").arg(m_year);
 }
 
-void YearCells::LayOutYear(const RegionalSettings& regional, bool shadeWeekends)
+void YearCells::layOutYear(const RegionalSettings& regional, bool shadeWeekends)
 {
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            TYearData& c = cell(column, row);
-            c = TYearData{};
+            YearCell& c = cell(column, row);
+            c = YearCell{};
             if (row == 0 && column == 0)
-                c.CellText = QString::number(m_year);
+                c.text = QString::number(m_year);
             else if (row == 0)
-                c.CellText = regional.shortDayNames.value((column - 1) % 7).left(1);
+                c.text = regional.shortDayNames.value((column - 1) % 7).left(1);
             else if (column == 0)
-                c.CellText = regional.monthNames.value(row - 1);
+                c.text = regional.monthNames.value(row - 1);
             else if (const int day = column - monthStartColumn(row) + 1;
                      day >= 1 && day <= monthLength(row))
-                c.CellText = QString::number(day);
+                c.text = QString::number(day);
         }
     }
     if (!shadeWeekends)
         return;
     // The letter decides for the whole column, heading row included.
     for (int column = 1; column < kColumns; ++column) {
-        if (!isWeekendLetter(cell(column, 0).CellText))
+        if (!isWeekendLetter(cell(column, 0).text))
             continue;
         for (int row = 0; row < kRows; ++row)
-            cell(column, row).PlainColor = cell(column, row).DateColor = kWeekendColor;
+            cell(column, row).plainColor = cell(column, row).dateColor = kWeekendColor;
     }
 }
 
 bool YearCells::isDayCell(CellPos at) const
 {
     return at.column >= 1 && at.column < kColumns && at.row >= 1 && at.row < kRows &&
-           !cell(at).CellText.isEmpty();
+           !cell(at).text.isEmpty();
 }
 
 QDate YearCells::dateOfCell(CellPos at) const
@@ -87,57 +87,57 @@ QDate YearCells::dateOfCell(CellPos at) const
     return QDate(m_year, at.row, at.column - monthStartColumn(at.row) + 1);
 }
 
-std::optional<CellPos> YearCells::CellOfDate(QDate date) const
+std::optional<CellPos> YearCells::cellOfDate(QDate date) const
 {
     if (!date.isValid() || date.year() != m_year)
         return std::nullopt;
     return CellPos{date.day() + monthStartColumn(date.month()) - 1, date.month()};
 }
 
-bool YearCells::PutDateNote(const QString& text, QDate date)
+bool YearCells::putDateNote(const QString& text, QDate date)
 {
-    const auto at = CellOfDate(date);
+    const auto at = cellOfDate(date);
     if (!at)
         return false;
-    cell(*at).InfoText = text;
+    cell(*at).note = text;
     return true;
 }
 
 bool YearCells::isTodayCell(CellPos at) const
 {
     return m_year == m_creationDate.year() && at.row == m_creationDate.month() && at.column >= 1 &&
-           cell(at).CellText == QString::number(m_creationDate.day());
+           cell(at).text == QString::number(m_creationDate.day());
 }
 
 void YearCells::storeEditedNote(CellPos at, const QString& text)
 {
-    TYearData& c = cell(at);
-    c.InfoText = text;
-    if (!text.isEmpty() && !c.HasDateColor) {
-        c.DateColor = kNoteColor;
-        c.HasDateColor = true;
+    YearCell& c = cell(at);
+    c.note = text;
+    if (!text.isEmpty() && !c.hasDateColor) {
+        c.dateColor = kNoteColor;
+        c.hasDateColor = true;
     } else if (text.isEmpty()) {
-        c.HasDateColor = false;
+        c.hasDateColor = false;
     }
 }
 
 void YearCells::find(const QString& text)
 {
     const QString wanted = asciiLower(text);
-    for (TYearData& c : m_cells)
-        c.Marked = asciiLower(c.InfoText).contains(wanted);
+    for (YearCell& c : m_cells)
+        c.marked = asciiLower(c.note).contains(wanted);
 }
 
 void YearCells::findAll()
 {
-    for (TYearData& c : m_cells)
-        c.Marked = !c.InfoText.isEmpty();
+    for (YearCell& c : m_cells)
+        c.marked = !c.note.isEmpty();
 }
 
 void YearCells::clearMarks()
 {
-    for (TYearData& c : m_cells)
-        c.Marked = false;
+    for (YearCell& c : m_cells)
+        c.marked = false;
 }
 
 }  // namespace vorundix

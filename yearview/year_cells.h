@@ -21,15 +21,15 @@ inline constexpr uint32_t kGridBookMarkColor = 0x0000FFFF;
 inline constexpr uint32_t kOverviewBorderColor = 0x00E9E9E9;
 inline constexpr uint32_t kOverviewBookMarkColor = 0x0059FFFF;
 
-struct TYearData {
-    QString CellText;   // year, weekday letter, month name or day number
-    QString InfoText;   // the day's note; lines separated by CR LF
-    uint32_t PlainColor = kWhite;
-    uint32_t DateColor = kWhite;
-    bool HasDateColor = false;
-    bool Marked = false;
+struct YearCell {
+    QString text;     // year, weekday letter, month name or day number
+    QString note;       // the day's note; lines separated by CR LF
+    uint32_t plainColor = kWhite;
+    uint32_t dateColor = kWhite;
+    bool hasDateColor = false;
+    bool marked = false;
 
-    uint32_t effectiveColor() const { return HasDateColor ? DateColor : PlainColor; }
+    uint32_t effectiveColor() const { return hasDateColor ? dateColor : plainColor; }
 };
 
 struct CellPos {
@@ -48,17 +48,17 @@ public:
 
     explicit YearCells(QDate creationDate);
 
-    const TYearData& cell(int column, int row) const { return m_cells[index(column, row)]; }
-    TYearData& cell(int column, int row) { return m_cells[index(column, row)]; }
-    const TYearData& cell(CellPos at) const { return cell(at.column, at.row); }
-    TYearData& cell(CellPos at) { return cell(at.column, at.row); }
+    const YearCell& cell(int column, int row) const { return m_cells[index(column, row)]; }
+    YearCell& cell(int column, int row) { return m_cells[index(column, row)]; }
+    const YearCell& cell(CellPos at) const { return cell(at.column, at.row); }
+    YearCell& cell(CellPos at) { return cell(at.column, at.row); }
 
     int shownYear() const { return m_year; }
     // Makes `year` the shown year and fills the month tables; the cells are not touched.
     void setShownYear(int year);
     // Lays the shown year out afresh: headings, day numbers, weekend shading; notes, colours
     // and marks go.
-    void LayOutYear(const RegionalSettings& regional, bool shadeWeekends);
+    void layOutYear(const RegionalSettings& regional, bool shadeWeekends);
     // "year" + the shown year + ".csv", looked for in the current directory.
     QString yearFileName() const;
 
@@ -69,9 +69,9 @@ public:
     bool isDayCell(CellPos at) const;
     // The date of a day cell in the shown year.
     QDate dateOfCell(CellPos at) const;
-    std::optional<CellPos> CellOfDate(QDate date) const;
+    std::optional<CellPos> cellOfDate(QDate date) const;
     // Replaces the note of a date of the shown year; false for any other year.
-    bool PutDateNote(const QString& text, QDate date);
+    bool putDateNote(const QString& text, QDate date);
     // The cell of the creation day while the shown year is its year.
     bool isTodayCell(CellPos at) const;
 
@@ -87,7 +87,7 @@ public:
 private:
     static size_t index(int column, int row) { return size_t(row) * kColumns + size_t(column); }
 
-    std::array<TYearData, kColumns * kRows> m_cells;
+    std::array<YearCell, kColumns * kRows> m_cells;
     int m_year = 0;
     std::array<int, 12> m_monthLength{};
     std::array<int, 12> m_monthStart{};

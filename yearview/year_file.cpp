@@ -93,7 +93,7 @@ uint32_t parseColour(const QString& text)
     throw invalidIntegerError(utf8);
 }
 
-void ReadYearFile(const QByteArray& content, YearCells& cells)
+void readYearFile(const QByteArray& content, YearCells& cells)
 {
     QList<QByteArray> lines = withoutByteOrderMark(content).split('\n');
     if (content.endsWith('\n'))
@@ -110,17 +110,17 @@ void ReadYearFile(const QByteArray& content, YearCells& cells)
                 parseCommaText(QString::fromStdString(asUtf8(raw.toStdString())));
             if (fields.size() < 5)
                 throw listIndexError(int(fields.size()));
-            TYearData& cell = cells.cell(column, row);
-            cell.CellText = fields[0];
-            cell.InfoText = QString(fields[1]).replace(QLatin1String("||"), QLatin1String("\r\n"));
-            cell.PlainColor = parseColour(fields[2]);
-            cell.DateColor = parseColour(fields[3]);
-            cell.HasDateColor = fields[4] == QLatin1String("true");
+            YearCell& cell = cells.cell(column, row);
+            cell.text = fields[0];
+            cell.note = QString(fields[1]).replace(QLatin1String("||"), QLatin1String("\r\n"));
+            cell.plainColor = parseColour(fields[2]);
+            cell.dateColor = parseColour(fields[3]);
+            cell.hasDateColor = fields[4] == QLatin1String("true");
         }
     }
 }
 
-QStringList ComposeHtml(const YearCells& cells, bool foundOnly, const HtmlStyle& style,
+QStringList composeHtml(const YearCells& cells, bool foundOnly, const HtmlStyle& style,
                         const RegionalSettings& regional)
 {
     const QString year = QString::number(cells.shownYear());
@@ -132,8 +132,8 @@ QStringList ComposeHtml(const YearCells& cells, bool foundOnly, const HtmlStyle&
         QStringLiteral("<Table width=100% border=") + (style.border ? "1" : "0") + ">"};
     for (int row = 1; row < YearCells::kRows; ++row) {
         for (int column = 1; column < YearCells::kColumns; ++column) {
-            const TYearData& cell = cells.cell(column, row);
-            if (cell.CellText.isEmpty() || cell.InfoText.isEmpty() || (foundOnly && !cell.Marked))
+            const YearCell& cell = cells.cell(column, row);
+            if (cell.text.isEmpty() || cell.note.isEmpty() || (foundOnly && !cell.marked))
                 continue;
             const QDate date = cells.dateOfCell({column, row});
             if (!date.isValid())
@@ -146,7 +146,7 @@ QStringList ComposeHtml(const YearCells& cells, bool foundOnly, const HtmlStyle&
             lines << QStringLiteral("<tr>")
                   << QStringLiteral("<td width=20%>") + day + QStringLiteral("</td>")
                   << QStringLiteral("<td>") +
-                         htmlEscaped(cell.InfoText).replace(QLatin1String("\r\n"),
+                         htmlEscaped(cell.note).replace(QLatin1String("\r\n"),
                                                             QLatin1String("<br>")) +
                          QStringLiteral("</td>")
                   << QStringLiteral("</tr>");

@@ -22,7 +22,7 @@ uint32_t parseColour(const QString& text);
 // Fills the cells, row by row, from a year file's content. A short file or record throws
 // "List index out of bounds (%d)" and a bad colour its conversion error; the cells read
 // before the fault keep their new values. Marks stay as they were.
-void ReadYearFile(const QByteArray& content, YearCells& cells);
+void readYearFile(const QByteArray& content, YearCells& cells);
 
 struct HtmlStyle {
     QString fontName = QStringLiteral("Arial");
@@ -31,7 +31,7 @@ struct HtmlStyle {
 
 // The export page as lines: every day with a note, or only the marked ones. Notes are
 // escaped, so they show as typed and never change the page.
-QStringList ComposeHtml(const YearCells& cells, bool foundOnly, const HtmlStyle& style,
+QStringList composeHtml(const YearCells& cells, bool foundOnly, const HtmlStyle& style,
                         const RegionalSettings& regional);
 
 // The page's bytes: UTF-8 with a byte-order mark, so browsers know it, lines ending CR LF.

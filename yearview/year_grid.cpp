@@ -30,7 +30,7 @@ const QString kInvalidYear = QStringLiteral("invalid year");
 // Paints a cell by the grid's colour rules, straight from the cells.
 class YearCellDelegate : public QStyledItemDelegate {
 public:
-    explicit YearCellDelegate(const TYearGrid& grid) : QStyledItemDelegate(nullptr), m_grid(grid)
+    explicit YearCellDelegate(const YearGrid& grid) : QStyledItemDelegate(nullptr), m_grid(grid)
     {
         m_bold.setBold(true);
     }
@@ -39,21 +39,21 @@ public:
                const QModelIndex& index) const override
     {
         const CellPos at{index.column(), index.row()};
-        const TYearData& cell = m_grid.cells().cell(at);
+        const YearCell& cell = m_grid.cells().cell(at);
         const bool today = m_grid.isTodayCell(at);
         uint32_t fill = cell.effectiveColor();
-        if (at.column == 0 || (at.row == 0 && cell.PlainColor == kWhite))
-            fill = m_grid.BorderColor();
+        if (at.column == 0 || (at.row == 0 && cell.plainColor == kWhite))
+            fill = m_grid.borderColor();
         else if (today)
             fill = 0x0000FF;
-        if (cell.Marked)
-            fill = m_grid.BookMarkColor();
+        if (cell.marked)
+            fill = m_grid.bookMarkColor();
         painter->fillRect(option.rect, colourOf(fill));
         painter->setPen(today ? Qt::white : Qt::black);
         const QRect text = option.rect.adjusted(1, 1, 0, -1);
-        painter->setFont(TYearGrid::fittingFont(today ? boldOf(option.font) : option.font,
-                                                cell.CellText, text.width()));
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop, cell.CellText);
+        painter->setFont(YearGrid::fittingFont(today ? boldOf(option.font) : option.font,
+                                                cell.text, text.width()));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop, cell.text);
         if (option.state & QStyle::State_HasFocus) {
             painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
@@ -70,7 +70,7 @@ private:
         return m_bold;
     }
 
-    const TYearGrid& m_grid;
+    const YearGrid& m_grid;
     mutable QFont m_bold;
 };
 
@@ -97,14 +97,14 @@ QVariant YearGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const TYearData& cell = m_cells.cell(index.column(), index.row());
+    const YearCell& cell = m_cells.cell(index.column(), index.row());
     if (role == Qt::DisplayRole)
-        return cell.CellText;
+        return cell.text;
     if (role == Qt::AccessibleTextRole) {
-        if (!m_cells.isDayCell({index.column(), index.row()}) || cell.InfoText.isEmpty())
-            return cell.CellText;
-        return cell.CellText + QStringLiteral(": ") +
-               QString(cell.InfoText).replace(QLatin1String("\r\n"), QLatin1String("; "));
+        if (!m_cells.isDayCell({index.column(), index.row()}) || cell.note.isEmpty())
+            return cell.text;
+        return cell.text + QStringLiteral(": ") +
+               QString(cell.note).replace(QLatin1String("\r\n"), QLatin1String("; "));
     }
     return {};
 }
@@ -114,7 +114,7 @@ void YearGridModel::refresh()
     emit dataChanged(index(0, 0), index(YearCells::kRows - 1, YearCells::kColumns - 1));
 }
 
-QFont TYearGrid::fittingFont(const QFont& font, const QString& text, int width)
+QFont YearGrid::fittingFont(const QFont& font, const QString& text, int width)
 {
     QFont fitted = font;
     // narrow day columns: two digits get a smaller size rather than lose their second one
@@ -123,7 +123,7 @@ QFont TYearGrid::fittingFont(const QFont& font, const QString& text, int width)
     return fitted;
 }
 
-TYearGrid::TYearGrid(AppContext& ctx, QWidget* parent)
+YearGrid::YearGrid(AppContext& ctx, QWidget* parent)
     : QTableView(parent), m_ctx(ctx), m_cells(ctx.platform.today())
 {
     setObjectName(QStringLiteral("PIM"));
@@ -149,39 +149,39 @@ TYearGrid::TYearGrid(AppContext& ctx, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { cellChanged(current); });
     // A year file that cannot be read is reported; the program still starts.
-    guarded(m_ctx.platform, [this] { SwitchYear(0); });
+    guarded(m_ctx.platform, [this] { switchYear(0); });
 }
 
-void TYearGrid::buildMenu()
+void YearGrid::buildMenu()
 {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenu"));
     struct Item {
         const char* caption;
-        void (TYearGrid::*command)();
+        void (YearGrid::*command)();
         bool always;
     };
     const Item items[] = {
-        {"&Year...", &TYearGrid::YearClick, true},
+        {"&Year...", &YearGrid::askYear, true},
         {nullptr, nullptr, false},
-        {"&Edit", &TYearGrid::EditClick, false},
-        {"&Date &Color...", &TYearGrid::DateColorClick, false},
-        {"&No Date Color", &TYearGrid::NoDateColorClick, false},
+        {"&Edit", &YearGrid::editNote, false},
+        {"&Date &Color...", &YearGrid::chooseDateColor, false},
+        {"&No Date Color", &YearGrid::clearDateColor, false},
         {nullptr, nullptr, false},
-        {"&Copy", &TYearGrid::CopyClick, false},
-        {"Cu&t", &TYearGrid::CutClick, false},
-        {"&Paste", &TYearGrid::PasteClick, false},
-        {"&Delete", &TYearGrid::DeleteClick, false},
+        {"&Copy", &YearGrid::copyNote, false},
+        {"Cu&t", &YearGrid::cutNote, false},
+        {"&Paste", &YearGrid::pasteNote, false},
+        {"&Delete", &YearGrid::deleteNote, false},
         {nullptr, nullptr, false},
-        {"&Save All Info", &TYearGrid::SaveAllInfoClick, true},
-        {"Save Found Info", &TYearGrid::SaveFoundInfoClick, true},
+        {"&Save All Info", &YearGrid::exportAllNotes, true},
+        {"Save Found Info", &YearGrid::exportFoundNotes, true},
         {nullptr, nullptr, false},
-        {"&Border Color...", &TYearGrid::BorderColorClick, true},
-        {"Book&Mark Color...", &TYearGrid::BookMarkColorClick, true},
+        {"&Border Color...", &YearGrid::chooseBorderColor, true},
+        {"Book&Mark Color...", &YearGrid::chooseBookMarkColor, true},
         {nullptr, nullptr, false},
-        {"&Find...", &TYearGrid::FindClick, true},
-        {"Find &All", &TYearGrid::FindAllClick, true},
-        {"Clear Find", &TYearGrid::ClearFindClick, true},
+        {"&Find...", &YearGrid::findNotes, true},
+        {"Find &All", &YearGrid::findAllNotes, true},
+        {"Clear Find", &YearGrid::clearFound, true},
     };
     for (const Item& item : items) {
         QAction* action = item.caption ? m_menu->addAction(QString::fromLatin1(item.caption))
@@ -194,33 +194,33 @@ void TYearGrid::buildMenu()
     connect(m_menu, &QMenu::aboutToShow, this, [this] { enableCommands(); });
 }
 
-void TYearGrid::enableCommands()
+void YearGrid::enableCommands()
 {
     const bool day = currentDay().has_value();
     for (QAction* action : m_menu->actions())
         action->setEnabled(day || action->property("always").toBool());
 }
 
-void TYearGrid::setGridYear(int year)
+void YearGrid::setGridYear(int year)
 {
     if (year == m_gridYear && !m_yearFileFailed)
         return;  // a year whose file failed is read again
     if (year < 0 || year > 65535)
         throw rangeCheckError();
     m_gridYear = year;
-    SwitchYear(year);
-    emit onYearChanged(m_gridYear);
+    switchYear(year);
+    emit yearChanged(m_gridYear);
 }
 
 // The year is laid out whole first, so a year file that fails part-way leaves the new year
 // with the notes read before the fault, never cells of the year shown before.
-void TYearGrid::SwitchYear(int year)
+void YearGrid::switchYear(int year)
 {
     if (year == 0)
         year = m_gridYear = m_ctx.platform.today().year();
     m_cells.setShownYear(year);
     const RegionalSettings regional = m_ctx.platform.regionalSettings();
-    m_cells.LayOutYear(regional, shadesWeekends(regional.language));
+    m_cells.layOutYear(regional, shadesWeekends(regional.language));
     const auto repaint = qScopeGuard([this] { repaintCells(); });
     QFile yearFile(QDir::current().filePath(m_cells.yearFileName()));
     if (!yearFile.exists())
@@ -228,13 +228,13 @@ void TYearGrid::SwitchYear(int year)
     m_yearFileFailed = true;
     if (!yearFile.open(QIODevice::ReadOnly))
         throw AppError("Cannot open file \"" + m_cells.yearFileName().toStdString() + "\"");
-    ReadYearFile(yearFile.readAll(), m_cells);
+    readYearFile(yearFile.readAll(), m_cells);
     m_yearFileFailed = false;
 }
 
-void TYearGrid::repaintCells() { m_model->refresh(); }
+void YearGrid::repaintCells() { m_model->refresh(); }
 
-void TYearGrid::setBorderColor(uint32_t colour)
+void YearGrid::setBorderColor(uint32_t colour)
 {
     if (colour != m_borderColor) {
         m_borderColor = colour;
@@ -242,7 +242,7 @@ void TYearGrid::setBorderColor(uint32_t colour)
     }
 }
 
-void TYearGrid::setBookMarkColor(uint32_t colour)
+void YearGrid::setBookMarkColor(uint32_t colour)
 {
     if (colour != m_bookMarkColor) {
         m_bookMarkColor = colour;
@@ -250,38 +250,38 @@ void TYearGrid::setBookMarkColor(uint32_t colour)
     }
 }
 
-bool TYearGrid::PutDateNote(const QString& text, QDate date) { return m_cells.PutDateNote(text, date); }
+bool YearGrid::putDateNote(const QString& text, QDate date) { return m_cells.putDateNote(text, date); }
 
-CellPos TYearGrid::currentCell() const
+CellPos YearGrid::currentCell() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? CellPos{current.column(), current.row()} : CellPos{-1, -1};
 }
 
-void TYearGrid::setCurrentCell(CellPos at) { setCurrentIndex(m_model->index(at.row, at.column)); }
+void YearGrid::setCurrentCell(CellPos at) { setCurrentIndex(m_model->index(at.row, at.column)); }
 
-std::optional<CellPos> TYearGrid::currentDay() const
+std::optional<CellPos> YearGrid::currentDay() const
 {
     const CellPos at = currentCell();
     return m_cells.isDayCell(at) ? std::optional(at) : std::nullopt;
 }
 
-void TYearGrid::SelectedNote(QString& text) const
+void YearGrid::selectedNote(QString& text) const
 {
     if (const auto day = currentDay())
-        text = m_cells.cell(*day).InfoText;
+        text = m_cells.cell(*day).note;
 }
 
-void TYearGrid::cellChanged(const QModelIndex& current)
+void YearGrid::cellChanged(const QModelIndex& current)
 {
     const CellPos at{current.column(), current.row()};
     if (!current.isValid() || !m_cells.isDayCell(at))
         return;  // nothing is fired for headings and empty slots
-    const TYearData& cell = m_cells.cell(at);
-    emit onSelectDate(m_cells.dateOfCell(at), cell.InfoText, cell.effectiveColor());
+    const YearCell& cell = m_cells.cell(at);
+    emit dateSelected(m_cells.dateOfCell(at), cell.note, cell.effectiveColor());
 }
 
-bool TYearGrid::viewportEvent(QEvent* event)
+bool YearGrid::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QTableView::viewportEvent(event);
@@ -291,7 +291,7 @@ bool TYearGrid::viewportEvent(QEvent* event)
     if (index.isValid()) {
         const CellPos at{index.column(), index.row()};
         hint = (m_cells.isTodayCell(at) ? QStringLiteral("Today ") : QString()) +
-               m_cells.cell(at).InfoText;
+               m_cells.cell(at).note;
     }
     if (hint.isEmpty()) {
         QToolTip::hideText();
@@ -305,20 +305,20 @@ bool TYearGrid::viewportEvent(QEvent* event)
     return true;
 }
 
-void TYearGrid::mouseReleaseEvent(QMouseEvent* event)
+void YearGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
     emit mouseUp();
 }
 
-void TYearGrid::mouseDoubleClickEvent(QMouseEvent* event)
+void YearGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     if (currentDay())
-        guarded(m_ctx.platform, [this] { EditClick(); });
+        guarded(m_ctx.platform, [this] { editNote(); });
 }
 
-void TYearGrid::contextMenuEvent(QContextMenuEvent* event)
+void YearGrid::contextMenuEvent(QContextMenuEvent* event)
 {
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)  // the menu key: at the current cell
@@ -326,7 +326,7 @@ void TYearGrid::contextMenuEvent(QContextMenuEvent* event)
     m_menu->popup(at);
 }
 
-void TYearGrid::YearClick()
+void YearGrid::askYear()
 {
     const auto answer = m_ctx.platform.inputBox(QStringLiteral("YearGrid"),
                                                  QStringLiteral("Enter year (1999-2050):"),
@@ -351,60 +351,60 @@ void TYearGrid::YearClick()
     }
 }
 
-void TYearGrid::EditClick()
+void YearGrid::editNote()
 {
     const auto day = currentDay();
     if (!day)
         return;
-    TYearGridEditF editor(m_ctx, this);
-    editor.setNote(m_cells.cell(*day).InfoText);
+    NoteEditDialog editor(m_ctx, this);
+    editor.setNote(m_cells.cell(*day).note);
     if (editor.exec() != QDialog::Accepted)
         return;
     QString text = editor.note();
     bool canChange = true;
-    emit onInfoChanging(text, canChange);
+    emit noteChanging(text, canChange);
     if (!canChange)
         return;
     m_cells.storeEditedNote(*day, text);
     repaintCells();
 }
 
-void TYearGrid::DateColorClick()
+void YearGrid::chooseDateColor()
 {
     const auto day = currentDay();
     if (!day)
         return;
     if (const auto colour = m_ctx.platform.chooseColour(m_cells.cell(*day).effectiveColor())) {
-        m_cells.cell(*day).DateColor = *colour;
-        m_cells.cell(*day).HasDateColor = true;
+        m_cells.cell(*day).dateColor = *colour;
+        m_cells.cell(*day).hasDateColor = true;
         repaintCells();
     }
 }
 
-void TYearGrid::NoDateColorClick()
+void YearGrid::clearDateColor()
 {
     if (const auto day = currentDay()) {
-        m_cells.cell(*day).HasDateColor = false;
+        m_cells.cell(*day).hasDateColor = false;
         repaintCells();
     }
 }
 
-void TYearGrid::CopyClick()
+void YearGrid::copyNote()
 {
     if (const auto day = currentDay())
         QGuiApplication::clipboard()->setText(
-            QString(m_cells.cell(*day).InfoText).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+            QString(m_cells.cell(*day).note).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
-void TYearGrid::CutClick()
+void YearGrid::cutNote()
 {
     if (const auto day = currentDay()) {
-        CopyClick();
-        m_cells.cell(*day).InfoText.clear();
+        copyNote();
+        m_cells.cell(*day).note.clear();
     }
 }
 
-void TYearGrid::PasteClick()
+void YearGrid::pasteNote()
 {
     const auto day = currentDay();
     const QString text = QGuiApplication::clipboard()->text();
@@ -412,23 +412,23 @@ void TYearGrid::PasteClick()
         return;
     QString note = text;
     note.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    m_cells.cell(*day).InfoText = note;
+    m_cells.cell(*day).note = note;
 }
 
-void TYearGrid::DeleteClick()
+void YearGrid::deleteNote()
 {
     if (const auto day = currentDay())
-        m_cells.cell(*day).InfoText.clear();
+        m_cells.cell(*day).note.clear();
 }
 
-void TYearGrid::SaveAllInfoClick() { exportNotes(false, QString()); }
+void YearGrid::exportAllNotes() { exportNotes(false, QString()); }
 
-void TYearGrid::SaveFoundInfoClick() { exportNotes(true, QStringLiteral("Found")); }
+void YearGrid::exportFoundNotes() { exportNotes(true, QStringLiteral("Found")); }
 
 // The page goes beside the year file, in the current directory, and opens in the viewer.
-void TYearGrid::exportNotes(bool foundOnly, const QString& prefix)
+void YearGrid::exportNotes(bool foundOnly, const QString& prefix)
 {
-    const QStringList lines = ComposeHtml(m_cells, foundOnly, {HTMLFontName, HTMLBorder},
+    const QStringList lines = composeHtml(m_cells, foundOnly, m_htmlStyle,
                                           m_ctx.platform.regionalSettings());
     const QString name = prefix + QFileInfo(m_cells.yearFileName()).completeBaseName() +
                          QStringLiteral(".html");
@@ -437,19 +437,19 @@ void TYearGrid::exportNotes(bool foundOnly, const QString& prefix)
     m_ctx.platform.open(path);
 }
 
-void TYearGrid::BorderColorClick()
+void YearGrid::chooseBorderColor()
 {
     if (const auto colour = m_ctx.platform.chooseColour(m_borderColor))
         setBorderColor(*colour);
 }
 
-void TYearGrid::BookMarkColorClick()
+void YearGrid::chooseBookMarkColor()
 {
     if (const auto colour = m_ctx.platform.chooseColour(m_bookMarkColor))
         setBookMarkColor(*colour);
 }
 
-void TYearGrid::FindClick()
+void YearGrid::findNotes()
 {
     m_cells.clearMarks();
     const auto answer = m_ctx.platform.inputBox(QStringLiteral("YearGrid Find"),
@@ -460,13 +460,13 @@ void TYearGrid::FindClick()
     repaintCells();
 }
 
-void TYearGrid::FindAllClick()
+void YearGrid::findAllNotes()
 {
     m_cells.findAll();
     repaintCells();
 }
 
-void TYearGrid::ClearFindClick()
+void YearGrid::clearFound()
 {
     m_cells.clearMarks();
     repaintCells();

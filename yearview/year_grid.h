@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "yearview/year_cells.h"
+#include "yearview/year_file.h"
 
 class QMenu;
 
@@ -32,28 +33,28 @@ private:
 // A year on one screen: a row per month, a column per weekday slot, a note and a colour on
 // every day. Its own menu changes the year, edits, colours, copies, searches and exports the
 // notes.
-class TYearGrid : public QTableView {
+class YearGrid : public QTableView {
     Q_OBJECT
 public:
-    explicit TYearGrid(AppContext& ctx, QWidget* parent = nullptr);
+    explicit YearGrid(AppContext& ctx, QWidget* parent = nullptr);
 
     // `font`, made smaller where needed so that `text` fits `width` pixels whole.
     static QFont fittingFont(const QFont& font, const QString& text, int width);
 
-    int GridYear() const { return m_gridYear; }
+    int gridYear() const { return m_gridYear; }
     // 0 shows the current year; a year beyond 16 bits is a range error.
     void setGridYear(int year);
-    uint32_t BorderColor() const { return m_borderColor; }
+    uint32_t borderColor() const { return m_borderColor; }
     void setBorderColor(uint32_t colour);
-    uint32_t BookMarkColor() const { return m_bookMarkColor; }
+    uint32_t bookMarkColor() const { return m_bookMarkColor; }
     void setBookMarkColor(uint32_t colour);
-    bool HTMLBorder = false;
-    QString HTMLFontName = QStringLiteral("Arial");
+    // The font and border of the exported pages.
+    void setHtmlStyle(const HtmlStyle& style) { m_htmlStyle = style; }
 
-    bool PutDateNote(const QString& text, QDate date);
-    std::optional<CellPos> CellOfDate(QDate date) const { return m_cells.CellOfDate(date); }
+    bool putDateNote(const QString& text, QDate date);
+    std::optional<CellPos> cellOfDate(QDate date) const { return m_cells.cellOfDate(date); }
     // The current day cell's note into `text`; left alone when the current cell is no day.
-    void SelectedNote(QString& text) const;
+    void selectedNote(QString& text) const;
     const YearCells& cells() const { return m_cells; }
     // Notes placed from outside (the stored events); shown by hints, not painted.
     YearCells& cells() { return m_cells; }
@@ -63,27 +64,27 @@ public:
     QMenu* popupMenu() const { return m_menu; }
 
     // Menu commands
-    void YearClick();
-    void EditClick();
-    void DateColorClick();
-    void NoDateColorClick();
-    void CopyClick();
-    void CutClick();
-    void PasteClick();
-    void DeleteClick();
-    void SaveAllInfoClick();
-    void SaveFoundInfoClick();
-    void BorderColorClick();
-    void BookMarkColorClick();
-    void FindClick();
-    void FindAllClick();
-    void ClearFindClick();
+    void askYear();
+    void editNote();
+    void chooseDateColor();
+    void clearDateColor();
+    void copyNote();
+    void cutNote();
+    void pasteNote();
+    void deleteNote();
+    void exportAllNotes();
+    void exportFoundNotes();
+    void chooseBorderColor();
+    void chooseBookMarkColor();
+    void findNotes();
+    void findAllNotes();
+    void clearFound();
 
 signals:
-    void onYearChanged(int AYear);
-    void onSelectDate(QDate Adate, const QString& InfoText, uint32_t InfoColor);
+    void yearChanged(int year);
+    void dateSelected(QDate date, const QString& note, uint32_t color);
     // Before a note from the editor is stored: a handler may rewrite it or refuse it.
-    void onInfoChanging(QString& InfoText, bool& CanChange);
+    void noteChanging(QString& note, bool& accepted);
     void mouseUp();
 
 protected:
@@ -93,7 +94,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void SwitchYear(int year);
+    void switchYear(int year);
     void buildMenu();
     void enableCommands();
     void cellChanged(const QModelIndex& current);
@@ -109,6 +110,7 @@ private:
     uint32_t m_borderColor = kGridBorderColor;
     bool m_yearFileFailed = false;  // the shown year's file stopped part-way
     uint32_t m_bookMarkColor = kGridBookMarkColor;
+    HtmlStyle m_htmlStyle;
 };
 
 // A colour reference 0x00BBGGRR as a QColor.

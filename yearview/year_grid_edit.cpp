@@ -17,68 +17,65 @@ namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(313, 373);  // the window's fixed client area
-}  // namespace
-
-namespace {
 
 const QString kTextFilter = QStringLiteral("Text Files (*.txt);;All Files (*)");
 
 }  // namespace
 
-TYearGridEditF::TYearGridEditF(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+NoteEditDialog::NoteEditDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     initWindow(this, "YearGridEditF", QStringLiteral("YearGrid Edit"),
                Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    Memo1 = new QPlainTextEdit;
-    nameControl(Memo1, QStringLiteral("Memo1"), QStringLiteral("Note"));
-    Memo1->setTabChangesFocus(true);
-    btnload = makeButton("btnload", QStringLiteral("&Load..."), QString());
-    btnsave = makeButton("btnsave", QStringLiteral("&Save..."), QString());
-    btnOK = makeButton("btnOK", QStringLiteral("OK"), QString());
-    btnCancel = makeButton("btnCancel", QStringLiteral("Cancel"), QString());
-    for (QPushButton* b : {btnload, btnsave, btnOK, btnCancel})
+    m_noteEdit = new QPlainTextEdit;
+    nameControl(m_noteEdit, QStringLiteral("Memo1"), QStringLiteral("Note"));
+    m_noteEdit->setTabChangesFocus(true);
+    m_loadButton = makeButton("btnload", QStringLiteral("&Load..."), QString());
+    m_saveButton = makeButton("btnsave", QStringLiteral("&Save..."), QString());
+    m_okButton = makeButton("btnOK", QStringLiteral("OK"), QString());
+    m_cancelButton = makeButton("btnCancel", QStringLiteral("Cancel"), QString());
+    for (QPushButton* b : {m_loadButton, m_saveButton, m_okButton, m_cancelButton})
         b->setAutoDefault(false);  // Enter starts a new line in the note
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnload, btnsave})
+    for (QPushButton* b : {m_loadButton, m_saveButton})
         buttons->addWidget(b);
     buttons->addStretch();
-    for (QPushButton* b : {btnOK, btnCancel})
+    for (QPushButton* b : {m_okButton, m_cancelButton})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Memo1, 1);
+    layout->addWidget(m_noteEdit, 1);
     layout->addLayout(buttons);
     setFixedSize(kClientSize);
 
-    connect(btnload, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnloadClick(); }));
-    connect(btnsave, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { btnsaveClick(); }));
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc too
+    connect(m_loadButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onLoadClicked(); }));
+    connect(m_saveButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onSaveClicked(); }));
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);  // Esc too
 }
 
-void TYearGridEditF::setNote(const QString& note)
+void NoteEditDialog::setNote(const QString& note)
 {
-    Memo1->setPlainText(QString(note).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    m_noteEdit->setPlainText(QString(note).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
-QString TYearGridEditF::note() const
+QString NoteEditDialog::note() const
 {
-    return Memo1->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return m_noteEdit->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-void TYearGridEditF::showEvent(QShowEvent* event)
+void NoteEditDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     centreOnScreen(this);
-    Memo1->setFocus();  // FormShow
+    m_noteEdit->setFocus();  // onShown
 }
 
-void TYearGridEditF::btnloadClick()
+void NoteEditDialog::onLoadClicked()
 {
     const auto name = m_ctx.platform.openFileName(QStringLiteral("Open"), kTextFilter);
-    Memo1->setFocus();
+    m_noteEdit->setFocus();
     if (!name)
         return;
     QFile file(*name);
@@ -88,16 +85,16 @@ void TYearGridEditF::btnloadClick()
     setNote(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
-void TYearGridEditF::btnsaveClick()
+void NoteEditDialog::onSaveClicked()
 {
     auto name = m_ctx.platform.saveFileName(QStringLiteral("Save As"), kTextFilter, QString());
-    Memo1->setFocus();
+    m_noteEdit->setFocus();
     if (!name)
         return;
     if (QFileInfo(*name).suffix().isEmpty())
         *name += QStringLiteral(".txt");  // the default extension
     QByteArray bytes;
-    for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n')))
+    for (const QString& line : m_noteEdit->toPlainText().split(QLatin1Char('\n')))
         bytes += line.toUtf8() + "\r\n";
     writeWholeFile(*name, bytes);
 }

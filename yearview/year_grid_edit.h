@@ -11,27 +11,27 @@ struct AppContext;
 
 // "YearGrid Edit": the modal editor of one day's note, with loading from and saving to a text
 // file. Notes keep CR LF between their lines.
-class TYearGridEditF : public QDialog {
+class NoteEditDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TYearGridEditF(AppContext& ctx, QWidget* parent = nullptr);
+    explicit NoteEditDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     void setNote(const QString& note);
     QString note() const;
 
-    void btnloadClick();
-    void btnsaveClick();
+    void onLoadClicked();
+    void onSaveClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     AppContext& m_ctx;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* btnload = nullptr;
-    QPushButton* btnsave = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
+    QPlainTextEdit* m_noteEdit = nullptr;
+    QPushButton* m_loadButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
 
 }  // namespace vorundix

@@ -24,7 +24,7 @@ protected:
     {
         std::vector<std::string> list;
         for (int r = 0; r < ctx->events.scanCount(); ++r)
-            list.push_back(ctx->events.row(r).Description);
+            list.push_back(ctx->events.row(r).description);
         return list;
     }
     int reloads = 0;
@@ -48,9 +48,9 @@ TEST_F(FileWatchTest, AnOutsideReplacementIsReadAgainKeepingTodaysPendingMarks)
 
 TEST_F(FileWatchTest, OwnSavesAreNotReadAgain)
 {
-    ctx->events.AppendEvent("Monday : Weekly", "0", "gym");
-    ctx->eventsFile.SaveEventsFile();
-    ctx->eventsFile.SaveEventsFile();
+    ctx->events.appendEvent("Monday : Weekly", "0", "gym");
+    ctx->eventsFile.save();
+    ctx->eventsFile.save();
     waitUntil([] { return false; }, 1000);  // longer than a writer is given to finish
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"dentist", "swim", "gym"}));

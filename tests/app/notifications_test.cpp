@@ -129,7 +129,7 @@ TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswer
     EXPECT_EQ(fake.notices.size(), 2u);
 
     EXPECT_TRUE(invoke("discard"));
-    EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "N");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
     EXPECT_TRUE(waitUntil([&] { return !fake.closed.empty(); }, 5000));  // withdrawn
 }

@@ -162,7 +162,7 @@ TEST_F(StartupTest, OnlyTheAlertWindowIsVisibleAfterStart)
     EXPECT_FALSE(pending().isVisible());
     EXPECT_EQ(form().windowTitle(), " Vorundix Events Manager");
     EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026   -   09:00:00");
-    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 10));
+    EXPECT_EQ(reminderDay(), QDate(2026, 3, 10));
     EXPECT_EQ(ctx->helpFile, "Vorundix.qch");
 }
 
@@ -256,7 +256,7 @@ TEST_F(StartupTest, StopAndExitAsksAndSavesOnlyOnYes)
     EXPECT_EQ(box.buttons, MessageButtons::YesNo);
     EXPECT_EQ(quitRequests, 0);
 
-    ctx->settings.CheckInterval = 1800000;  // something only a save can bring to the file
+    ctx->settings.checkInterval = 1800000;  // something only a save can bring to the file
     platform.queueAnswer(Answer::Closed);
     tray().menu().findChild<QAction*>("StopAndExit")->trigger();
     EXPECT_EQ(quitRequests, 0);
@@ -306,7 +306,7 @@ TEST_F(StartupTest, StartDoesNotWriteACurrentFile)
     const QByteArray content = eventsFileWith({{"10-03-2026", "0", "today", "N"}});
     writeEvents(content);
     start();
-    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");  // in the list, not yet in the file
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "Y");  // in the list, not yet in the file
     EXPECT_EQ(storedBytes(), content);
 }
 
@@ -317,7 +317,7 @@ TEST_F(StartupTest, OlderFileIsConvertedAtTheFirstStart)
     start();
     EXPECT_EQ(stored().readString("Version", "Version", ""), "v3");
     EXPECT_EQ(stored().readString("Check", "Check", ""), "2");
-    EXPECT_EQ(ctx->settings.AttentionSound, "AttentionM.wav");
+    EXPECT_EQ(ctx->settings.attentionSound, "AttentionM.wav");
 }
 
 TEST(SecondInstanceTest, IsRefusedWithoutTouchingAnything)
@@ -332,8 +332,8 @@ TEST(SecondInstanceTest, IsRefusedWithoutTouchingAnything)
     EXPECT_EQ(platform.messageTexts(), QStringList{"Vorundix is already running !"});
     EXPECT_EQ(platform.messages()[0].buttons, MessageButtons::Ok);
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        EXPECT_EQ(qobject_cast<TForm1*>(w), nullptr);
-        EXPECT_EQ(qobject_cast<TfrmAlert*>(w), nullptr);
+        EXPECT_EQ(qobject_cast<EventsManagerWindow*>(w), nullptr);
+        EXPECT_EQ(qobject_cast<AlertWindow*>(w), nullptr);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"B40d82LV6"});
 }
@@ -354,9 +354,6 @@ TEST(SecondInstanceTest, UnusableLockFolderIsNamedNotTakenForAnotherCopy)
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("Events.dat")));
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(StartupTest, StopEndsTheEventLoopAlthoughClosingOnlyHides)
 {

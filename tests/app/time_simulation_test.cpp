@@ -25,12 +25,11 @@ protected:
     void runFor(uint64_t ms)
     {
         while (ms > 0) {
-            const int armed = scheduler().timers().armedInterval();
+            const int armed = platform.nextWakeUp();
             const uint64_t step = armed < 0 ? ms : std::min<uint64_t>(ms, uint64_t(std::max(armed, 1)));
-            platform.advance(uint32_t(step));
+            platform.advance(uint32_t(step));  // fires what is due
             ms -= step;
-            scheduler().timers().poll();
-            if (scheduler().clockTimer().enabled() || cycle().ReminderDate != seenDay)
+            if (platform.nextWakeUp() <= 1000 || reminderDay() != seenDay)
                 QCoreApplication::processEvents();  // queued clock starts, window events
             observe();
         }
@@ -43,8 +42,8 @@ protected:
             popUps.push_back({platform.ticks(), platform.today()});
             child<QPushButton>(pending(), "btnDiscard")->click();
         }
-        if (cycle().ReminderDate != seenDay) {
-            seenDay = cycle().ReminderDate;
+        if (reminderDay() != seenDay) {
+            seenDay = reminderDay();
             ++dayChanges[seenDay];
             EXPECT_EQ(todayReminders(), expectedToday(seenDay)) << seenDay.toString().toStdString();
             EXPECT_EQ(platform.played().size() - popUps.size(), alertSounds())

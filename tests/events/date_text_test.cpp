@@ -19,7 +19,7 @@ class ClassifyDateTextTest : public ::testing::TestWithParam<ClassifyCase> {};
 TEST_P(ClassifyDateTextTest, ReadsKindAndPartsByPosition)
 {
     const ClassifyCase& c = GetParam();
-    const DateTextParts parts = ClassifyDateText(c.text);
+    const DateTextParts parts = classifyDateText(c.text);
     EXPECT_EQ(parts.kind, c.kind) << c.text;
     EXPECT_EQ(parts.weekday, c.weekday) << c.text;
     EXPECT_EQ(parts.dayText, c.day) << c.text;

@@ -14,16 +14,16 @@ TEST(EventListModelTest, FollowsEveryChangeOfTheList)
     EventListModel model(list);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
-    list.AppendEvent("05-12-2026", "3", "Dentist");
+    list.appendEvent("05-12-2026", "3", "Dentist");
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.columnCount(), 4);
     EXPECT_EQ(model.index(0, 0).data().toString(), "05-12-2026");
     EXPECT_EQ(model.index(0, 3).data().toString(), "N");
     EXPECT_EQ(model.index(1, 2).data().toString(), "");
 
-    list.SetDescription(0, "Dentist at 9");
+    list.setDescription(0, "Dentist at 9");
     EXPECT_EQ(model.index(0, 2).data().toString(), "Dentist at 9");
-    list.ClearEventRow(0);
+    list.clearRow(0);
     EXPECT_EQ(model.index(0, 0).data().toString(), "");
     list.reset({{"Monday : Weekly", "1", "Gym", "Y"}, {"01-01-2027", "0", "New year", "N"}});
     EXPECT_EQ(model.rowCount(), 3);

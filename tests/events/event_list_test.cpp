@@ -15,7 +15,7 @@ TEST(EventListTest, StartsWithOneBlankRowAndAppendsIntoIt)
     EXPECT_TRUE(list.row(0).isBlank());
     EXPECT_EQ(list.scanCount(), 0);
 
-    EXPECT_EQ(list.AppendEvent("05-12-2026", "", "Dentist"), 1);
+    EXPECT_EQ(list.appendEvent("05-12-2026", "", "Dentist"), 1);
     EXPECT_EQ(list.row(0), (EventRow{"05-12-2026", "0", "Dentist", "N"}));
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_TRUE(list.row(1).isBlank());
@@ -24,26 +24,26 @@ TEST(EventListTest, StartsWithOneBlankRowAndAppendsIntoIt)
 TEST(EventListTest, AppendAlwaysFillsTheLastRowEvenAfterARemoval)
 {
     EventList list;
-    list.AppendEvent("01-01-2027", "3", "a");
-    list.AppendEvent("02-01-2027", "3", "b");
-    list.ClearEventRow(0);
+    list.appendEvent("01-01-2027", "3", "a");
+    list.appendEvent("02-01-2027", "3", "b");
+    list.clearRow(0);
     EXPECT_TRUE(list.row(0).isBlank());
-    list.AppendEvent("03-01-2027", "1", "c");
+    list.appendEvent("03-01-2027", "1", "c");
     ASSERT_EQ(list.rowCount(), 4);
     EXPECT_TRUE(list.row(0).isBlank());
-    EXPECT_EQ(list.row(2).Description, "c");
+    EXPECT_EQ(list.row(2).description, "c");
     EXPECT_TRUE(list.row(3).isBlank());
 }
 
 TEST(EventListTest, ResetKeepsTheRowsAndAddsTheBlankRow)
 {
     EventList list;
-    list.AppendEvent("01-01-2027", "3", "old");
+    list.appendEvent("01-01-2027", "3", "old");
     QSignalSpy reset(&list, &EventList::wasReset);
     list.reset({{"Monday : Weekly", "1", "x", "Y"}});
     EXPECT_EQ(reset.count(), 1);
     ASSERT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(list.row(0).DateText, "Monday : Weekly");
+    EXPECT_EQ(list.row(0).dateText, "Monday : Weekly");
     EXPECT_TRUE(list.row(1).isBlank());
 }
 
@@ -52,10 +52,10 @@ TEST(EventListTest, ReportsEveryChangedRow)
     EventList list;
     QSignalSpy changed(&list, &EventList::rowChanged);
     QSignalSpy appended(&list, &EventList::rowAppended);
-    list.AppendEvent("01-01-2027", "3", "a");
-    list.SetDescription(0, "b");
-    list.SetPendingFlag(0, "Y");
-    list.ClearEventRow(0);
+    list.appendEvent("01-01-2027", "3", "a");
+    list.setDescription(0, "b");
+    list.setPendingFlag(0, "Y");
+    list.clearRow(0);
     EXPECT_EQ(appended.count(), 1);
     EXPECT_EQ(appended.at(0).at(0).toInt(), 1);
     ASSERT_EQ(changed.count(), 4);

@@ -66,11 +66,11 @@ const QByteArray kCurrentFile =
 // A first run must not store a program that checks at every 30-second tick.
 TEST_F(EventsFileTest, NoFileStartsWithTheSettingsOfAConvertedFileAndWritesNothing)
 {
-    file.LoadEventsFile();
+    file.load();
     EXPECT_TRUE(events().empty());
-    EXPECT_EQ(settings.AttentionSound, "AttentionM.wav");
-    EXPECT_EQ(settings.CheckInterval, 3600000u);
-    EXPECT_EQ(settings.PendingDuration, 4u);
+    EXPECT_EQ(settings.attentionSound, "AttentionM.wav");
+    EXPECT_EQ(settings.checkInterval, 3600000u);
+    EXPECT_EQ(settings.pendingDuration, 4u);
     EXPECT_FALSE(QFile::exists(path()));
 }
 
@@ -78,12 +78,12 @@ TEST_F(EventsFileTest, LoadsCurrentFormatWithoutWritingIt)
 {
     writeEvents(kCurrentFile);
     const QDateTime before = QFileInfo(path()).lastModified();
-    file.LoadEventsFile();
+    file.load();
     EXPECT_EQ(events(), (std::vector<EventRow>{{"05-12-2026", "3", "Dentist", "N"},
                                                {"Monday : Weekly", "1", "Gym", "Y"}}));
-    EXPECT_EQ(settings.AttentionSound, "Solfami.wav");
-    EXPECT_EQ(settings.CheckInterval, 600000u);
-    EXPECT_EQ(settings.PendingDuration, 2u);
+    EXPECT_EQ(settings.attentionSound, "Solfami.wav");
+    EXPECT_EQ(settings.checkInterval, 600000u);
+    EXPECT_EQ(settings.pendingDuration, 2u);
     EXPECT_EQ(test::readFile(path()), kCurrentFile);
     EXPECT_EQ(QFileInfo(path()).lastModified(), before);
 }
@@ -92,45 +92,45 @@ TEST_F(EventsFileTest, MissingKeysTakeTheirDefaultsAndEmptyValuesStayEmpty)
 {
     writeEvents("[version]\nversion=v3\n[Dates]\n1=01-01-2027\n2=\n[Notice]\n2=\n"
                 "[Interval]\nCheckInterval=0x36EE80\n[Duration]\nPendingDuration=often\n");
-    file.LoadEventsFile();  // no Check key: one event
+    file.load();  // no Check key: one event
     EXPECT_EQ(events(), (std::vector<EventRow>{{"01-01-2027", "0", "", "N"}}));
-    EXPECT_EQ(settings.CheckInterval, 3600000u);
-    EXPECT_EQ(settings.PendingDuration, 4u);
-    EXPECT_EQ(settings.AttentionSound, "");
+    EXPECT_EQ(settings.checkInterval, 3600000u);
+    EXPECT_EQ(settings.pendingDuration, 4u);
+    EXPECT_EQ(settings.attentionSound, "");
 }
 
 TEST_F(EventsFileTest, CheckZeroMeansNoEventsButSettingsAreRead)
 {
     writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=0\n[Dates]\n1=01-01-2027\n"
                 "[Sound]\nAttentionSound=a.wav\n");
-    file.LoadEventsFile();
+    file.load();
     EXPECT_TRUE(events().empty());
-    EXPECT_EQ(settings.AttentionSound, "a.wav");
-    EXPECT_EQ(settings.CheckInterval, 3600000u);
+    EXPECT_EQ(settings.attentionSound, "a.wav");
+    EXPECT_EQ(settings.checkInterval, 3600000u);
 }
 
 TEST_F(EventsFileTest, LoadReplacesTheWholeList)
 {
-    list.AppendEvent("01-01-2027", "1", "unsaved");
-    list.AppendEvent("02-01-2027", "1", "removed");
-    list.ClearEventRow(1);
+    list.appendEvent("01-01-2027", "1", "unsaved");
+    list.appendEvent("02-01-2027", "1", "removed");
+    list.clearRow(1);
     writeEvents(kCurrentFile);
-    file.LoadEventsFile();
+    file.load();
     EXPECT_EQ(events().size(), 2u);
     EXPECT_EQ(list.rowCount(), 3);
 }
 
 TEST_F(EventsFileTest, SaveRenumbersAndSkipsBlankAndSlashRows)
 {
-    list.AppendEvent("01-01-2027", "1", "first");
-    list.AppendEvent("02-01-2027", "2", "gone");
-    list.AppendEvent("//", "0", "never stored");
-    list.AppendEvent("03-01-2027", "", "third");
-    list.ClearEventRow(1);
+    list.appendEvent("01-01-2027", "1", "first");
+    list.appendEvent("02-01-2027", "2", "gone");
+    list.appendEvent("//", "0", "never stored");
+    list.appendEvent("03-01-2027", "", "third");
+    list.clearRow(1);
     list.setCell(EventColumn::NoticeDays, 3, "");
-    list.SetPendingFlag(3, "");
+    list.setPendingFlag(3, "");
     settings = {7200000, "AttentionF.wav", 3};
-    file.SaveEventsFile();
+    file.save();
 
     const IniFile ini = stored();
     EXPECT_EQ(ini.readString("Version", "Version", ""), "v3");
@@ -144,13 +144,13 @@ TEST_F(EventsFileTest, SaveRenumbersAndSkipsBlankAndSlashRows)
     EXPECT_EQ(ini.readString("Duration", "PendingDuration", ""), "3");
     // the list keeps its blank row until the next load, and the empty flag became "N"
     EXPECT_TRUE(list.row(1).isBlank());
-    EXPECT_EQ(list.row(3).PendingFlag, "N");
+    EXPECT_EQ(list.row(3).pendingFlag, "N");
 }
 
 TEST_F(EventsFileTest, SaveWithNoEventsWritesCheckZeroAndKeepsForeignSections)
 {
     writeEvents("[Colours]\nBack=1\n[Dates]\n1=01-01-2027\n[Check]\nCheck=1\n");
-    file.SaveEventsFile();
+    file.save();
     EXPECT_EQ(test::readFile(path()),
               "[Colours]\nBack=1\n[Sound]\nAttentionSound=\n[Interval]\nCheckInterval=0\n"
               "[Duration]\nPendingDuration=0\n[Version]\nVersion=v3\n[Check]\nCheck=0\n");
@@ -166,17 +166,17 @@ TEST_F(EventsFileTest, UnusualValuesSurviveARoundTrip)
         {"01/02/2030", "0x0A", "[Version]", "N"}};
     list.reset(unusual);
     settings = {0xFFFFFFFFu, "/home/u/My Sounds/bell (1).wav", 0};
-    file.SaveEventsFile();
+    file.save();
 
     EventList reloaded;
     Settings reloadedSettings;
-    EventsFile(path(), reloaded, reloadedSettings).LoadEventsFile();
+    EventsFile(path(), reloaded, reloadedSettings).load();
     ASSERT_EQ(reloaded.scanCount(), int(unusual.size()));
     for (int r = 0; r < reloaded.scanCount(); ++r)
         EXPECT_EQ(reloaded.row(r), unusual[size_t(r)]) << r;
-    EXPECT_EQ(reloadedSettings.AttentionSound, "/home/u/My Sounds/bell (1).wav");
+    EXPECT_EQ(reloadedSettings.attentionSound, "/home/u/My Sounds/bell (1).wav");
     // 4294967295 is beyond the file's integers and reads as the default
-    EXPECT_EQ(reloadedSettings.CheckInterval, 3600000u);
+    EXPECT_EQ(reloadedSettings.checkInterval, 3600000u);
 }
 
 TEST_F(EventsFileTest, NegativeSettingStopsTheLoadWithRangeCheckError)
@@ -184,11 +184,11 @@ TEST_F(EventsFileTest, NegativeSettingStopsTheLoadWithRangeCheckError)
     writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=01-01-2027\n"
                 "[Sound]\nAttentionSound=s.wav\n[Interval]\nCheckInterval=-1\n"
                 "[Duration]\nPendingDuration=2\n");
-    expectError([&] { file.LoadEventsFile(); }, "Range check error");
+    expectError([&] { file.load(); }, "Range check error");
     EXPECT_EQ(events().size(), 1u);
-    EXPECT_EQ(settings.AttentionSound, "s.wav");
-    EXPECT_EQ(settings.CheckInterval, 3600000u);  // not read: a first run's
-    EXPECT_EQ(settings.PendingDuration, 4u);      // never reached
+    EXPECT_EQ(settings.attentionSound, "s.wav");
+    EXPECT_EQ(settings.checkInterval, 3600000u);  // not read: a first run's
+    EXPECT_EQ(settings.pendingDuration, 4u);      // never reached
 }
 
 // A file that cannot be read as events leaves a first run's settings, so the save after it
@@ -199,9 +199,9 @@ TEST_F(EventsFileTest, FailedLoadFallsBackToFirstRunSettings)
         SCOPED_TRACE(content);
         settings = {};
         writeEvents(content);
-        EXPECT_ANY_THROW(file.LoadEventsFile());
+        EXPECT_ANY_THROW(file.load());
         EXPECT_EQ(settings, Settings::defaults());
-        file.SaveEventsFile();
+        file.save();
         const IniFile saved = IniFile::load(file.path());
         EXPECT_EQ(saved.readString("Interval", "CheckInterval", ""), "3600000");
         EXPECT_EQ(saved.readString("Duration", "PendingDuration", ""), "4");
@@ -214,13 +214,13 @@ TEST_F(EventsFileTest, ConvertsAnOlderFileAtOnce)
     writeEvents("[Check]\n4=whatever\n[Dates]\n1=01-01-2027\n2=Friday : Weekly\n3=05-xx-xx : "
                 "Monthly\n4=ignored\n[Notice]\n1=2\n[Events]\n1=a\n2=b\n3=c\n[Pending]\n2=N\n"
                 "[Other]\nkeep=me\n");
-    file.LoadEventsFile();
+    file.load();
     EXPECT_EQ(events(), (std::vector<EventRow>{{"01-01-2027", "2", "a", "Y"},
                                                {"Friday : Weekly", "0", "b", "N"},
                                                {"05-xx-xx : Monthly", "0", "c", "Y"}}));
-    EXPECT_EQ(settings.AttentionSound, "AttentionM.wav");
-    EXPECT_EQ(settings.CheckInterval, 3600000u);
-    EXPECT_EQ(settings.PendingDuration, 4u);
+    EXPECT_EQ(settings.attentionSound, "AttentionM.wav");
+    EXPECT_EQ(settings.checkInterval, 3600000u);
+    EXPECT_EQ(settings.pendingDuration, 4u);
 
     const IniFile ini = stored();
     EXPECT_EQ(ini.readString("Version", "Version", ""), "v3");
@@ -237,9 +237,9 @@ TEST_F(EventsFileTest, ConvertsAnOlderFileAtOnce)
 TEST_F(EventsFileTest, VersionIsComparedWithCase)
 {
     writeEvents("[Version]\nVersion=V3\n[Check]\n2=\n[Dates]\n1=01-01-2027\n");
-    file.LoadEventsFile();
+    file.load();
     EXPECT_EQ(events().size(), 1u);
-    EXPECT_EQ(events()[0].PendingFlag, "Y");  // the older format's default
+    EXPECT_EQ(events()[0].pendingFlag, "Y");  // the older format's default
     EXPECT_EQ(stored().readString("Version", "Version", ""), "v3");
 }
 
@@ -250,7 +250,7 @@ TEST_F(EventsFileTest, FailedConversionChangesNothing)
         {"[Check]\nfour=1\n[Dates]\n1=01-01-2027\n", "'four' is not a valid integer value"}};
     for (const auto& [content, message] : cases) {
         writeEvents(content);
-        expectError([&] { file.LoadEventsFile(); }, message);
+        expectError([&] { file.load(); }, message);
         EXPECT_EQ(test::readFile(path()), content);
         EXPECT_TRUE(events().empty());
     }
@@ -260,30 +260,30 @@ TEST_F(EventsFileTest, FirstSaveAfterAFailedLoadKeepsTheUnreadFile)
 {
     const QByteArray old = "[Version]\nVersion=v2\n[Check]\n[Dates]\n1=01-01-2027\n";
     writeEvents(old);
-    EXPECT_THROW(file.LoadEventsFile(), AppError);
-    list.AppendEvent("02-02-2027", "0", "new");
-    file.SaveEventsFile();
+    EXPECT_THROW(file.load(), AppError);
+    list.appendEvent("02-02-2027", "0", "new");
+    file.save();
     EXPECT_EQ(test::readFile(file.backupPath()), old);
     EXPECT_EQ(stored().readString("Dates", "1", ""), "02-02-2027");
 
     // later saves leave the backup alone
     test::writeFile(file.backupPath(), "kept");
-    file.SaveEventsFile();
+    file.save();
     EXPECT_EQ(test::readFile(file.backupPath()), "kept");
 }
 
 TEST_F(EventsFileTest, SuccessfulLoadMakesNoBackup)
 {
     writeEvents(kCurrentFile);
-    file.LoadEventsFile();
-    file.SaveEventsFile();
+    file.load();
+    file.save();
     EXPECT_FALSE(QFile::exists(file.backupPath()));
 }
 
 TEST_F(EventsFileTest, SaveCreatesTheProgramDirectory)
 {
     const QString nested = dir.filePath("share/vorundix/Events.dat");
-    EventsFile(nested, list, settings).SaveEventsFile();
+    EventsFile(nested, list, settings).save();
     EXPECT_TRUE(QFile::exists(nested));
 }
 
@@ -313,10 +313,10 @@ TEST_F(EventsFileTest, UnwritableFileOrFolderReportsThePathAndKeepsTheOldFile)
             EventList childList;
             Settings childSettings;
             EventsFile childFile(path(), childList, childSettings);
-            childFile.LoadEventsFile();
-            childList.AppendEvent("01-01-2030", "0", "lost?");
+            childFile.load();
+            childList.appendEvent("01-01-2030", "0", "lost?");
             try {
-                childFile.SaveEventsFile();
+                childFile.save();
             } catch (const AppError& e) {
                 return std::string(e.what()) == "Unable to write to " + path().toStdString();
             }
@@ -337,14 +337,14 @@ TEST_F(EventsFileTest, FullDiskLeavesTheOldFileWhole)
         EventList childList;
         Settings childSettings;
         EventsFile childFile(path(), childList, childSettings);
-        childFile.LoadEventsFile();
+        childFile.load();
         for (int i = 0; i < 200; ++i)
-            childList.AppendEvent("01-01-2030", "0", std::string(100, 'd'));
+            childList.appendEvent("01-01-2030", "0", std::string(100, 'd'));
         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails like a full disk
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            childFile.SaveEventsFile();
+            childFile.save();
         } catch (const AppError& e) {
             return std::string(e.what()) == "Unable to write to " + path().toStdString();
         }
@@ -359,10 +359,10 @@ TEST_F(EventsFileTest, FullDiskLeavesTheOldFileWhole)
 TEST_F(EventsFileTest, ByteOrderMarkIsSkipped)
 {
     writeEvents("\xEF\xBB\xBF" + kCurrentFile);
-    file.LoadEventsFile();
+    file.load();
     EXPECT_EQ(events().size(), 2u);
-    EXPECT_EQ(settings.CheckInterval, 600000u);
-    file.SaveEventsFile();
+    EXPECT_EQ(settings.checkInterval, 600000u);
+    file.save();
     EXPECT_EQ(stored().keys("Version"), std::vector<std::string>{"Version"});
     EXPECT_EQ(stored().readString("Events", "2", ""), "Gym");
 }
@@ -376,23 +376,23 @@ TEST_F(EventsFileTest, RowsComeFromTheKeysPresentNotFromTheCount)
         QByteArray content = kCurrentFile;
         content.replace("Check=2", check);
         writeEvents(content);
-        file.LoadEventsFile();
+        file.load();
         EXPECT_EQ(events().size(), rows) << check;
     }
     // a key in any one of the four sections makes a row; numbers without any make none
     writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=2000000000\n[Pending]\n7=Y\n"
                 "[Dates]\n007=x\n1999999999=05-xx-xx : Monthly\n[Events]\n3000000000=beyond\n");
-    file.LoadEventsFile();
+    file.load();
     ASSERT_EQ(events().size(), 2u);
     EXPECT_EQ(events()[0], (EventRow{"", "0", "", "Y"}));
-    EXPECT_EQ(events()[1].DateText, "05-xx-xx : Monthly");
+    EXPECT_EQ(events()[1].dateText, "05-xx-xx : Monthly");
 }
 
 TEST_F(EventsFileTest, OlderFileWithTheLowestCountKeyHasNoRows)
 {
     for (const char* key : {"-2147483648", "2147483647", "0"}) {
         writeEvents(QByteArray("[Check]\n") + key + "=x\n[Dates]\n1=01-01-2027\n");
-        EXPECT_NO_THROW(file.LoadEventsFile()) << key;
+        EXPECT_NO_THROW(file.load()) << key;
         EXPECT_EQ(events().size(), std::string(key) == "2147483647" ? 1u : 0u) << key;
     }
 }
@@ -403,9 +403,9 @@ TEST_F(EventsFileTest, EightBitTextReadsAsWindows1252AndIsSavedAsUtf8)
     QByteArray content = kCurrentFile;
     content.replace("1=Dentist", "1=M\xfcller \x96 Caf\xe9 \x80");
     writeEvents(content);
-    file.LoadEventsFile();
-    EXPECT_EQ(events()[0].Description, "Müller – Café €");
-    file.SaveEventsFile();
+    file.load();
+    EXPECT_EQ(events()[0].description, "Müller – Café €");
+    file.save();
     EXPECT_TRUE(test::readFile(path()).contains("1=Müller – Café €\n"));
 }
 
@@ -417,30 +417,27 @@ TEST_F(EventsFileTest, LongDescriptionsAreCutBetweenLetters)
     QByteArray content = kCurrentFile;
     content.replace("1=Dentist", QByteArray::fromStdString("1=" + accented));
     writeEvents(content);
-    file.LoadEventsFile();
-    EXPECT_EQ(events()[0].Description, accented.substr(0, 2047 * 2));
-    file.SaveEventsFile();
-    file.LoadEventsFile();
-    EXPECT_EQ(events()[0].Description.size(), 2047u * 2);
+    file.load();
+    EXPECT_EQ(events()[0].description, accented.substr(0, 2047 * 2));
+    file.save();
+    file.load();
+    EXPECT_EQ(events()[0].description.size(), 2047u * 2);
 }
 
 // Lines the program does not change keep their endings, save after save.
 TEST_F(EventsFileTest, LineEndingsOfAHandEditedFileStayPut)
 {
     writeEvents("x\na\r\r\n" + kCurrentFile);
-    file.LoadEventsFile();
-    file.SaveEventsFile();
+    file.load();
+    file.save();
     const QByteArray first = test::readFile(path());
     EXPECT_TRUE(first.startsWith("x\na\r\r\n[Version]\nVersion=v3\n")) << first.toStdString();
     EXPECT_FALSE(first.mid(5).contains("\r"));
-    file.LoadEventsFile();
-    file.SaveEventsFile();
+    file.load();
+    file.save();
     EXPECT_EQ(test::readFile(path()), first);
 }
 
-}  // namespace
-
-namespace {
 
 long residentKb()
 {
@@ -473,7 +470,7 @@ TEST(EventsFileMemoryTest, FailedLoadOfALargeJunkFileIsBoundedAndReleased)
         Settings settings;
         EventsFile file(path, list, settings);
         try {
-            file.LoadEventsFile();
+            file.load();
             return false;
         } catch (const std::exception&) {
         }

@@ -93,7 +93,7 @@ TEST(IcalendarExportTest, ReadBackByLibical)
     };
     for (size_t i = 0; i < events.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(icalcomponent_get_summary(events[i]), everyKind()[i].Description);
+        EXPECT_EQ(icalcomponent_get_summary(events[i]), everyKind()[i].description);
         EXPECT_EQ(property(events[i], ICAL_DTSTART_PROPERTY), expected[i].start);
         EXPECT_EQ(rule(events[i]), expected[i].rule);
         EXPECT_EQ(trigger(events[i]), expected[i].trigger);

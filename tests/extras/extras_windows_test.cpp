@@ -161,7 +161,7 @@ TEST_F(ExtrasTest, CalendarKeepsItsMonth)
 {
     platform.setNow(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 50)));
     start();
-    TfrmCalendar& calendar = windows->calendar();
+    CalendarWindow& calendar = windows->calendar();
     pass(20000);  // a new day and month
     child<QPushButton>(form(), "btnCalendar")->click();
     ASSERT_TRUE(calendar.isVisible());
@@ -184,34 +184,34 @@ TEST_F(ExtrasTest, AboutClosesIntoTheAlertWindow)
     start();
     child<QPushButton>(alert(), "btnManager")->click();
     ASSERT_FALSE(alert().isVisible());
-    TfrmAbout& about = windows->about();
+    AboutWindow& about = windows->about();
     QTimer::singleShot(0, &about, [&about] {
         ASSERT_TRUE(about.isVisible());
-        EXPECT_TRUE(child<TCreditsPanel>(about, "CreditsPanel1")->scrolling());
-        child<TCreditsPanel>(about, "CreditsPanel1")->step();
-        EXPECT_EQ(child<TCreditsPanel>(about, "CreditsPanel1")->offset(), 1);
-        QTest::mouseClick(child<TCreditsPanel>(about, "CreditsPanel1"), Qt::LeftButton);
+        EXPECT_TRUE(child<CreditsPanel>(about, "CreditsPanel1")->scrolling());
+        child<CreditsPanel>(about, "CreditsPanel1")->step();
+        EXPECT_EQ(child<CreditsPanel>(about, "CreditsPanel1")->offset(), 1);
+        QTest::mouseClick(child<CreditsPanel>(about, "CreditsPanel1"), Qt::LeftButton);
     });
     form().findChild<QAction*>("About1")->trigger();
     EXPECT_FALSE(about.isVisible());
-    EXPECT_FALSE(child<TCreditsPanel>(about, "CreditsPanel1")->scrolling());  // only while shown
+    EXPECT_FALSE(child<CreditsPanel>(about, "CreditsPanel1")->scrolling());  // only while shown
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(about.size(), QSize(244, 186));
-    EXPECT_EQ(child<TCreditsPanel>(about, "CreditsPanel1")->lines().mid(0, 9),
+    EXPECT_EQ(child<CreditsPanel>(about, "CreditsPanel1")->lines().mid(0, 9),
               (QStringList(8, QString()) << "Vorundix 3.2"));
 
     // the links open their addresses and leave the window open; Esc closes it
     QTimer::singleShot(0, &about, [&about] {
-        QTest::keyClick(child<TLinkLabel>(about, "websiteLink"), Qt::Key_Space);
-        QTest::mouseClick(child<TLinkLabel>(about, "helpLink"), Qt::LeftButton);
+        QTest::keyClick(child<LinkLabel>(about, "websiteLink"), Qt::Key_Space);
+        QTest::mouseClick(child<LinkLabel>(about, "helpLink"), Qt::LeftButton);
         EXPECT_TRUE(about.isVisible());
         QTest::keyClick(&about, Qt::Key_Escape);
     });
     child<QMenu>(alert(), "PopupMenu1")->findChild<QAction*>("About1")->trigger();
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(platform.opened(), (QStringList{"https://vorundix.org/", "https://vorundix.org/help/"}));
-    EXPECT_EQ(child<TLinkLabel>(about, "websiteLink")->text(), "Visit website");
-    EXPECT_EQ(child<TLinkLabel>(about, "websiteLink")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(child<LinkLabel>(about, "websiteLink")->text(), "Visit website");
+    EXPECT_EQ(child<LinkLabel>(about, "websiteLink")->cursor().shape(), Qt::PointingHandCursor);
 }
 
 // What a screen reader finds: named month arrows, links that are links, readable credits.
@@ -222,8 +222,8 @@ TEST_F(ExtrasTest, ScreenReadersFindNamesLinksAndCredits)
     EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_prevmonth")->accessibleName(), "Previous month");
     EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_nextmonth")->accessibleName(), "Next month");
 
-    TfrmAbout& about = windows->about();
-    auto* link = child<TLinkLabel>(about, "websiteLink");
+    AboutWindow& about = windows->about();
+    auto* link = child<LinkLabel>(about, "websiteLink");
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->role(), QAccessible::Link);
@@ -233,7 +233,7 @@ TEST_F(ExtrasTest, ScreenReadersFindNamesLinksAndCredits)
     reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(platform.opened(), QStringList{"https://vorundix.org/"});
 
-    const QString credits = child<TCreditsPanel>(about, "CreditsPanel1")->accessibleDescription();
+    const QString credits = child<CreditsPanel>(about, "CreditsPanel1")->accessibleDescription();
     EXPECT_TRUE(credits.startsWith("Vorundix")) << credits.toStdString();
     EXPECT_FALSE(credits.contains("\n\n"));
 }

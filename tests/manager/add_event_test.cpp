@@ -171,7 +171,7 @@ TEST_F(AddEventTest, SeparatorComesFromTheRegionalSettings)
     start();
     fill({"", "Once", "5", "December", "", "2026", "", "x", {}, {}, "", ""});
     child<QPushButton>(form(), "btnSave")->click();
-    EXPECT_EQ(ctx->events.row(0).DateText, "05/12/2026");
+    EXPECT_EQ(ctx->events.row(0).dateText, "05/12/2026");
 }
 
 // What the Events Manager writes reads back as the same kind, day, month and year, under every
@@ -202,8 +202,8 @@ TEST_F(AddEventTest, WrittenDateTextReadsBackAsEntered)
             SCOPED_TRACE(std::string(k.kind) + " with U+" + std::to_string(separator.unicode()));
             fill({"", k.kind, k.day, k.month, k.weekday, k.year, "", "x", {}, {}, "", ""});
             child<QPushButton>(form(), "btnSave")->click();
-            const std::string text = ctx->events.row(ctx->events.scanCount() - 1).DateText;
-            const DateTextParts parts = ClassifyDateText(text);
+            const std::string text = ctx->events.row(ctx->events.scanCount() - 1).dateText;
+            const DateTextParts parts = classifyDateText(text);
             EXPECT_EQ(parts.kind, k.read) << text;
             EXPECT_EQ(parts.weekday, k.weekdayNumber) << text;
             if (k.read != RecurrenceKind::Weekly) {
@@ -225,7 +225,7 @@ TEST_F(AddEventTest, UnwritableFileKeepsTheNewRowAndTheEntry)
     child<QPushButton>(form(), "btnSave")->click();
     EXPECT_EQ(platform.messageTexts(), QStringList{"Unable to write to " + eventsPath()});
     EXPECT_EQ(platform.messages().back().caption, "Vorundix");
-    EXPECT_EQ(ctx->events.row(0).DateText, "03-xx-xx : Monthly");
+    EXPECT_EQ(ctx->events.row(0).dateText, "03-xx-xx : Monthly");
     EXPECT_EQ(child<OneLineTextEdit>(form(), "Memo1")->text(), "bills");  // not emptied
 }
 
@@ -281,7 +281,7 @@ TEST_F(AddEventTest, ClearCancelSelectsOnceWithEveryListEnabled)
     child<QComboBox>(form(), "cbWeekDay")->setCurrentIndex(4);
     child<OneLineTextEdit>(form(), "Memo1")->setText("x");
     child<QPushButton>(form(), "btnSave")->click();
-    EXPECT_EQ(ctx->events.row(0).DateText, "02-03-2027");
+    EXPECT_EQ(ctx->events.row(0).dateText, "02-03-2027");
 }
 
 TEST_F(AddEventTest, ListsAreFilledAsTheUserExpectsThem)

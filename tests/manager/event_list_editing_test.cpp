@@ -42,7 +42,7 @@ protected:
         return out;
     }
     // Runs `inDialog` once the modal description editor is up.
-    void whileEditorOpen(const std::function<void(TfrmEventEdit&)>& inDialog)
+    void whileEditorOpen(const std::function<void(EventEditDialog&)>& inDialog)
     {
         QTimer::singleShot(0, &windows->eventEdit(), [this, inDialog] {
             ASSERT_TRUE(windows->eventEdit().isVisible());
@@ -80,32 +80,32 @@ TEST_F(EventListEditingTest, RemoveBlanksTheRowInPlaceAndRenumbersTheFile)
     stop();
     start();
     EXPECT_EQ(ctx->events.rowCount(), 3);
-    EXPECT_EQ(ctx->events.row(1).Description, "third");
+    EXPECT_EQ(ctx->events.row(1).description, "third");
 }
 
 TEST_F(EventListEditingTest, EditStoresTheNewDescription)
 {
     form().selectRow(2);
-    whileEditorOpen([](TfrmEventEdit& editor) {
+    whileEditorOpen([](EventEditDialog& editor) {
         EXPECT_EQ(child<OneLineTextEdit>(editor, "MemoEventEdit")->text(), "third");
         child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("third, moved");
         child<QPushButton>(editor, "btnDone")->click();
     });
     child<QPushButton>(form(), "btnEdit")->click();
     EXPECT_FALSE(windows->eventEdit().isVisible());
-    EXPECT_EQ(ctx->events.row(2).Description, "third, moved");
+    EXPECT_EQ(ctx->events.row(2).description, "third, moved");
     EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second", "third, moved"}));
 }
 
 TEST_F(EventListEditingTest, EditToEmptyStoresAnEmptyDescription)
 {
     form().selectRow(0);
-    whileEditorOpen([](TfrmEventEdit& editor) {
+    whileEditorOpen([](EventEditDialog& editor) {
         child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("");
         child<QPushButton>(editor, "btnDone")->click();
     });
     form().findChild<QAction*>("EditEventDescription1")->trigger();
-    EXPECT_EQ(ctx->events.row(0).Description, "");
+    EXPECT_EQ(ctx->events.row(0).description, "");
     EXPECT_EQ(storedDescriptions().front(), "");
 }
 
@@ -114,14 +114,14 @@ TEST_F(EventListEditingTest, ClosingTheEditorChangesNothing)
     const QByteArray before = storedBytes();
     const QDateTime written = QFileInfo(eventsPath()).lastModified();
     form().selectRow(0);
-    whileEditorOpen([](TfrmEventEdit& editor) {
+    whileEditorOpen([](EventEditDialog& editor) {
         child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("changed");
         QTest::keyClick(child<OneLineTextEdit>(editor, "MemoEventEdit"), Qt::Key_Return);  // no line break, no Done
         EXPECT_EQ(child<OneLineTextEdit>(editor, "MemoEventEdit")->text(), "changed");
         editor.close();
     });
     child<QPushButton>(form(), "btnEdit")->click();
-    EXPECT_EQ(ctx->events.row(0).Description, "first");
+    EXPECT_EQ(ctx->events.row(0).description, "first");
     EXPECT_EQ(storedBytes(), before);
     EXPECT_EQ(QFileInfo(eventsPath()).lastModified(), written);
 }
@@ -129,12 +129,12 @@ TEST_F(EventListEditingTest, ClosingTheEditorChangesNothing)
 TEST_F(EventListEditingTest, DoubleClickEditsLikeTheButton)
 {
     form().selectRow(1);
-    whileEditorOpen([](TfrmEventEdit& editor) {
+    whileEditorOpen([](EventEditDialog& editor) {
         child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("by double click");
         child<QPushButton>(editor, "btnDone")->click();
     });
     doubleClick(1, 0);
-    EXPECT_EQ(ctx->events.row(1).Description, "by double click");
+    EXPECT_EQ(ctx->events.row(1).description, "by double click");
 }
 
 TEST_F(EventListEditingTest, EmptyLinesCanNotBeEdited)
@@ -180,16 +180,16 @@ TEST_F(EventListEditingTest, EditLeftOpenAcrossMidnightKeepsItsEvent)
     form().selectRow(0);
     child<QPushButton>(form(), "btnRemove")->click();
     form().selectRow(2);
-    whileEditorOpen([this](TfrmEventEdit& editor) {
+    whileEditorOpen([this](EventEditDialog& editor) {
         pass(5000);  // past midnight
         child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("third, edited");
         child<QPushButton>(editor, "btnDone")->click();
     });
     child<QPushButton>(form(), "btnEdit")->click();
     pass(1000);  // the day change comes once the editor has closed
-    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
+    EXPECT_EQ(reminderDay(), QDate(2026, 3, 11));
     EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"second", "third, edited"}));
-    EXPECT_EQ(ctx->events.row(1).Description, "third, edited");
+    EXPECT_EQ(ctx->events.row(1).description, "third, edited");
 }
 
 // The boxes hold no more than the file keeps, so nothing is cut silently later.

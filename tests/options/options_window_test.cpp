@@ -25,9 +25,9 @@ constexpr uint32_t kTestInterval = 600000;
 
 class OptionsWindowTest : public AppFixture {
 protected:
-    TfrmConfig& options() { return *(&windows->config()); }
+    OptionsDialog& options() { return *(&windows->config()); }
     // Opens the Options window from the alert window's menu and runs `inside` while it is up.
-    void withOptions(const std::function<void(TfrmConfig&)>& inside)
+    void withOptions(const std::function<void(OptionsDialog&)>& inside)
     {
         QTimer::singleShot(0, &options(), [this, inside] {
             EXPECT_TRUE(options().isVisible());
@@ -47,7 +47,7 @@ protected:
 TEST_F(OptionsWindowTest, OpensWithTheStoredSettingsSelected)
 {
     startWithSettings(1800000, "/home/me/My Sounds/gong.wav", 3);
-    withOptions([this](TfrmConfig& o) {
+    withOptions([this](OptionsDialog& o) {
         EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), Custom);
         EXPECT_EQ(child<FileNameBox>(o, "edSoundName")->text(), "/home/me/My Sounds/gong.wav");
         EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), 1);
@@ -66,20 +66,20 @@ TEST_F(OptionsWindowTest, OpensWithTheStoredSettingsSelected)
 TEST_F(OptionsWindowTest, MissedRemindersSwitchIsStoredOnlyOnceTurnedOff)
 {
     startWithSettings(3600000, "AttentionM.wav", 4);
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         EXPECT_TRUE(child<QCheckBox>(o, "cbShowMissed")->isChecked());
         child<QPushButton>(o, "btnSave")->click();
     });
     EXPECT_FALSE(stored().hasSection("Missed"));
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         child<QCheckBox>(o, "cbShowMissed")->setChecked(false);
         child<QPushButton>(o, "btnSave")->click();
     });
     EXPECT_EQ(stored().readString("Missed", "Show", ""), "0");
-    EXPECT_FALSE(ctx->settings.ShowMissed);
+    EXPECT_FALSE(ctx->settings.showMissed);
     stop();
     start();
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         EXPECT_FALSE(child<QCheckBox>(o, "cbShowMissed")->isChecked());
         child<QCheckBox>(o, "cbShowMissed")->setChecked(true);
         child<QPushButton>(o, "btnSave")->click();
@@ -97,20 +97,20 @@ TEST_F(OptionsWindowTest, StartAtLoginShowsAndChangesTheAutostartEntry)
               "[Desktop Entry]\nType=Application\nExec=vorundix\n");
     platform.setAutostartDirectories(user, {system});
     startWithSettings(3600000, "AttentionM.wav", 4);
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         EXPECT_EQ(child<QTabWidget>(o, "PageControl1")->count(), 3);  // on " Reminder Display "
         EXPECT_TRUE(child<QCheckBox>(o, "cbStartAtLogin")->isChecked());
         child<QCheckBox>(o, "cbStartAtLogin")->setChecked(false);
         child<QPushButton>(o, "btnSave")->click();
     });
     EXPECT_FALSE(LoginStart(user, {system}).isEnabled());
-    withOptions([](TfrmConfig& o) { EXPECT_FALSE(child<QCheckBox>(o, "cbStartAtLogin")->isChecked()); });
+    withOptions([](OptionsDialog& o) { EXPECT_FALSE(child<QCheckBox>(o, "cbStartAtLogin")->isChecked()); });
 }
 
 TEST_F(OptionsWindowTest, IntervalThatMatchesNoItemIsKeptOnSave)
 {
     startWithSettings(5400000, "AttentionM.wav", 4);
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), -1);
         EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), Sound1);
         child<QPushButton>(o, "btnSave")->click();
@@ -123,7 +123,7 @@ TEST_F(OptionsWindowTest, IntervalThatMatchesNoItemIsKeptOnSave)
 TEST_F(OptionsWindowTest, FirstRunOpensWithTheDefaultsChosenAndSavesThem)
 {
     start();  // no events file
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), Sound1);
         EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), 2);  // one hour
         EXPECT_EQ(child<QButtonGroup>(o, "rgDuration")->checkedId(), 3);
@@ -143,12 +143,12 @@ TEST_F(OptionsWindowTest, SavesEachSoundChoice)
                                                        {Custom, "chime.wav"}};
     startWithSettings(3600000, "AttentionM.wav", 4);
     for (const auto& [item, saved] : cases) {
-        withOptions([item = item](TfrmConfig& o) {
+        withOptions([item = item](OptionsDialog& o) {
             selectItem(child<QButtonGroup>(o, "rgSounds"), item);
             child<FileNameBox>(o, "edSoundName")->setText("chime.wav --loud");  // a text that names no file
             child<QPushButton>(o, "btnSave")->click();
         });
-        EXPECT_EQ(ctx->settings.AttentionSound, saved);
+        EXPECT_EQ(ctx->settings.attentionSound, saved);
         EXPECT_EQ(stored().readString("Sound", "AttentionSound", "?"), saved);
     }
 }
@@ -157,7 +157,7 @@ TEST_F(OptionsWindowTest, MissingBuiltInSoundIsReportedAndTheRestStillSaved)
 {
     platform.setSoundFileExists("AttentionF.wav", false);
     startWithSettings(3600000, "AttentionM.wav", 4);
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         selectItem(child<QButtonGroup>(o, "rgSounds"), Sound2);
         selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 0);
         selectItem(child<QButtonGroup>(o, "rgDuration"), 1);
@@ -169,13 +169,13 @@ TEST_F(OptionsWindowTest, MissingBuiltInSoundIsReportedAndTheRestStillSaved)
     EXPECT_EQ(stored().readString("Sound", "AttentionSound", "?"), "");
     EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "600000");
     EXPECT_EQ(stored().readString("Duration", "PendingDuration", ""), "2");
-    withOptions([](TfrmConfig& o) { EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), NoSound); });
+    withOptions([](OptionsDialog& o) { EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), NoSound); });
 }
 
 TEST_F(OptionsWindowTest, TestSoundPlaysTheSelection)
 {
     startWithSettings(3600000, "AttentionM.wav", 4);
-    withOptions([this](TfrmConfig& o) {
+    withOptions([this](OptionsDialog& o) {
         selectItem(child<QButtonGroup>(o, "rgSounds"), NoSound);
         child<QPushButton>(o, "btnTestSound")->click();
         selectItem(child<QButtonGroup>(o, "rgSounds"), -1);
@@ -196,13 +196,13 @@ TEST_F(OptionsWindowTest, FailedTestClearsTheSoundUntilTheFileIsNextWritten)
 {
     platform.setSoundFileExists("Solfami.wav", false);
     startWithSettings(kTestInterval, "AttentionF.wav", 4);
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         selectItem(child<QButtonGroup>(o, "rgSounds"), Sound3);
         child<QPushButton>(o, "btnTestSound")->click();
         // closed from the title bar: nothing else changes
     });
     EXPECT_EQ(platform.messageTexts(), QStringList{"Vorundix can not find the selected sound file"});
-    EXPECT_EQ(ctx->settings.AttentionSound, "");
+    EXPECT_EQ(ctx->settings.attentionSound, "");
     EXPECT_EQ(stored().readString("Sound", "AttentionSound", ""), "AttentionF.wav");
 
     ctx->events.reset({{"01-01-2026", "0", "x", "Y"}});
@@ -215,16 +215,16 @@ TEST_F(OptionsWindowTest, TitleBarCloseKeepsTheOldSettings)
 {
     startWithSettings(3600000, "AttentionM.wav", 4);
     const QByteArray before = storedBytes();
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 5);
         selectItem(child<QButtonGroup>(o, "rgDuration"), 0);
         selectItem(child<QButtonGroup>(o, "rgSounds"), NoSound);
     });
-    EXPECT_EQ(ctx->settings.CheckInterval, 3600000u);
-    EXPECT_EQ(ctx->settings.AttentionSound, "AttentionM.wav");
+    EXPECT_EQ(ctx->settings.checkInterval, 3600000u);
+    EXPECT_EQ(ctx->settings.attentionSound, "AttentionM.wav");
     EXPECT_EQ(storedBytes(), before);
     // the selections stay for the next opening, but settings that match an item win
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), 2);
         EXPECT_EQ(child<QButtonGroup>(o, "rgDuration")->checkedId(), 3);
     });
@@ -234,13 +234,13 @@ TEST_F(OptionsWindowTest, EscClosesWithoutSavingLikeTheCloseBox)
 {
     startWithSettings(3600000, "AttentionM.wav", 4);
     const QByteArray before = storedBytes();
-    withOptions([this](TfrmConfig& o) {
+    withOptions([this](OptionsDialog& o) {
         selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 5);
         QTest::keyClick(&o, Qt::Key_Escape);
         EXPECT_FALSE(o.isVisible());
         EXPECT_TRUE(alert().isVisible());
     });
-    EXPECT_EQ(ctx->settings.CheckInterval, 3600000u);
+    EXPECT_EQ(ctx->settings.checkInterval, 3600000u);
     EXPECT_EQ(storedBytes(), before);
 }
 
@@ -248,7 +248,7 @@ TEST_F(OptionsWindowTest, NewSettingsReachTheStillPendingWindowWithoutARestart)
 {
     startWithSettings(3600000, "AttentionM.wav", 4);
     ctx->events.reset({{"01-01-2026", "0", "x", "Y"}});
-    withOptions([](TfrmConfig& o) {
+    withOptions([](OptionsDialog& o) {
         selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 0);  // 10 minutes
         selectItem(child<QButtonGroup>(o, "rgDuration"), 1);       // 15 minutes
         selectItem(child<QButtonGroup>(o, "rgSounds"), Sound3);
@@ -256,8 +256,8 @@ TEST_F(OptionsWindowTest, NewSettingsReachTheStillPendingWindowWithoutARestart)
     });
     pass(600000);
     ASSERT_TRUE(pending().isVisible());
-    EXPECT_EQ(scheduler().displayTimer().period(), 590000u);
     EXPECT_EQ(platform.played().back(), "Solfami.wav");
+    EXPECT_EQ(pendingShownFor(), 590000u);
 }
 
 TEST_F(OptionsWindowTest, OpensFromTheEventsManagerToo)

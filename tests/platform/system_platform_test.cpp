@@ -82,9 +82,6 @@ TEST(SoundLookupTest, BareNamesAreFoundInCurrentThenExecutableDirectory)
     QDir::setCurrent(old);
 }
 
-}  // namespace
-
-namespace {
 
 // An installed program finds its files in the prefix it lives in, wherever that is now.
 TEST(InstallPathsTest, FilesAreLookedForBesideTheProgramThenInItsPrefix)

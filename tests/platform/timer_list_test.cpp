@@ -96,9 +96,6 @@ TEST_F(TimerListTest, FailingHandlerFiresAgainLater)
     EXPECT_EQ(fired, 2);
 }
 
-}  // namespace
-
-namespace {
 
 // The one system timer is armed for the earliest due event, never polled.
 TEST_F(TimerListTest, ArmsOneTimerForTheEarliestDueEvent)

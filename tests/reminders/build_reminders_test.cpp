@@ -46,16 +46,16 @@ TEST_P(BuildRemindersTest, ShowsWhatFallsWithinItsNotice)
     list.reset({c.row});
     RecordingSink view;
     view.items = {{ItemPlacement::NewLine, "left over", 1}};
-    BuildReminders(list, c.today, false, view);
+    buildReminders(list, c.today, false, view);
 
     Items expected = {{ItemPlacement::NewLine, " ", kPlain}};
     if (!c.heading.empty()) {
-        const Items event = shown(c.heading, c.style, c.row.Description);
+        const Items event = shown(c.heading, c.style, c.row.description);
         expected.insert(expected.end(), event.begin(), event.end());
     }
     EXPECT_EQ(view.items, expected);
     EXPECT_EQ(view.layouts, c.heading.empty() ? 0 : 1);
-    EXPECT_EQ(list.row(0).PendingFlag, c.flagAfter);
+    EXPECT_EQ(list.row(0).pendingFlag, c.flagAfter);
 }
 
 const QDate k10March2026(2026, 3, 10);  // a Tuesday
@@ -126,10 +126,10 @@ TEST(BuildRemindersRulesTest, WeeklyOnItsDayIsPendingWhateverTheNotice)
                 {"Tuesday : Weekly", "0", "discarded", "N"},
                 {"Tuesday : Weekly", "0", "other text", "y"}});
     RecordingSink view;
-    BuildReminders(list, k10March2026, true, view);
-    EXPECT_EQ(list.row(0).PendingFlag, "Y");
-    EXPECT_EQ(list.row(1).PendingFlag, "N");
-    EXPECT_EQ(list.row(2).PendingFlag, "Y");
+    buildReminders(list, k10March2026, true, view);
+    EXPECT_EQ(list.row(0).pendingFlag, "Y");
+    EXPECT_EQ(list.row(1).pendingFlag, "N");
+    EXPECT_EQ(list.row(2).pendingFlag, "Y");
     EXPECT_EQ(view.itemCount(), 1 + 3 * 4);
 }
 
@@ -140,11 +140,11 @@ TEST(BuildRemindersRulesTest, RemindersComeInListOrderAndTheLastRowIsNeverRead)
     list.setCell(EventColumn::DateText, 2, "10-03-2026");  // the trailing row
     list.setCell(EventColumn::NoticeDays, 2, "0");
     RecordingSink view;
-    BuildReminders(list, k10March2026, false, view);
+    buildReminders(list, k10March2026, false, view);
     ASSERT_EQ(view.itemCount(), 9);
     EXPECT_EQ(view.items[1].text, " In 12 days, on 22-03-2026:");
     EXPECT_EQ(view.items[5].text, "Today:");
-    EXPECT_EQ(list.row(2).PendingFlag, "");
+    EXPECT_EQ(list.row(2).pendingFlag, "");
 }
 
 TEST(BuildRemindersRulesTest, RowBlankedByARemovalIsPassedOver)
@@ -152,7 +152,7 @@ TEST(BuildRemindersRulesTest, RowBlankedByARemovalIsPassedOver)
     EventList list;
     list.reset({{}, {"10-03-2026", "0", "today", "N"}});
     RecordingSink view;
-    BuildReminders(list, k10March2026, false, view);
+    buildReminders(list, k10March2026, false, view);
     EXPECT_EQ(view.itemCount(), 5);
 }
 
@@ -161,7 +161,7 @@ TEST(BuildRemindersRulesTest, NothingDueLeavesOnlyTheFirstBlank)
     EventList list;
     list.reset({{"01-01-2020", "0", "old", "N"}});
     RecordingSink view;
-    BuildReminders(list, k10March2026, false, view);
+    buildReminders(list, k10March2026, false, view);
     EXPECT_EQ(view.items, (Items{{ItemPlacement::NewLine, " ", kPlain}}));
     addNoRemindersItems(view);
     ASSERT_EQ(view.itemCount(), 10);
@@ -185,14 +185,14 @@ TEST(BuildRemindersRulesTest, UnreadableRowStopsTheComputationWhereItStands)
                     {"02-02-2026", "0", "after", "N"}});
         RecordingSink view;
         try {
-            BuildReminders(list, QDate(2026, 2, 2), false, view);
+            buildReminders(list, QDate(2026, 2, 2), false, view);
             ADD_FAILURE() << date;
         } catch (const AppError& e) {
             EXPECT_EQ(std::string(e.what()), message) << date;
         }
         EXPECT_EQ(view.itemCount(), 5) << date;
-        EXPECT_EQ(list.row(0).PendingFlag, "Y") << date;
-        EXPECT_EQ(list.row(2).PendingFlag, "N") << date;
+        EXPECT_EQ(list.row(0).pendingFlag, "Y") << date;
+        EXPECT_EQ(list.row(2).pendingFlag, "N") << date;
     }
 }
 
@@ -201,7 +201,7 @@ TEST(BuildRemindersRulesTest, UnreadableNoticeStopsIt)
     EventList list;
     list.reset({{"10-03-2026", "soon", "d", "N"}});
     RecordingSink view;
-    EXPECT_THROW(BuildReminders(list, k10March2026, false, view), AppError);
+    EXPECT_THROW(buildReminders(list, k10March2026, false, view), AppError);
     EXPECT_EQ(view.itemCount(), 1);
 }
 
@@ -218,12 +218,12 @@ TEST(BuildRemindersLayoutTest, ManyDueEventsAreLaidOutOnce)
     EventList list;
     list.reset(std::vector<EventRow>(500, {"25-12-xx : Yearly", "365", "d", "N"}));
     RecordingSink view;
-    BuildReminders(list, QDate(2026, 3, 10), false, view);
+    buildReminders(list, QDate(2026, 3, 10), false, view);
     EXPECT_EQ(view.itemCount(), 1 + 500 * 4);
     EXPECT_EQ(view.layouts, 1);
 
     list.reset({{"25-12-xx : Yearly", "365", "d", "N"}, {"bad", "x", "d", "N"}});
-    EXPECT_THROW(BuildReminders(list, QDate(2026, 3, 10), false, view), AppError);
+    EXPECT_THROW(buildReminders(list, QDate(2026, 3, 10), false, view), AppError);
     EXPECT_EQ(view.layouts, 2);  // what came before the bad row is still laid out
 }
 
@@ -240,14 +240,14 @@ TEST(WeeklyNoticeTest, ReadsAsTheGuideSaysIt)
         EventList list;
         list.reset({{"Friday : Weekly", "3", "swim", "N"}, {"Sunday : Weekly", "6", "church", "N"}});
         RecordingSink view;
-        BuildReminders(list, day, false, view);
+        buildReminders(list, day, false, view);
         const std::string first = view.items.size() > 1 ? view.items[1].text : "";
         EXPECT_EQ(first, heading) << day.toString().toStdString();
     }
     EventList list;
     list.reset({{"Sunday : Weekly", "6", "church", "N"}});
     RecordingSink view;
-    BuildReminders(list, QDate(2026, 3, 14), false, view);  // a Saturday
+    buildReminders(list, QDate(2026, 3, 14), false, view);  // a Saturday
     EXPECT_EQ(view.items.size(), 1u);
 }
 

@@ -11,8 +11,8 @@ class ReminderCycleTest : public ::testing::Test {
 protected:
     ReminderCycleTest()
     {
-        settings.CheckInterval = 600000;
-        settings.PendingDuration = 1;
+        settings.checkInterval = 600000;
+        settings.pendingDuration = 1;
         events.reset({{"1-1-xx : Yearly", "0", "a", "Y"},
                       {"2-1-xx : Yearly", "0", "b", "N"},
                       {"3-1-xx : Yearly", "0", "c", "Y"},
@@ -26,32 +26,39 @@ protected:
 
 TEST_F(ReminderCycleTest, PendingCheckFindsTheLastPendingRowOnceTheIntervalHasPassed)
 {
-    EXPECT_EQ(cycle.CheckStartTick, platform.ticks());
-    platform.advance(599999);
+    platform.advance(599999);  // the interval counts from the cycle's making
     EXPECT_EQ(cycle.pendingCheck(events, settings), -1);
-    EXPECT_EQ(cycle.PendingRow, -1);
+    EXPECT_EQ(cycle.pendingRow(), -1);
     platform.advance(1);
     EXPECT_EQ(cycle.pendingCheck(events, settings), 2);  // "y" is not pending
-    EXPECT_EQ(cycle.PendingRow, 2);
+    EXPECT_EQ(cycle.pendingRow(), 2);
     cycle.restartCheckCount();
     EXPECT_EQ(cycle.pendingCheck(events, settings), -1);
 
     events.reset({{"1-1-xx : Yearly", "0", "a", "N"}});
     platform.advance(600000);
     EXPECT_EQ(cycle.pendingCheck(events, settings), -1);
-    EXPECT_EQ(cycle.PendingRow, 2);  // keeps the row last shown
+    EXPECT_EQ(cycle.pendingRow(), 2);  // keeps the row last shown
 }
 
-TEST_F(ReminderCycleTest, AnswerGoesToTheRowShownAndNeverPastTheList)
+TEST_F(ReminderCycleTest, AnswerGoesToTheEventShownWhereverItMovedAndNeverPastTheList)
 {
     platform.advance(600000);
     cycle.pendingCheck(events, settings);
-    cycle.answerPending(events, "N");
-    EXPECT_EQ(events.row(2).PendingFlag, "N");
+    cycle.answerPending(events, PendingAnswer::Discard);
+    EXPECT_EQ(events.row(2).pendingFlag, "N");
+    cycle.answerPending(events, PendingAnswer::Later);
+    EXPECT_EQ(events.row(2).pendingFlag, "Y");
+
+    events.reset({{"3-1-xx : Yearly", "0", "c", "Y"}, {"1-1-xx : Yearly", "0", "a", "Y"},
+                  {"5-1-xx : Yearly", "0", "e", "Y"}});  // read again: its rows moved
+    cycle.answerPending(events, PendingAnswer::Discard);
+    EXPECT_EQ(events.row(0).pendingFlag, "N");  // the event shown
+    EXPECT_EQ(events.row(2).pendingFlag, "Y");  // not the one now in its place
 
     events.reset({{"1-1-xx : Yearly", "0", "a", "Y"}});  // reloaded shorter meanwhile
-    cycle.answerPending(events, "N");
-    EXPECT_EQ(events.row(0).PendingFlag, "Y");
+    cycle.answerPending(events, PendingAnswer::Discard);
+    EXPECT_EQ(events.row(0).pendingFlag, "Y");
     EXPECT_EQ(events.rowCount(), 2);
 }
 
@@ -70,10 +77,9 @@ TEST_F(ReminderCycleTest, OnlyTheFirstShowingPlaysTheSound)
 {
     EXPECT_TRUE(cycle.firstShowing());
     EXPECT_FALSE(cycle.firstShowing());
-    cycle.AlertShown = false;  // a new day
+    cycle.resetFirstShowing();  // a new day
     EXPECT_TRUE(cycle.firstShowing());
 }
-
 
 TEST(DisplayPeriodTest, FollowsTheChosenDurationButEndsBeforeTheNextCheck)
 {
@@ -105,7 +111,7 @@ TEST(CheckIsDueTest, CountsUnsignedAcrossTheTickWrap)
 
 TEST(PendingMemoTest, ThreeLinesWithTheStoredDate)
 {
-    EXPECT_EQ(pendingMemoLines({"25-12-xx : Yearly", "3", "Christmas", "Y"}),
+    EXPECT_EQ(pendingLines({"25-12-xx : Yearly", "3", "Christmas", "Y"}),
               (QStringList{"Action scheduled for:  25-12-xx : Yearly", "Event description: ",
                            "Christmas"}));
 }

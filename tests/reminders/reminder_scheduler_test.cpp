@@ -28,8 +28,7 @@ protected:
     void pass(uint32_t ms)
     {
         for (; ms > 0; ms -= std::min<uint32_t>(ms, 1000)) {
-            platform.advance(std::min<uint32_t>(ms, 1000));
-            scheduler.timers().poll();
+            platform.advance(std::min<uint32_t>(ms, 1000));  // fires what is due
         }
     }
     std::vector<std::string> storedFlags() const
@@ -51,14 +50,17 @@ TEST_F(ReminderSchedulerTest, StartUpWorksOutTodaysRemindersAndSoundsOnceShown)
     scheduler.start();
     const std::vector<ReminderItem> items = scheduler.workOutReminders();
     ASSERT_GT(items.size(), 1u);
-    EXPECT_EQ(events.row(0).PendingFlag, kPending);
-    EXPECT_EQ(events.row(1).PendingFlag, kNotPending);
+    EXPECT_EQ(events.row(0).pendingFlag, kPending);
+    EXPECT_EQ(events.row(1).pendingFlag, kNotPending);
     scheduler.alertShown(true);
     scheduler.alertShown(true);
     EXPECT_EQ(platform.played(), std::vector<std::string>{"AttentionM.wav"});
-    EXPECT_TRUE(scheduler.clockTimer().enabled());
-    EXPECT_TRUE(scheduler.checkTimer().enabled());
-    EXPECT_FALSE(scheduler.displayTimer().enabled());
+    EXPECT_EQ(platform.nextWakeUp(), 1000);  // the clock, then the check every 30 s
+    QSignalSpy ticked(&scheduler, &ReminderScheduler::clockTicked);
+    QSignalSpy over(&scheduler, &ReminderScheduler::displayPeriodOver);
+    pass(kInitialDisplayPeriod);
+    EXPECT_EQ(ticked.count(), 20);
+    EXPECT_EQ(over.count(), 0);  // nothing on screen to time out
 }
 
 TEST_F(ReminderSchedulerTest, NothingDueGivesTheNoRemindersLines)
@@ -89,13 +91,12 @@ TEST_F(ReminderSchedulerTest, DisplayPeriodRunsForTheChosenDurationThenTellsTheW
     QSignalSpy over(&scheduler, &ReminderScheduler::displayPeriodOver);
     scheduler.pendingShown();
     EXPECT_EQ(platform.played(), std::vector<std::string>{"AttentionM.wav"});
-    EXPECT_TRUE(scheduler.displayTimer().enabled());
-    EXPECT_EQ(scheduler.displayTimer().period(), 300000u);
     pass(299000);
     EXPECT_EQ(over.count(), 0);
     pass(1000);
     EXPECT_EQ(over.count(), 1);
-    EXPECT_FALSE(scheduler.displayTimer().enabled());
+    pass(600000);
+    EXPECT_EQ(over.count(), 1);  // once
 }
 
 TEST_F(ReminderSchedulerTest, AnswersAreStoredAtOnceAndTheCountRestartsOnClosing)
@@ -104,11 +105,17 @@ TEST_F(ReminderSchedulerTest, AnswersAreStoredAtOnceAndTheCountRestartsOnClosing
     scheduler.workOutReminders();
     pass(630000);
     scheduler.pendingShown();
-    scheduler.answerPending(kNotPending);
-    EXPECT_FALSE(scheduler.displayTimer().enabled());
+    QSignalSpy over(&scheduler, &ReminderScheduler::displayPeriodOver);
+    scheduler.answerPending(PendingAnswer::Discard);
     EXPECT_EQ(storedFlags(), (std::vector<std::string>{"N", "N"}));
+    events.setPendingFlag(1, kPending);
     scheduler.pendingClosed();
-    EXPECT_EQ(scheduler.cycle().CheckStartTick, platform.ticks());
+    QSignalSpy due(&scheduler, &ReminderScheduler::pendingDue);
+    pass(599000);
+    EXPECT_EQ(due.count(), 0);  // the interval counts from the closing
+    pass(1000);
+    EXPECT_EQ(due.count(), 1);
+    EXPECT_EQ(over.count(), 0);  // the answer stopped the display period
 }
 
 TEST_F(ReminderSchedulerTest, DayChangeSavesReloadsAndAnnouncesTheNewDay)
@@ -127,9 +134,10 @@ TEST_F(ReminderSchedulerTest, DayChangeSavesReloadsAndAnnouncesTheNewDay)
     ASSERT_EQ(newDay.count(), 1);
     EXPECT_EQ(newDay.at(0).at(0).toDate(), QDate(2026, 3, 11));
     EXPECT_EQ(storedFlags(), (std::vector<std::string>{"Y", "N"}));  // saved before the reload
-    EXPECT_FALSE(scheduler.cycle().AlertShown);
+    scheduler.alertShown(true);
+    EXPECT_EQ(platform.played().size(), 2u);  // the new day's first showing sounds
     scheduler.workOutReminders();
-    EXPECT_EQ(events.row(1).PendingFlag, kPending);
+    EXPECT_EQ(events.row(1).pendingFlag, kPending);
 }
 
 TEST_F(ReminderSchedulerTest, ClockTicksOnlyWhileWanted)
@@ -139,7 +147,7 @@ TEST_F(ReminderSchedulerTest, ClockTicksOnlyWhileWanted)
     scheduler.setClockWanted(false);
     pass(5000);
     EXPECT_EQ(ticked.count(), 0);
-    EXPECT_EQ(scheduler.timers().armedInterval(), 25000);  // only the check wakes it
+    EXPECT_EQ(platform.nextWakeUp(), 25000);  // only the check wakes it
     scheduler.setClockWanted(true);
     EXPECT_EQ(ticked.count(), 1);  // at once
     pass(2000);
@@ -202,7 +210,7 @@ TEST_F(CatchUpTest, FirstRunListsNothingMissedAndMissedItemsStandWithoutTheNoRem
 TEST_F(CatchUpTest, SwitchedOffNothingIsCaughtUp)
 {
     startOn(QDate(2026, 3, 5));
-    settings.ShowMissed = false;
+    settings.showMissed = false;
     EXPECT_EQ(texts(startOn(QDate(2026, 3, 10))), (std::vector<std::string>{"Today:", "today's"}));
     EXPECT_FALSE(events.row(1).isPending());
 }

@@ -40,8 +40,7 @@ TEST_F(ReminderWindowsTest, StartShowsTheDaysRemindersWithTheSoundOnce)
     EXPECT_TRUE(child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("today's event"));
     EXPECT_EQ(platform.played(), std::vector<std::string>{"AttentionF.wav"});
     EXPECT_EQ(child<QLabel>(alert(), "lblToday")->text(), "Today is 10-03-2026 - 09:00:00");
-    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");
-    EXPECT_TRUE(cycle().AlertShown);
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "Y");
 
     child<QPushButton>(alert(), "btnExit")->click();
     EXPECT_FALSE(alert().isVisible());
@@ -87,7 +86,8 @@ TEST_F(ReminderWindowsTest, UnreadableRowIsReportedAndTheWindowShownAnyway)
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(child<ReminderView>(alert(), "ReminderView")->itemCount(), 5);
     EXPECT_EQ(sounds(), 1u);
-    EXPECT_TRUE(scheduler().checkTimer().enabled());
+    pass(kTenMinutes);  // the checks go on
+    EXPECT_TRUE(pending().isVisible());
 }
 
 TEST_F(ReminderWindowsTest, PendingEventComesBackAfterTheIntervalUntilDiscarded)
@@ -99,10 +99,7 @@ TEST_F(ReminderWindowsTest, PendingEventComesBackAfterTheIntervalUntilDiscarded)
     ASSERT_TRUE(pending().isVisible());
     EXPECT_FALSE(alert().isVisible());
     EXPECT_EQ(memo(), "Action scheduled for:  10-03-2026\nEvent description: \ndentist");
-    EXPECT_EQ(cycle().PendingRow, 0);
     EXPECT_EQ(sounds(), 2u);
-    EXPECT_TRUE(scheduler().displayTimer().enabled());
-    EXPECT_EQ(scheduler().displayTimer().period(), kTenMinutes - 10000);
 
     // while open it is refilled every 30 s, without a new sound
     pass(30000);
@@ -112,12 +109,19 @@ TEST_F(ReminderWindowsTest, PendingEventComesBackAfterTheIntervalUntilDiscarded)
     EXPECT_FALSE(pending().isVisible());
     EXPECT_FALSE(alert().isVisible());  // stays hidden
     EXPECT_EQ(memo(), "");
-    EXPECT_EQ(cycle().CheckStartTick, platform.ticks());
-    EXPECT_FALSE(scheduler().displayTimer().enabled());
-    EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "N");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
     pass(3 * kTenMinutes);
     EXPECT_FALSE(pending().isVisible());
+}
+
+TEST_F(ReminderWindowsTest, UntilTheNextWindowEndsTenSecondsBeforeTheNextCheck)
+{
+    startWith({{"10-03-2026", "0", "dentist", "N"}});
+    pass(kTenMinutes);
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_EQ(pendingShownFor(), kTenMinutes - 10000);
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "Y");
 }
 
 TEST_F(ReminderWindowsTest, RemindMeLaterSavesAndComesBackOneIntervalLater)
@@ -140,11 +144,8 @@ TEST_F(ReminderWindowsTest, DisplayTimeoutClosesTheWindowAndTheEventStaysPending
     startWith({{"10-03-2026", "0", "x", "N"}}, kTenMinutes, 1);  // 5 minutes
     pass(kTenMinutes);
     ASSERT_TRUE(pending().isVisible());
-    EXPECT_EQ(scheduler().displayTimer().period(), 300000u);
-    pass(300000);
-    EXPECT_FALSE(pending().isVisible());
-    EXPECT_FALSE(scheduler().displayTimer().enabled());
-    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");
+    EXPECT_EQ(pendingShownFor(), 300000u);
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "Y");
     pass(kTenMinutes + 30000);
     EXPECT_TRUE(pending().isVisible());
 }
@@ -157,11 +158,7 @@ TEST_F(ReminderWindowsTest, TitleBarCloseLeavesTheDisplayTimerRunning)
     pass(60000);
     pending().close();
     EXPECT_FALSE(pending().isVisible());
-    EXPECT_TRUE(scheduler().displayTimer().enabled());
-    pass(240000);  // the display timer runs out and closes it once more
-    EXPECT_FALSE(scheduler().displayTimer().enabled());
-    const uint32_t restarted = cycle().CheckStartTick;
-    EXPECT_EQ(restarted, platform.ticks());
+    pass(240000);  // the display timer runs out and closes it once more: the count restarts
     pass(kTenMinutes - 30000);
     EXPECT_FALSE(pending().isVisible());
     pass(30000);
@@ -173,14 +170,12 @@ TEST_F(ReminderWindowsTest, LastPendingRowWinsAndOnlyExactYCounts)
     startWith({{"01-01-2026", "0", "first", "Y"}, {"02-01-2026", "0", "second", "Y"},
                {"03-01-2026", "0", "lower case", "y"}});
     pass(kTenMinutes);
-    EXPECT_EQ(cycle().PendingRow, 1);
     EXPECT_TRUE(memo().endsWith("second"));
     child<QPushButton>(pending(), "btnRemindLater")->click();
     pass(kTenMinutes);
-    EXPECT_EQ(cycle().PendingRow, 1);  // the rows above are never shown while it stays
+    EXPECT_TRUE(memo().endsWith("second"));  // the rows above are never shown while it stays
     child<QPushButton>(pending(), "btnDiscard")->click();
     pass(kTenMinutes);
-    EXPECT_EQ(cycle().PendingRow, 0);
     EXPECT_TRUE(memo().endsWith("first"));
 }
 
@@ -190,9 +185,7 @@ TEST_F(ReminderWindowsTest, NoIntervalMeansACheckEveryThirtySeconds)
     ctx->events.reset({{"01-01-2026", "0", "old", "Y"}});
     pass(30000);
     ASSERT_TRUE(pending().isVisible());
-    EXPECT_EQ(scheduler().displayTimer().period(), 20000u);
-    pass(20000);
-    EXPECT_FALSE(pending().isVisible());
+    EXPECT_EQ(pendingShownFor(), 20000u);
     pass(10000);  // the next 30-second check
     EXPECT_TRUE(pending().isVisible());
 }
@@ -212,7 +205,7 @@ TEST_F(ReminderWindowsTest, RowAddedLaterIsShownWithinThirtySeconds)
     startWith({{"01-01-2026", "0", "old", "N"}});
     pass(2 * kTenMinutes);
     EXPECT_FALSE(pending().isVisible());
-    ctx->events.SetPendingFlag(0, "Y");
+    ctx->events.setPendingFlag(0, "Y");
     pass(30000);
     EXPECT_TRUE(pending().isVisible());
 }
@@ -227,8 +220,9 @@ TEST_F(ReminderWindowsTest, FailedSaveKeepsTheWindowOpenWithItsTimerStopped)
     child<QPushButton>(pending(), "btnDiscard")->click();
     EXPECT_TRUE(platform.messageTexts().last().startsWith("Unable to"));
     EXPECT_TRUE(pending().isVisible());
-    EXPECT_FALSE(scheduler().displayTimer().enabled());
-    EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "N");
+    pass(kTenMinutes);  // no display period closes it
+    EXPECT_TRUE(pending().isVisible());
 }
 
 TEST_F(ReminderWindowsTest, ClockRewritesBothLabelsEverySecond)
@@ -243,18 +237,18 @@ TEST_F(ReminderWindowsTest, NewDayBringsItsOwnRemindersWithoutLosingFlags)
 {
     platform.setNow(QDateTime(QDate(2026, 3, 10), QTime(23, 59, 58)));
     startWith({{"10-03-2026", "0", "today", "N"}, {"11-03-2026", "0", "tomorrow", "N"}});
-    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "Y");
     alert().hide();
     pass(1000);
     EXPECT_FALSE(alert().isVisible());
     pass(2000);  // past midnight
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(sounds(), 2u);
-    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
+    EXPECT_EQ(reminderDay(), QDate(2026, 3, 11));
     EXPECT_TRUE(child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("tomorrow"));
     EXPECT_FALSE(child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("today"));
-    EXPECT_EQ(ctx->events.row(0).PendingFlag, "Y");  // saved before the reload
-    EXPECT_EQ(ctx->events.row(1).PendingFlag, "Y");
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "Y");  // saved before the reload
+    EXPECT_EQ(ctx->events.row(1).pendingFlag, "Y");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "Y");
     pass(5000);
     EXPECT_EQ(sounds(), 2u);  // once per day
@@ -288,21 +282,20 @@ TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
 TEST_F(ReminderWindowsTest, ClockSleepsWhileItsWindowsAreHiddenAndCatchesUpWhenOneShows)
 {
     startWith({});
-    EXPECT_TRUE(scheduler().clockTimer().enabled());
+    EXPECT_EQ(platform.nextWakeUp(), 1000);  // the clock
     child<QPushButton>(alert(), "btnExit")->click();
     QApplication::processEvents();
-    EXPECT_FALSE(scheduler().clockTimer().enabled());
-    EXPECT_EQ(scheduler().timers().armedInterval(), 30000);  // only the check wakes it
+    EXPECT_EQ(platform.nextWakeUp(), 30000);  // only the check wakes it
     pass(5000);
     EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026   -   09:00:00");
 
     child<QPushButton>(alert(), "btnManager")->click();  // shows the Events Manager, hides the alert window
     QApplication::processEvents();
-    EXPECT_TRUE(scheduler().clockTimer().enabled());
+    EXPECT_EQ(platform.nextWakeUp(), 1000);
     EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026  -  09:00:05");
     child<QPushButton>(form(), "btnExit")->click();
     QApplication::processEvents();
-    EXPECT_FALSE(scheduler().clockTimer().enabled());
+    EXPECT_GT(platform.nextWakeUp(), 1000);
 }
 
 // A machine that slept through midnight: neither the clock nor the midnight timer ran, yet
@@ -314,13 +307,13 @@ TEST_F(ReminderWindowsTest, DayChangeMissedWhileAsleepIsNoticedByTheNextShowingO
     platform.setNow(QDateTime(QDate(2026, 3, 11), QTime(7, 0)));  // ticks stood still
     emit tray().icon().activated(QSystemTrayIcon::Trigger);
     QApplication::processEvents();
-    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
+    EXPECT_EQ(reminderDay(), QDate(2026, 3, 11));
     EXPECT_TRUE(child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("tomorrow"));
 
     alert().hide();
     platform.setNow(QDateTime(QDate(2026, 3, 12), QTime(7, 0)));
     pass(30000);
-    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 12));
+    EXPECT_EQ(reminderDay(), QDate(2026, 3, 12));
     EXPECT_TRUE(alert().isVisible());
 }
 
@@ -333,7 +326,7 @@ TEST_F(ReminderWindowsTest, ClockSetBackIsNoNewDayAndThePendingWindowKeepsItsTex
     const QByteArray before = storedBytes();
     platform.setNow(QDateTime(QDate(2026, 3, 9), QTime(23, 59, 0)));  // set back
     pass(120000);
-    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 10));
+    EXPECT_EQ(reminderDay(), QDate(2026, 3, 10));
     EXPECT_EQ(sounds(), 1u);
     EXPECT_EQ(storedBytes(), before);
 
@@ -343,7 +336,7 @@ TEST_F(ReminderWindowsTest, ClockSetBackIsNoNewDayAndThePendingWindowKeepsItsTex
     const QString shown = memo();
     EXPECT_TRUE(shown.contains("today"));
     pass(20000);  // midnight passes with the window on screen
-    EXPECT_EQ(cycle().ReminderDate, QDate(2026, 3, 11));
+    EXPECT_EQ(reminderDay(), QDate(2026, 3, 11));
     EXPECT_EQ(memo(), shown);
 }
 
@@ -366,10 +359,9 @@ TEST_F(ReminderWindowsTest, TrayListsEveryPendingEventAndShowsTheOneChosen)
     ASSERT_TRUE(pending().isVisible());
     EXPECT_EQ(memo(), "Action scheduled for:  10-03-2026\nEvent description: \nfirst & foremost");
     EXPECT_EQ(sounds(), 2u);
-    EXPECT_TRUE(scheduler().displayTimer().enabled());
     child<QPushButton>(pending(), "btnDiscard")->click();
-    EXPECT_EQ(ctx->events.row(0).PendingFlag, "N");
-    EXPECT_EQ(ctx->events.row(2).PendingFlag, "Y");
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "N");
+    EXPECT_EQ(ctx->events.row(2).pendingFlag, "Y");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
 
     for (const Answer answer : {Answer::No, Answer::Yes}) {

@@ -10,10 +10,10 @@ QByteArray eventsFileWith(const std::vector<EventRow>& rows, uint32_t interval,
     ini.writeString("Check", "Check", std::to_string(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string key = std::to_string(i + 1);
-        ini.writeString("Dates", key, rows[i].DateText);
-        ini.writeString("Notice", key, rows[i].NoticeDays);
-        ini.writeString("Events", key, rows[i].Description);
-        ini.writeString("Pending", key, rows[i].PendingFlag);
+        ini.writeString("Dates", key, rows[i].dateText);
+        ini.writeString("Notice", key, rows[i].noticeDays);
+        ini.writeString("Events", key, rows[i].description);
+        ini.writeString("Pending", key, rows[i].pendingFlag);
     }
     ini.writeString("Sound", "AttentionSound", sound);
     ini.writeString("Interval", "CheckInterval", std::to_string(interval));

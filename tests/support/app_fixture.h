@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -19,7 +20,6 @@
 #include "platform/fake_platform.h"
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
-#include "reminders/reminder_cycle.h"
 #include "reminders/reminder_scheduler.h"
 #include "tests/support/find_child.h"
 #include "tests/support/qt_printers.h"
@@ -80,16 +80,26 @@ protected:
             const uint32_t step = std::min<uint32_t>(ms, 1000);
             platform.advance(step);
             ms -= step;
-            scheduler().timers().poll();
         }
         QApplication::processEvents();
     }
+    // How long the still-pending window on screen stays up by itself, in whole seconds.
+    uint32_t pendingShownFor()
+    {
+        uint32_t shown = 0;
+        while (pending().isVisible() && shown < 24 * 3600 * 1000) {
+            pass(1000);
+            shown += 1000;
+        }
+        return shown;
+    }
+    // The day whose reminders the alert window shows: the day its calendar selects.
+    QDate reminderDay() { return child<QCalendarWidget>(alert(), "Calendar1")->selectedDate(); }
 
-    TForm1& form() { return windows->form1(); }
-    TfrmAlert& alert() { return windows->alert(); }
-    TfrmPendingEvent& pending() { return windows->pendingEvent(); }
+    EventsManagerWindow& form() { return windows->form1(); }
+    AlertWindow& alert() { return windows->alert(); }
+    PendingWindow& pending() { return windows->pendingEvent(); }
     ReminderScheduler& scheduler() { return windows->scheduler(); }
-    ReminderCycle& cycle() { return scheduler().cycle(); }
     TrayIcon& tray() { return windows->tray(); }
 
     QTemporaryDir dir;

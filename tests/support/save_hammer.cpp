@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
         std::printf("saving\n");
         std::fflush(stdout);
         const auto start = std::chrono::steady_clock::now();
-        file.SaveEventsFile();
+        file.save();
         const auto took = std::chrono::steady_clock::now() - start;
         std::printf("%lld\n", (long long)std::chrono::duration_cast<std::chrono::microseconds>(took).count());
         std::fflush(stdout);

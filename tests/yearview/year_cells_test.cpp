@@ -13,7 +13,7 @@ YearCells laidOut(int year, QLocale::Language language = QLocale::English)
     cells.setShownYear(year);
     RegionalSettings regional = RegionalSettings::english();
     regional.language = language;
-    cells.LayOutYear(regional, shadesWeekends(regional.language));
+    cells.layOutYear(regional, shadesWeekends(regional.language));
     return cells;
 }
 
@@ -45,14 +45,14 @@ TEST(YearCellsTest, MonthsAreLaidOutByWeekday)
         const YearCells cells = laidOut(c.year);
         EXPECT_EQ(cells.monthStartColumn(c.month), c.firstColumn) << c.year << "/" << c.month;
         EXPECT_EQ(lastColumn(cells, c.month), c.lastColumn) << c.year << "/" << c.month;
-        EXPECT_EQ(cells.cell(c.firstColumn, c.month).CellText, "1");
+        EXPECT_EQ(cells.cell(c.firstColumn, c.month).text, "1");
         EXPECT_FALSE(cells.isDayCell({c.firstColumn - 1, c.month}));
     }
     const YearCells cells = laidOut(2026);
-    EXPECT_EQ(cells.cell(0, 0).CellText, "2026");
-    EXPECT_EQ(cells.cell(0, 3).CellText, "March");
-    EXPECT_EQ(cells.cell(1, 0).CellText, "S");
-    EXPECT_EQ(cells.cell(37, 0).CellText, "M");
+    EXPECT_EQ(cells.cell(0, 0).text, "2026");
+    EXPECT_EQ(cells.cell(0, 3).text, "March");
+    EXPECT_EQ(cells.cell(1, 0).text, "S");
+    EXPECT_EQ(cells.cell(37, 0).text, "M");
     EXPECT_EQ(cells.yearFileName(), "year2026.csv");
 }
 
@@ -66,11 +66,11 @@ TEST(YearCellsTest, WeekendsAreShadedForGermanEnglishAndDutchOnly)
     for (const auto& [language, shaded] : cases) {
         const YearCells cells = laidOut(2026, language);
         for (const int column : {1, 7, 8, 36}) {  // Sundays and a Saturday, headings included
-            EXPECT_EQ(cells.cell(column, 0).PlainColor, shaded ? kWeekendColor : kWhite);
-            EXPECT_EQ(cells.cell(column, 5).DateColor, shaded ? kWeekendColor : kWhite);
+            EXPECT_EQ(cells.cell(column, 0).plainColor, shaded ? kWeekendColor : kWhite);
+            EXPECT_EQ(cells.cell(column, 5).dateColor, shaded ? kWeekendColor : kWhite);
         }
-        EXPECT_EQ(cells.cell(2, 5).PlainColor, kWhite);
-        EXPECT_EQ(cells.cell(0, 5).PlainColor, kWhite);
+        EXPECT_EQ(cells.cell(2, 5).plainColor, kWhite);
+        EXPECT_EQ(cells.cell(0, 5).plainColor, kWhite);
     }
 }
 
@@ -82,39 +82,39 @@ TEST(YearCellsTest, TodayIsTheCreationDayInItsYearOnly)
     EXPECT_FALSE(cells.isTodayCell({today.column + 1, 12}));
     EXPECT_FALSE(cells.isTodayCell({today.column, 11}));
     cells = laidOut(2027);
-    EXPECT_FALSE(cells.isTodayCell(*cells.CellOfDate(QDate(2027, 12, 13))));
+    EXPECT_FALSE(cells.isTodayCell(*cells.cellOfDate(QDate(2027, 12, 13))));
 }
 
 TEST(YearCellsTest, NotesLandOnTheirDaysOfTheShownYearOnly)
 {
     YearCells cells = laidOut(2026);
-    EXPECT_EQ(cells.CellOfDate(QDate(2026, 8, 31)), (CellPos{37, 8}));
-    EXPECT_EQ(cells.CellOfDate(QDate(2026, 1, 1)), (CellPos{5, 1}));
-    EXPECT_FALSE(cells.CellOfDate(QDate(2027, 1, 1)));
-    EXPECT_TRUE(cells.PutDateNote("dentist", QDate(2026, 3, 10)));
-    EXPECT_FALSE(cells.PutDateNote("next year", QDate(2027, 3, 10)));
-    const CellPos at = *cells.CellOfDate(QDate(2026, 3, 10));
-    EXPECT_EQ(cells.cell(at).InfoText, "dentist");
-    EXPECT_EQ(cells.cell(at).CellText, "10");
+    EXPECT_EQ(cells.cellOfDate(QDate(2026, 8, 31)), (CellPos{37, 8}));
+    EXPECT_EQ(cells.cellOfDate(QDate(2026, 1, 1)), (CellPos{5, 1}));
+    EXPECT_FALSE(cells.cellOfDate(QDate(2027, 1, 1)));
+    EXPECT_TRUE(cells.putDateNote("dentist", QDate(2026, 3, 10)));
+    EXPECT_FALSE(cells.putDateNote("next year", QDate(2027, 3, 10)));
+    const CellPos at = *cells.cellOfDate(QDate(2026, 3, 10));
+    EXPECT_EQ(cells.cell(at).note, "dentist");
+    EXPECT_EQ(cells.cell(at).text, "10");
     EXPECT_EQ(cells.dateOfCell(at), QDate(2026, 3, 10));
-    EXPECT_FALSE(cells.cell(at).HasDateColor);  // placing a note keeps the colours
+    EXPECT_FALSE(cells.cell(at).hasDateColor);  // placing a note keeps the colours
 }
 
 TEST(YearCellsTest, EditedNotesColourTheirDay)
 {
     YearCells cells = laidOut(2026);
-    const CellPos plain = *cells.CellOfDate(QDate(2026, 3, 10));
+    const CellPos plain = *cells.cellOfDate(QDate(2026, 3, 10));
     cells.storeEditedNote(plain, "note");
-    EXPECT_TRUE(cells.cell(plain).HasDateColor);
-    EXPECT_EQ(cells.cell(plain).DateColor, kNoteColor);
+    EXPECT_TRUE(cells.cell(plain).hasDateColor);
+    EXPECT_EQ(cells.cell(plain).dateColor, kNoteColor);
     cells.storeEditedNote(plain, "");
-    EXPECT_FALSE(cells.cell(plain).HasDateColor);
+    EXPECT_FALSE(cells.cell(plain).hasDateColor);
 
-    const CellPos own = *cells.CellOfDate(QDate(2026, 3, 11));
-    cells.cell(own).DateColor = 0x123456;
-    cells.cell(own).HasDateColor = true;
+    const CellPos own = *cells.cellOfDate(QDate(2026, 3, 11));
+    cells.cell(own).dateColor = 0x123456;
+    cells.cell(own).hasDateColor = true;
     cells.storeEditedNote(own, "note");
-    EXPECT_EQ(cells.cell(own).DateColor, 0x123456u);  // its own colour stays
+    EXPECT_EQ(cells.cell(own).dateColor, 0x123456u);  // its own colour stays
 }
 
 TEST(YearCellsTest, FindMarksNotesWithoutRegardToAsciiCase)
@@ -122,9 +122,9 @@ TEST(YearCellsTest, FindMarksNotesWithoutRegardToAsciiCase)
     YearCells cells = laidOut(2026);
     const QString notes[] = {"mar", "MAR", "Mar", "Ma r", "Émarché", ""};
     for (int day = 1; day <= 6; ++day)
-        cells.PutDateNote(notes[day - 1], QDate(2026, 5, day));
+        cells.putDateNote(notes[day - 1], QDate(2026, 5, day));
     const auto marked = [&cells](int day) {
-        return cells.cell(*cells.CellOfDate(QDate(2026, 5, day))).Marked;
+        return cells.cell(*cells.cellOfDate(QDate(2026, 5, day))).marked;
     };
     cells.find("Mar");
     EXPECT_EQ((std::vector<bool>{marked(1), marked(2), marked(3), marked(4), marked(5), marked(6)}),

@@ -16,7 +16,7 @@ YearCells cellsOf(int year)
 {
     YearCells cells(QDate(2026, 12, 13));
     cells.setShownYear(year);
-    cells.LayOutYear(RegionalSettings::english(), true);
+    cells.layOutYear(RegionalSettings::english(), true);
     return cells;
 }
 
@@ -27,11 +27,11 @@ QByteArray yearFileOf(const YearCells& cells, int index = -1, const QByteArray& 
     int i = 0;
     for (int row = 0; row < YearCells::kRows; ++row) {
         for (int column = 0; column < YearCells::kColumns; ++column, ++i) {
-            const TYearData& c = cells.cell(column, row);
+            const YearCell& c = cells.cell(column, row);
             out += i == index ? line
-                              : "\"" + c.CellText.toUtf8() + "\",\"\"," +
-                                    QByteArray::number(c.PlainColor) + "," +
-                                    QByteArray::number(c.DateColor) + ",false";
+                              : "\"" + c.text.toUtf8() + "\",\"\"," +
+                                    QByteArray::number(c.plainColor) + "," +
+                                    QByteArray::number(c.dateColor) + ",false";
             out += "\r\n";
         }
     }
@@ -69,17 +69,17 @@ TEST(YearFileTest, ReadsEveryCellWithNotesColoursAndFlags)
 {
     YearCells cells = cellsOf(2026);
     const int march10 = 3 * 38 + 10;  // column 10 of the March row
-    ASSERT_EQ(cells.cell(10, 3).CellText, "10");
+    ASSERT_EQ(cells.cell(10, 3).text, "10");
     QByteArray content = yearFileOf(cells, march10, "10,\"two||lines\",clWhite,$FDFACE,true");
     content.replace("2026", "1999");  // a hand-made file's heading
-    cells.cell(1, 1).Marked = true;
-    ReadYearFile("\xEF\xBB\xBF" + content, cells);
-    EXPECT_EQ(cells.cell(0, 0).CellText, "1999");
-    EXPECT_EQ(cells.cell(10, 3).InfoText, "two\r\nlines");
-    EXPECT_EQ(cells.cell(10, 3).DateColor, kNoteColor);
-    EXPECT_TRUE(cells.cell(10, 3).HasDateColor);
-    EXPECT_EQ(cells.cell(1, 5).PlainColor, kWeekendColor);
-    EXPECT_TRUE(cells.cell(1, 1).Marked);  // marks are not part of the file
+    cells.cell(1, 1).marked = true;
+    readYearFile("\xEF\xBB\xBF" + content, cells);
+    EXPECT_EQ(cells.cell(0, 0).text, "1999");
+    EXPECT_EQ(cells.cell(10, 3).note, "two\r\nlines");
+    EXPECT_EQ(cells.cell(10, 3).dateColor, kNoteColor);
+    EXPECT_TRUE(cells.cell(10, 3).hasDateColor);
+    EXPECT_EQ(cells.cell(1, 5).plainColor, kWeekendColor);
+    EXPECT_TRUE(cells.cell(1, 1).marked);  // marks are not part of the file
 }
 
 TEST(YearFileTest, FaultsStopTheReadingAndKeepWhatCameBefore)
@@ -102,14 +102,14 @@ TEST(YearFileTest, FaultsStopTheReadingAndKeepWhatCameBefore)
     for (const Case& c : cases) {
         YearCells cells = cellsOf(2027);
         try {
-            ReadYearFile(c.content, cells);
+            readYearFile(c.content, cells);
             EXPECT_EQ(c.error, "") << c.what;
-            EXPECT_FALSE(cells.cell(2, 1).HasDateColor) << c.what;
+            EXPECT_FALSE(cells.cell(2, 1).hasDateColor) << c.what;
         } catch (const AppError& e) {
             EXPECT_EQ(e.what(), c.error) << c.what;
-            EXPECT_EQ(cells.cell(0, 0).CellText, "2026") << c.what;   // read before the fault
-            EXPECT_EQ(cells.cell(0, 12).CellText, "December") << c.what;
-            EXPECT_EQ(cells.cell(37, 12).CellText, before.cell(37, 12).CellText) << c.what;
+            EXPECT_EQ(cells.cell(0, 0).text, "2026") << c.what;   // read before the fault
+            EXPECT_EQ(cells.cell(0, 12).text, "December") << c.what;
+            EXPECT_EQ(cells.cell(37, 12).text, before.cell(37, 12).text) << c.what;
         }
     }
 }
@@ -117,9 +117,9 @@ TEST(YearFileTest, FaultsStopTheReadingAndKeepWhatCameBefore)
 TEST(HtmlExportTest, PageListsTheDaysWithNotesEscapedAndInUtf8)
 {
     YearCells cells = cellsOf(2026);
-    cells.PutDateNote("first\r\nsecond", QDate(2026, 3, 10));
-    cells.PutDateNote("<script>alert(\"x\")</script> & Müller", QDate(2026, 12, 25));
-    const QStringList page = ComposeHtml(cells, false, {"Courier New", true},
+    cells.putDateNote("first\r\nsecond", QDate(2026, 3, 10));
+    cells.putDateNote("<script>alert(\"x\")</script> & Müller", QDate(2026, 12, 25));
+    const QStringList page = composeHtml(cells, false, {"Courier New", true},
                                          RegionalSettings::english());
     EXPECT_EQ(page, (QStringList{
                         "<html><head><title>Year 2026</title></head>", "<body>",
@@ -138,21 +138,21 @@ TEST(HtmlExportTest, PageListsTheDaysWithNotesEscapedAndInUtf8)
 TEST(HtmlExportTest, FoundOnlyAndEmptyPages)
 {
     YearCells cells = cellsOf(2026);
-    const QStringList empty = ComposeHtml(cells, false, {}, RegionalSettings::english());
+    const QStringList empty = composeHtml(cells, false, {}, RegionalSettings::english());
     EXPECT_EQ(empty.size(), 7);
     EXPECT_EQ(empty[4], "<Table width=100% border=0>");
     EXPECT_EQ(empty[2], "<font size=2 face=\"Arial\">");
 
-    cells.PutDateNote("a", QDate(2026, 1, 2));
-    cells.PutDateNote("b", QDate(2026, 1, 3));
-    cells.cell(1, 1).InfoText = "outside the month";  // never exported,
-    cells.cell(37, 1).CellText = "9";                 // also with a day number
-    cells.cell(37, 1).InfoText = "not a day";         // a hand-made file put there
+    cells.putDateNote("a", QDate(2026, 1, 2));
+    cells.putDateNote("b", QDate(2026, 1, 3));
+    cells.cell(1, 1).note = "outside the month";  // never exported,
+    cells.cell(37, 1).text = "9";                 // also with a day number
+    cells.cell(37, 1).note = "not a day";         // a hand-made file put there
     cells.find("b");
-    const QStringList found = ComposeHtml(cells, true, {}, RegionalSettings::english());
+    const QStringList found = composeHtml(cells, true, {}, RegionalSettings::english());
     EXPECT_EQ(found.size(), 7 + 4);
     EXPECT_EQ(found[6], "<td width=20%>3-Jan-2026 Sat</td>");
-    EXPECT_EQ(ComposeHtml(cells, false, {}, RegionalSettings::english()).size(), 7 + 8);
+    EXPECT_EQ(composeHtml(cells, false, {}, RegionalSettings::english()).size(), 7 + 8);
 }
 
 TEST(MarkEventDaysTest, PlacesEachKindOnItsDaysAndTheLaterEventWins)
@@ -165,9 +165,9 @@ TEST(MarkEventDaysTest, PlacesEachKindOnItsDaysAndTheLaterEventWins)
                           "[Events]\n1=Christmas\n2=Rent\n3=Gym\n4=Party\n5=Next party\n"
                           "6=Rent and dentist\n");
     YearCells cells = cellsOf(2026);
-    MarkEventDays(cells, path, 2026);
+    markStoredEvents(cells, path, 2026);
     const auto note = [&cells](int month, int day) {
-        return cells.cell(*cells.CellOfDate(QDate(2026, month, day))).InfoText;
+        return cells.cell(*cells.cellOfDate(QDate(2026, month, day))).note;
     };
     EXPECT_EQ(note(12, 25), "Christmas");
     for (int month : {1, 2, 4, 12})
@@ -177,9 +177,9 @@ TEST(MarkEventDaysTest, PlacesEachKindOnItsDaysAndTheLaterEventWins)
     EXPECT_EQ(note(3, 13), "");  // a Friday: weekly events are placed nowhere
 
     YearCells next = cellsOf(2027);
-    MarkEventDays(next, path, 2027);
-    EXPECT_EQ(next.cell(*next.CellOfDate(QDate(2027, 7, 4))).InfoText, "Next party");
-    EXPECT_EQ(next.cell(*next.CellOfDate(QDate(2027, 12, 25))).InfoText, "Christmas");
+    markStoredEvents(next, path, 2027);
+    EXPECT_EQ(next.cell(*next.cellOfDate(QDate(2027, 7, 4))).note, "Next party");
+    EXPECT_EQ(next.cell(*next.cellOfDate(QDate(2027, 12, 25))).note, "Christmas");
 }
 
 TEST(MarkEventDaysTest, BadCountOrDateStopsWithItsError)
@@ -188,17 +188,17 @@ TEST(MarkEventDaysTest, BadCountOrDateStopsWithItsError)
     const QString path = dir.filePath("Events.dat");
     YearCells cells = cellsOf(2026);
     test::writeFile(path, "[Check]\nCheck=many\n");
-    EXPECT_THROW(MarkEventDays(cells, path, 2026), AppError);
+    EXPECT_THROW(markStoredEvents(cells, path, 2026), AppError);
     test::writeFile(path, "[Check]\nCheck=3\n[Dates]\n1=01-01-2026\n2=31-02-2026\n3=02-01-2026\n"
                           "[Events]\n1=placed\n2=bad\n3=never\n");
     try {
-        MarkEventDays(cells, path, 2026);
+        markStoredEvents(cells, path, 2026);
         ADD_FAILURE() << "no error";
     } catch (const AppError& e) {
         EXPECT_STREQ(e.what(), "Invalid argument to date encode");
     }
-    EXPECT_EQ(cells.cell(*cells.CellOfDate(QDate(2026, 1, 1))).InfoText, "placed");
-    EXPECT_EQ(cells.cell(*cells.CellOfDate(QDate(2026, 1, 2))).InfoText, "");
+    EXPECT_EQ(cells.cell(*cells.cellOfDate(QDate(2026, 1, 1))).note, "placed");
+    EXPECT_EQ(cells.cell(*cells.cellOfDate(QDate(2026, 1, 2))).note, "");
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ protected:
     }
     void TearDown() override { QDir::setCurrent(QDir::tempPath()); }
 
-    TfrmPlanner& planner() { return windows->planner(); }
-    TYearGrid& grid() { return *child<TYearGrid>(planner(), "PIM"); }
-    const TYearData& day(int month, int d) { return grid().cells().cell(*grid().CellOfDate(QDate(grid().GridYear(), month, d))); }
-    void selectDay(int month, int d) { grid().setCurrentCell(*grid().CellOfDate(QDate(grid().GridYear(), month, d))); }
+    YearOverviewWindow& planner() { return windows->planner(); }
+    YearGrid& grid() { return *child<YearGrid>(planner(), "PIM"); }
+    const YearCell& day(int month, int d) { return grid().cells().cell(*grid().cellOfDate(QDate(grid().gridYear(), month, d))); }
+    void selectDay(int month, int d) { grid().setCurrentCell(*grid().cellOfDate(QDate(grid().gridYear(), month, d))); }
     QAction* command(const QString& caption)
     {
         for (QAction* a : grid().popupMenu()->actions()) {
@@ -51,7 +51,7 @@ protected:
     void edit(const std::optional<QString>& text)
     {
         QTimer::singleShot(0, this->windows.get()->form1().window(), [text] {
-            auto* editor = qobject_cast<TYearGridEditF*>(QApplication::activeModalWidget());
+            auto* editor = qobject_cast<NoteEditDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
             EXPECT_TRUE(child<QPlainTextEdit>(*editor, "Memo1")->hasFocus() || !editor->isActiveWindow());
             if (text) {
@@ -70,18 +70,18 @@ TEST_F(YearOverviewTest, OpenersShowTheStoredEventsOnTheirDays)
     child<QPushButton>(alert(), "btnPIM")->click();
     ASSERT_TRUE(planner().isVisible());
     EXPECT_EQ(planner().windowTitle(), " Year Overview");
-    EXPECT_EQ(grid().GridYear(), 2026);
-    EXPECT_EQ(day(12, 25).InfoText, "Christmas");
-    EXPECT_EQ(day(3, 10).InfoText, "Dentist");  // the later event wins
-    EXPECT_EQ(day(4, 10).InfoText, "Rent");
-    EXPECT_EQ(day(7, 4).InfoText, "Party");
-    EXPECT_EQ(day(3, 13).InfoText, "");  // a Friday
+    EXPECT_EQ(grid().gridYear(), 2026);
+    EXPECT_EQ(day(12, 25).note, "Christmas");
+    EXPECT_EQ(day(3, 10).note, "Dentist");  // the later event wins
+    EXPECT_EQ(day(4, 10).note, "Rent");
+    EXPECT_EQ(day(7, 4).note, "Party");
+    EXPECT_EQ(day(3, 13).note, "");  // a Friday
 
     selectDay(12, 25);
-    planner().PIMMouseUp();
+    planner().onGridClicked();
     EXPECT_EQ(child<QLabel>(planner(), "lblPIM")->text(), " Christmas");
     grid().setCurrentCell({0, 0});
-    planner().PIMMouseUp();
+    planner().onGridClicked();
     EXPECT_EQ(child<QLabel>(planner(), "lblPIM")->text(), " ");
     child<QPushButton>(planner(), "btnClose")->click();
     EXPECT_FALSE(planner().isVisible());
@@ -131,19 +131,19 @@ TEST_F(YearOverviewTest, YearCommandTakesYearsFrom1999To2050)
     const Case cases[] = {{"2051", 2026, false}, {"abc", 2026, true}, {"-5", 2026, true},
                           {"70000", 2026, true}, {"", 2026, false},  {"2030", 2030, false}};
     std::vector<int> fired;
-    QObject::connect(&grid(), &TYearGrid::onYearChanged, [&fired](int year) { fired.push_back(year); });
+    QObject::connect(&grid(), &YearGrid::yearChanged, [&fired](int year) { fired.push_back(year); });
     for (const Case& c : cases) {
         platform.clearMessages();
         platform.queueText(c.answer);
         command("&Year...")->trigger();
-        EXPECT_EQ(grid().GridYear(), c.year) << c.answer.toStdString();
+        EXPECT_EQ(grid().gridYear(), c.year) << c.answer.toStdString();
         EXPECT_EQ(platform.messageTexts().contains("invalid year"), c.message)
             << c.answer.toStdString();
     }
     EXPECT_EQ(fired, std::vector<int>{2030});
-    EXPECT_EQ(day(12, 25).InfoText, "Christmas");  // the events of 2030 placed
-    EXPECT_EQ(day(7, 4).InfoText, "");
-    EXPECT_EQ(grid().cells().cell(0, 0).CellText, "2030");
+    EXPECT_EQ(day(12, 25).note, "Christmas");  // the events of 2030 placed
+    EXPECT_EQ(day(7, 4).note, "");
+    EXPECT_EQ(grid().cells().cell(0, 0).text, "2030");
 }
 
 TEST_F(YearOverviewTest, UnreadableYearFileAnswersInvalidYear)
@@ -161,15 +161,15 @@ QByteArray yearFileBrokenAfter(int year, int records)
 {
     YearCells cells(QDate(year, 1, 1));
     cells.setShownYear(year);
-    cells.LayOutYear(RegionalSettings::english(), true);
-    cells.PutDateNote("from the file", QDate(year, 1, 7));
+    cells.layOutYear(RegionalSettings::english(), true);
+    cells.putDateNote("from the file", QDate(year, 1, 7));
     QByteArray content;
     for (int i = 0; i < records; ++i) {
-        const TYearData& c = cells.cell(i % YearCells::kColumns, i / YearCells::kColumns);
+        const YearCell& c = cells.cell(i % YearCells::kColumns, i / YearCells::kColumns);
         content += QStringLiteral("\"%1\",\"%2\",%3,%4,false\r\n")
-                       .arg(c.CellText, c.InfoText)
-                       .arg(c.PlainColor)
-                       .arg(c.DateColor)
+                       .arg(c.text, c.note)
+                       .arg(c.plainColor)
+                       .arg(c.dateColor)
                        .toUtf8();
     }
     return content + "cut,short\r\n";
@@ -185,14 +185,14 @@ TEST_F(YearOverviewTest, YearFileFailingPartWayLeavesTheNewYearWhole)
     platform.queueText("2031");
     command("&Year...")->trigger();
     EXPECT_EQ(platform.messageTexts().last(), "invalid year");
-    EXPECT_EQ(grid().GridYear(), 2031);
+    EXPECT_EQ(grid().gridYear(), 2031);
     for (int month = 1; month <= 12; ++month) {
         const QDate last(2031, month, QDate(2031, month, 1).daysInMonth());
-        EXPECT_EQ(day(month, last.day()).CellText, QString::number(last.day())) << month;
-        EXPECT_EQ((grid().CellOfDate(last)->column - 1) % 7, last.dayOfWeek() % 7) << month;
+        EXPECT_EQ(day(month, last.day()).text, QString::number(last.day())) << month;
+        EXPECT_EQ((grid().cellOfDate(last)->column - 1) % 7, last.dayOfWeek() % 7) << month;
     }
-    EXPECT_EQ(day(1, 7).InfoText, "from the file");
-    EXPECT_TRUE(day(12, 25).InfoText.isEmpty());  // the year shown before left nothing behind
+    EXPECT_EQ(day(1, 7).note, "from the file");
+    EXPECT_TRUE(day(12, 25).note.isEmpty());  // the year shown before left nothing behind
 
     writeFile(dir.filePath("year2031.csv"),
               yearFileBrokenAfter(2031, YearCells::kColumns * YearCells::kRows).chopped(11));
@@ -210,7 +210,7 @@ TEST_F(YearOverviewTest, TabLeavesTheGridArrowsMoveInside)
     grid().setFocus();
     selectDay(5, 5);
     QTest::keyClick(&grid(), Qt::Key_Right);
-    EXPECT_EQ(grid().currentCell(), *grid().CellOfDate(QDate(2026, 5, 6)));
+    EXPECT_EQ(grid().currentCell(), *grid().cellOfDate(QDate(2026, 5, 6)));
     QTest::keyClick(&grid(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(planner(), "btnMenu"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -227,12 +227,12 @@ TEST_F(YearOverviewTest, TwoDigitDaysFitTheirColumns)
     bold.setBold(true);
     for (const QFont& font : {grid().font(), bold}) {
         for (const char* day : {"28", "29", "30", "31"}) {
-            const QFont fitted = TYearGrid::fittingFont(font, day, grid().columnWidth(1) - 1);
+            const QFont fitted = YearGrid::fittingFont(font, day, grid().columnWidth(1) - 1);
             EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(day), grid().columnWidth(1) - 1) << day;
             EXPECT_GE(fitted.pointSizeF(), 5.0);
         }
     }
-    EXPECT_EQ(TYearGrid::fittingFont(grid().font(), "7", 13), grid().font());  // one digit: as it is
+    EXPECT_EQ(YearGrid::fittingFont(grid().font(), "7", 13), grid().font());  // one digit: as it is
 }
 
 // Hints show a note as typed: markup stays text, line breaks stay breaks.
@@ -241,7 +241,7 @@ TEST_F(YearOverviewTest, HintShowsTheNoteAsPlainText)
     planner().show();
     selectDay(5, 5);
     edit(QStringLiteral("Call <b>Bob</b> at 5\nthen buy milk"));
-    const QRect cellRect = grid().visualRect(grid().model()->index(5, grid().CellOfDate(QDate(2026, 5, 5))->column));
+    const QRect cellRect = grid().visualRect(grid().model()->index(5, grid().cellOfDate(QDate(2026, 5, 5))->column));
     QHelpEvent help(QEvent::ToolTip, cellRect.center(), grid().viewport()->mapToGlobal(cellRect.center()));
     QApplication::sendEvent(grid().viewport(), &help);
     const QString hint = QToolTip::text();
@@ -255,40 +255,40 @@ TEST_F(YearOverviewTest, EditingCuttingAndDeletingKeepTheColourRules)
     planner().show();
     selectDay(5, 5);
     edit(QStringLiteral("first\nsecond"));
-    EXPECT_EQ(day(5, 5).InfoText, "first\r\nsecond");
-    EXPECT_TRUE(day(5, 5).HasDateColor);
-    EXPECT_EQ(day(5, 5).DateColor, kNoteColor);
+    EXPECT_EQ(day(5, 5).note, "first\r\nsecond");
+    EXPECT_TRUE(day(5, 5).hasDateColor);
+    EXPECT_EQ(day(5, 5).dateColor, kNoteColor);
 
     edit(std::nullopt);  // Cancel
-    EXPECT_EQ(day(5, 5).InfoText, "first\r\nsecond");
+    EXPECT_EQ(day(5, 5).note, "first\r\nsecond");
 
     command("Cu&t")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "first\nsecond");
-    EXPECT_EQ(day(5, 5).InfoText, "");
-    EXPECT_TRUE(day(5, 5).HasDateColor);  // cut leaves the colour
+    EXPECT_EQ(day(5, 5).note, "");
+    EXPECT_TRUE(day(5, 5).hasDateColor);  // cut leaves the colour
     command("&Paste")->trigger();
-    EXPECT_EQ(day(5, 5).InfoText, "first\r\nsecond");
+    EXPECT_EQ(day(5, 5).note, "first\r\nsecond");
     command("&Delete")->trigger();
-    EXPECT_TRUE(day(5, 5).HasDateColor);  // so does delete
+    EXPECT_TRUE(day(5, 5).hasDateColor);  // so does delete
     edit(QString());
-    EXPECT_FALSE(day(5, 5).HasDateColor);  // an emptied note drops it
+    EXPECT_FALSE(day(5, 5).hasDateColor);  // an emptied note drops it
 
     platform.queueColour(0x00FF00);
     command("&Date &Color...")->trigger();
-    EXPECT_EQ(day(5, 5).DateColor, 0x00FF00u);
+    EXPECT_EQ(day(5, 5).dateColor, 0x00FF00u);
     edit(QStringLiteral("note"));
-    EXPECT_EQ(day(5, 5).DateColor, 0x00FF00u);  // its own colour stays
+    EXPECT_EQ(day(5, 5).dateColor, 0x00FF00u);  // its own colour stays
     command("&No Date Color")->trigger();
-    EXPECT_FALSE(day(5, 5).HasDateColor);
+    EXPECT_FALSE(day(5, 5).hasDateColor);
 
     bool refused = false;
-    QObject::connect(&grid(), &TYearGrid::onInfoChanging, [&refused](QString&, bool& canChange) {
+    QObject::connect(&grid(), &YearGrid::noteChanging, [&refused](QString&, bool& canChange) {
         canChange = false;
         refused = true;
     });
     edit(QStringLiteral("refused"));
     EXPECT_TRUE(refused);
-    EXPECT_EQ(day(5, 5).InfoText, "note");
+    EXPECT_EQ(day(5, 5).note, "note");
 }
 
 TEST_F(YearOverviewTest, FindAndExportWriteTheirPagesAndOpenThem)
@@ -296,8 +296,8 @@ TEST_F(YearOverviewTest, FindAndExportWriteTheirPagesAndOpenThem)
     planner().show();
     platform.queueText(QStringLiteral("CHRIST"));
     command("&Find...")->trigger();
-    EXPECT_TRUE(day(12, 25).Marked);
-    EXPECT_FALSE(day(4, 10).Marked);
+    EXPECT_TRUE(day(12, 25).marked);
+    EXPECT_FALSE(day(4, 10).marked);
 
     command("Save Found Info")->trigger();
     command("&Save All Info")->trigger();
@@ -310,11 +310,11 @@ TEST_F(YearOverviewTest, FindAndExportWriteTheirPagesAndOpenThem)
 
     platform.queueText(QString());
     command("&Find...")->trigger();  // an empty search leaves no marks
-    EXPECT_FALSE(day(12, 25).Marked);
+    EXPECT_FALSE(day(12, 25).marked);
     command("Find &All")->trigger();
-    EXPECT_TRUE(day(4, 10).Marked);
+    EXPECT_TRUE(day(4, 10).marked);
     command("Clear Find")->trigger();
-    EXPECT_FALSE(day(4, 10).Marked);
+    EXPECT_FALSE(day(4, 10).marked);
 }
 
 // A page that cannot be written is said so and nothing is opened. (A folder stands where the
@@ -346,10 +346,10 @@ TEST_F(YearOverviewTest, ShowingAgainReadsTheFileAsLastSaved)
     child<QPushButton>(planner(), "btnClose")->click();
     writeEvents(eventsFileWith({{"25-12-xx : Yearly", "0", "Xmas", "N"}}));
     planner().show();
-    EXPECT_EQ(day(12, 25).InfoText, "Xmas");
-    EXPECT_EQ(day(3, 20).InfoText, "");      // within the coming 367 days
-    EXPECT_EQ(day(1, 5).InfoText, "earlier");  // before today: kept
-    EXPECT_EQ(day(4, 10).InfoText, "");
+    EXPECT_EQ(day(12, 25).note, "Xmas");
+    EXPECT_EQ(day(3, 20).note, "");      // within the coming 367 days
+    EXPECT_EQ(day(1, 5).note, "earlier");  // before today: kept
+    EXPECT_EQ(day(4, 10).note, "");
 }
 
 TEST_F(YearOverviewTest, GridIsATableForKeyboardAndScreenReaders)
@@ -358,10 +358,10 @@ TEST_F(YearOverviewTest, GridIsATableForKeyboardAndScreenReaders)
     selectDay(3, 10);
     QTest::keyClick(&grid(), Qt::Key_Right);
     EXPECT_EQ(grid().cells().dateOfCell(grid().currentCell()), QDate(2026, 3, 11));
-    const QModelIndex christmas = grid().model()->index(12, grid().CellOfDate(QDate(2026, 12, 25))->column);
+    const QModelIndex christmas = grid().model()->index(12, grid().cellOfDate(QDate(2026, 12, 25))->column);
     EXPECT_EQ(christmas.data(Qt::AccessibleTextRole).toString(), "25: Christmas");
     std::vector<QDate> selected;
-    QObject::connect(&grid(), &TYearGrid::onSelectDate,
+    QObject::connect(&grid(), &YearGrid::dateSelected,
             [&selected](QDate date, const QString&, uint32_t) { selected.push_back(date); });
     QTest::keyClick(&grid(), Qt::Key_Down);
     grid().setCurrentCell({0, 4});
@@ -377,9 +377,9 @@ TEST_F(YearOverviewTest, UnreadableYearFileAtStartIsReportedAndTheProgramRuns)
     start();
     EXPECT_EQ(platform.messageTexts(), QStringList{"'pink' is not a valid integer value"});
     EXPECT_TRUE(alert().isVisible());
-    EXPECT_EQ(grid().GridYear(), 2026);
-    EXPECT_TRUE(grid().isTodayCell(*grid().CellOfDate(platform.today())));  // laid out whole
-    EXPECT_EQ(day(12, 31).CellText, "31");
+    EXPECT_EQ(grid().gridYear(), 2026);
+    EXPECT_TRUE(grid().isTodayCell(*grid().cellOfDate(platform.today())));  // laid out whole
+    EXPECT_EQ(day(12, 31).text, "31");
 }
 
 }  // namespace

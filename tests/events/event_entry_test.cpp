@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "manager/event_entry.h"
+#include "events/event_entry.h"
 
 using namespace vorundix;
 

@@ -1,4 +1,4 @@
-#include "manager/event_entry.h"
+#include "events/event_entry.h"
 
 #include <QDate>
 

@@ -16,8 +16,8 @@ inline constexpr int kMaxWeeklyNotice = 6;
 // The description an event is given when the user goes on without one.
 inline constexpr char kNoDescription[] = "No description";
 
-// What the " Add New Event " group holds when "Save Event" is pressed; an empty text means
-// nothing is selected.
+// A new event as whoever adds it gives it (the Events Manager's " Add New Event " group, the
+// command line, an import), checked by the same rules; an empty text means nothing is selected.
 struct EventEntry {
     RecurrenceKind kind = RecurrenceKind::Once;
     std::string day;        // "1".."31"
