@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "ui/app_context.h"
-#include "app/application_windows.h"
+#include "app/program.h"
 #include "widgets/deferred_icon_style.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
@@ -41,9 +41,9 @@ int runVorundix(Platform& platform, const QStringList& lockFolders)
     // accessibility bridge and the notifications would wait for it one after the other.
     std::jthread busConnection([] { QDBusConnection::sessionBus(); });
     AppContext ctx(platform, platform.programDirectory());
-    ApplicationWindows windows(ctx);
+    Program program(ctx);
     busConnection.join();  // long done: the windows have used the bus
-    windows.acceptCommands(lock.folder());
+    program.acceptCommands(lock.folder());
     return QApplication::exec();
 }
 

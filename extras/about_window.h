@@ -21,8 +21,6 @@ public:
     void buildContent();
     void setVisible(bool visible) override;
 
-    void onPanelClicked();
-    void onCreditsClicked();
     void done(int result) override;
 
 protected:
@@ -30,6 +28,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // What the controls do.
+    void onPanelClicked();
+    void onCreditsClicked();
+
     AppContext& m_ctx;
     QFrame* m_panel = nullptr;
     LinkLabel* m_topLink = nullptr;

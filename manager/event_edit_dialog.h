@@ -17,9 +17,11 @@ public:
 
     // Shows the row's description modally; "Done" stores it and saves the file.
     void editDescription(int row);
-    void onDoneClicked();
 
 private:
+    // What the controls do.
+    void onDoneClicked();
+
     AppContext& m_ctx;
     int m_row = -1;
     OneLineTextEdit* m_descriptionEdit = nullptr;

@@ -36,7 +36,13 @@ public:
     int currentRow() const;
     void selectRow(int row);
 
-    // Handlers other windows call.
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // What the controls do.
     void onStopAndExitChosen();
     void onBackClicked();
     void onEditClicked();
@@ -48,12 +54,6 @@ public:
     void onImportChosen();
     void onOptionsChosen();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
     void fillControls();
     void buildControls();
     QGroupBox* buildEntryGroup();

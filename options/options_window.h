@@ -26,8 +26,6 @@ public:
 
     // Opens the window modally.
     void showModal();
-    void onSaveClicked();
-    void onTestSoundClicked();
 
     void done(int result) override;
 
@@ -35,6 +33,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the controls do.
+    void onSaveClicked();
+    void onTestSoundClicked();
+
     QWidget* buildIntervalPage();
     QWidget* buildSoundsPage();
     QWidget* buildDurationPage();

@@ -30,12 +30,6 @@ public:
     void showReminders(QDate day, std::vector<ReminderItem> items);
     const std::vector<ReminderItem>& reminderItems() const;
 
-    void onExitClicked();
-    void onManagerClicked();
-    void onMenuClicked();
-    void onCalendarDoubleClicked();
-    void onAboutChosen();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -43,6 +37,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the controls do.
+    void onExitClicked();
+    void onManagerClicked();
+    void onMenuClicked();
+    void onCalendarDoubleClicked();
+    void onAboutChosen();
+
     void fillControls();
     void buildControls();
     QWidget* buildBottomPanel();

@@ -49,7 +49,7 @@ public:
 
 QAccessibleInterface* linkLabelAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("vorundix::TLinkLabel") && object && object->isWidgetType())
+    if (className == QLatin1String(LinkLabel::staticMetaObject.className()) && object && object->isWidgetType())
         return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
     return nullptr;
 }

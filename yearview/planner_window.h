@@ -17,15 +17,16 @@ class YearOverviewWindow : public QWidget {
 public:
     explicit YearOverviewWindow(AppContext& ctx);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // What the controls do.
     void onMenuClicked();
     void onCloseClicked();
     void onGridYearChanged(int year);
     void onGridClicked();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void onShown();
     void markEventDays(int year);
 

@@ -19,13 +19,14 @@ public:
     void setNote(const QString& note);
     QString note() const;
 
-    void onLoadClicked();
-    void onSaveClicked();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the controls do.
+    void onLoadClicked();
+    void onSaveClicked();
+
     AppContext& m_ctx;
     QPlainTextEdit* m_noteEdit = nullptr;
     QPushButton* m_loadButton = nullptr;

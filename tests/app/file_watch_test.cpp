@@ -2,7 +2,12 @@
 // kept; the program's own saves are not taken for outside changes.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTableView>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "tests/support/app_fixture.h"
 
@@ -10,6 +15,27 @@ using namespace vorundix;
 using namespace vorundix::test;
 
 namespace {
+
+// Whether this process has an inotify watch on the file now at `path`. A save puts a new file
+// in place of the old one; the watch takes it up when it next looks, at the same turn in which
+// it reads what changed.
+bool fileWatchedNow(const QString& path)
+{
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return false;
+    // as the kernel lists it: the inode, and the device in its own numbering
+    const QByteArray watched =
+        "ino:" + QByteArray::number(qulonglong(file.st_ino), 16) + " sdev:" +
+        QByteArray::number((qulonglong(major(file.st_dev)) << 20) | minor(file.st_dev), 16) + ' ';
+    const QDir fds(QStringLiteral("/proc/self/fdinfo"));
+    for (const QString& fd : fds.entryList(QDir::Files)) {
+        QFile info(fds.filePath(fd));
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains(watched))
+            return true;
+    }
+    return false;
+}
 
 class FileWatchTest : public AppFixture {
 protected:
@@ -51,7 +77,8 @@ TEST_F(FileWatchTest, OwnSavesAreNotReadAgain)
     ctx->events.appendEvent("Monday : Weekly", "0", "gym");
     ctx->eventsFile.save();
     ctx->eventsFile.save();
-    waitUntil([] { return false; }, 1000);  // longer than a writer is given to finish
+    ASSERT_FALSE(fileWatchedNow(eventsPath()));  // a new file, not yet looked at
+    ASSERT_TRUE(waitUntil([this] { return fileWatchedNow(eventsPath()); }, 5000));
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"dentist", "swim", "gym"}));
 }

@@ -5,6 +5,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -28,16 +30,34 @@ public:
     std::vector<Notice> notices;
     std::vector<uint> closed;
     QStringList capabilities{"body", "actions"};
+    QStringList calls;  // every method asked for, in order
 
 public slots:
-    QStringList GetCapabilities() { return capabilities; }
+    QStringList GetCapabilities()
+    {
+        calls << "GetCapabilities";
+        return capabilities;
+    }
     uint Notify(const QString&, uint replaces, const QString&, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap&, int)
     {
+        calls << "Notify";
         notices.push_back({replaces, summary, body, actions});
         return replaces != 0 ? replaces : uint(notices.size());
     }
-    void CloseNotification(uint id) { closed.push_back(id); }
+    void CloseNotification(uint id)
+    {
+        calls << "CloseNotification";
+        closed.push_back(id);
+    }
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+    {
+        calls << "GetServerInformation";
+        vendor = "test";
+        version = "1";
+        specVersion = "1.2";
+        return "fake";
+    }
 
 signals:
     void ActionInvoked(uint id, const QString& key);
@@ -95,6 +115,20 @@ protected:
         start();
     }
     bool sent(size_t count) { return waitUntil([&] { return fake.notices.size() >= count; }, 5000); }
+    // A call to the service over the program's own connection, answered by the service or, with
+    // none, by the bus: what the program sent before has arrived by then, and the program has
+    // had the answers to it.
+    bool roundTrip()
+    {
+        QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(
+            QDBusMessage::createMethodCall("org.freedesktop.Notifications",
+                                           "/org/freedesktop/Notifications",
+                                           "org.freedesktop.Notifications",
+                                           "GetServerInformation")));
+        bool back = false;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&back] { back = true; });
+        return waitUntil([&back] { return back; }, 5000);
+    }
     // Clicks an action of the last notification; the window it answers closes.
     bool invoke(const QString& key)
     {
@@ -126,6 +160,8 @@ TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswer
     EXPECT_EQ(notice.actions, (QStringList{"discard", "Discard Reminder", "later", "Remind me Later",
                                            "snooze", "In 10 minutes"}));
     pass(30000);  // refilled with the same event: no new notification
+    // twice: one asked for now would wait for the answer to the one on its way
+    ASSERT_TRUE(roundTrip() && roundTrip());
     EXPECT_EQ(fake.notices.size(), 2u);
 
     EXPECT_TRUE(invoke("discard"));
@@ -161,13 +197,17 @@ TEST_F(NotificationsTest, NoActionsWithoutTheCapabilityAndNoneWhenSwitchedOff)
     ASSERT_TRUE(sent(2));
     EXPECT_TRUE(fake.notices.back().actions.isEmpty());
     stop();
+    ASSERT_TRUE(roundTrip());  // all the last run sent is in
     fake.notices.clear();
+    fake.calls.clear();
     writeEvents(eventsFileWith({{"10-03-2026", "0", "dentist", "N"}}, 600000) +
                 "[Notifications]\nShow=0\n");
     start();
     pass(600000);
     EXPECT_TRUE(pending().isVisible());
-    waitUntil([] { return false; }, 300);
+    // A notification starts with a call sent at once: any would have come before the test's own.
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(fake.calls, QStringList{"GetServerInformation"});
     EXPECT_TRUE(fake.notices.empty());
 }
 
@@ -177,7 +217,7 @@ TEST_F(NotificationsTest, NoServiceNoError)
     startWithToday();
     pass(600000);
     EXPECT_TRUE(pending().isVisible());
-    waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(roundTrip());  // the bus has said no to the program's calls before the test's
     EXPECT_TRUE(platform.messageTexts().isEmpty());
 }
 

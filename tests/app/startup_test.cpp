@@ -42,7 +42,7 @@ TEST_F(StartupTest, FirstScreenComesBeforeWhatNobodySeesYet)
     makeWindows();  // no turn of the event loop yet
     const char* const later[] = {"frmPendingEvent", "frmPlanner", "frmCalendar", "frmConfig",
                                  "frmAbout", "PopupMenu2"};
-    EXPECT_FALSE(windows->startCompleted());
+    EXPECT_FALSE(program->startCompleted());
     EXPECT_TRUE(alert().isVisible());
     EXPECT_TRUE(alert().windowIcon().isNull());
     ASSERT_NE(topLevel("Form1"), nullptr);
@@ -50,7 +50,7 @@ TEST_F(StartupTest, FirstScreenComesBeforeWhatNobodySeesYet)
     for (const char* hidden : later)
         EXPECT_EQ(topLevel(hidden), nullptr) << hidden;
 
-    ASSERT_TRUE(waitUntil([this] { return windows->startCompleted(); }));
+    ASSERT_TRUE(waitUntil([this] { return program->startCompleted(); }));
     EXPECT_FALSE(alert().windowIcon().isNull());
     EXPECT_FALSE(alert().windowHandle()->icon().isNull());
     EXPECT_NE(topLevel("Form1")->findChild<QTableView*>("sgEventList"), nullptr);
@@ -75,7 +75,7 @@ TEST_F(StartupTest, CalendarAndAboutGetTheirContentAtTheirFirstShowing)
     EXPECT_EQ(about->findChild<QFrame*>("Panel1"), nullptr);
 
     platform.setNow(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));  // the run goes on into April
-    windows->showWindow(WindowKind::Calendar);
+    ctx->windows->showWindow(WindowKind::Calendar);
     auto* month = calendar->findChild<QCalendarWidget*>("MonthCalendar");
     ASSERT_NE(month, nullptr);
     EXPECT_TRUE(calendar->isVisible());
@@ -92,13 +92,34 @@ TEST_F(StartupTest, CalendarAndAboutGetTheirContentAtTheirFirstShowing)
 TEST_F(StartupTest, EventsManagerShownEarlyHasItsControls)
 {
     makeWindows();  // no turn of the event loop yet
-    windows->showWindow(WindowKind::EventsManager);
+    ctx->windows->showWindow(WindowKind::EventsManager);
     QWidget* manager = topLevel("Form1");
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isVisible());
     EXPECT_NE(manager->findChild<QTableView*>("sgEventList"), nullptr);
     EXPECT_NE(manager->findChild<QMenuBar*>("MainMenu1"), nullptr);
 }
+
+// A later watch on the same paint or deadline: once it has run, and the turn after it, what an
+// earlier watch would run on that paint or by that deadline has run too.
+class LaterWatch {
+public:
+    LaterWatch(QObject& watched, std::chrono::milliseconds latest)
+    {
+        afterNextPaint(
+            watched,
+            [this] {
+                // the earlier watch's run, queued by the same paint, comes after this one's
+                QTimer::singleShot(0, &m_owner, [this] { m_passed = true; });
+            },
+            latest, &m_owner);
+    }
+    bool passed() { return waitUntil([this] { return m_passed; }, 5000); }
+
+private:
+    QObject m_owner;  // nothing runs once the test is over
+    bool m_passed = false;
+};
 
 TEST(AfterNextPaintTest, RunsOnceRightAfterTheFirstPaint)
 {
@@ -109,8 +130,9 @@ TEST(AfterNextPaintTest, RunsOnceRightAfterTheFirstPaint)
     EXPECT_EQ(runs, 0);
     window.show();
     ASSERT_TRUE(waitUntil([&runs] { return runs > 0; }, 5000));
+    LaterWatch nextPaint(window, std::chrono::seconds(10));
     window.update();
-    waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(nextPaint.passed());
     EXPECT_EQ(runs, 1);
 }
 
@@ -120,7 +142,8 @@ TEST(AfterNextPaintTest, AWindowThatNeverPaintsRunsItAtTheLatest)
     int runs = 0;
     afterNextPaint(window, [&runs] { ++runs; }, std::chrono::milliseconds(50));
     ASSERT_TRUE(waitUntil([&runs] { return runs > 0; }, 5000));
-    waitUntil([] { return false; }, 100);
+    LaterWatch nextDeadline(window, std::chrono::milliseconds(50));
+    ASSERT_TRUE(nextDeadline.passed());
     EXPECT_EQ(runs, 1);
 }
 
@@ -130,7 +153,9 @@ TEST(AfterNextPaintTest, NothingRunsOnceTheWindowIsGone)
     int runs = 0;
     afterNextPaint(*window, [&runs] { ++runs; }, std::chrono::milliseconds(20));
     window.reset();
-    waitUntil([] { return false; }, 150);
+    QObject unpainted;
+    LaterWatch sameDeadline(unpainted, std::chrono::milliseconds(20));
+    ASSERT_TRUE(sameDeadline.passed());
     EXPECT_EQ(runs, 0);
 }
 
@@ -149,8 +174,12 @@ TEST(AfterNextPaintTest, TheProgramsNextPaintUntilItsOwnerIsGone)
     afterNextPaint(*QApplication::instance(), [&runs] { ++runs; }, std::chrono::milliseconds(20),
                    gone.get());
     gone.reset();
+    LaterWatch nextPaint(*QApplication::instance(), std::chrono::seconds(10));
+    QObject unpainted;
+    LaterWatch sameDeadline(unpainted, std::chrono::milliseconds(20));
     window.update();
-    waitUntil([] { return false; }, 150);
+    ASSERT_TRUE(nextPaint.passed());
+    ASSERT_TRUE(sameDeadline.passed());
     EXPECT_EQ(runs, 1);
 }
 

@@ -65,14 +65,14 @@ protected:
     std::vector<std::tuple<std::string, QColor, QColor>> pairs()
     {
         auto* days = child<QCalendarWidget>(alert(), "Calendar1")->findChild<QTableView*>();
-        auto* calendar = child<MonthCalendar>(windows->calendar(), "MonthCalendar");
+        auto* calendar = child<MonthCalendar>(program->windows().calendar(), "MonthCalendar");
         return {
             {"reminders", QColor(255, 255, 242), plainTextColour(*child<ReminderView>(alert(), "ReminderView"))},
             {"small calendar", QColor(240, 251, 255), days->palette().color(QPalette::Text)},
             {"calendar", QColor(255, 255, 196),
              calendar->findChild<QAbstractItemView*>()->palette().color(QPalette::Text)},
             {"day note", QColor(255, 255, 193),
-             child<QLabel>(windows->planner(), "lblPIM")->palette().color(QPalette::WindowText)},
+             child<QLabel>(program->windows().yearOverview(), "lblPIM")->palette().color(QPalette::WindowText)},
             {"still pending", QColor(255, 255, 193), QColor(128, 0, 0)},
             {"credits", QColor(0, 0, 170), QColor(196, 234, 254)},
         };

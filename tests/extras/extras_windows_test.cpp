@@ -49,7 +49,7 @@ protected:
     }
     HelpViewer& viewer()
     {
-        auto* v = dynamic_cast<HelpViewer*>(windows->helpBridge().viewer());
+        auto* v = dynamic_cast<HelpViewer*>(program->helpBridge().viewer());
         EXPECT_NE(v, nullptr);
         return *v;
     }
@@ -107,7 +107,7 @@ TEST_F(ExtrasTest, IndexFindsTheMainKeywords)
 TEST_F(ExtrasTest, TopicsOpenWithOneClickAndBackAndForwardGoThroughThem)
 {
     startWithHelp();
-    windows->showHelp(HelpTopic::Contents);
+    ctx->windows->showHelp(HelpTopic::Contents);
     QHelpContentModel* model = viewer().engine()->contentModel();
     ASSERT_TRUE(waitUntil([model] { return model->rowCount() > 0; }, 5000));
     auto* contents = child<QHelpContentWidget>(viewer(), "HelpContents");
@@ -137,13 +137,13 @@ TEST_F(ExtrasTest, TopicsOpenWithOneClickAndBackAndForwardGoThroughThem)
 TEST_F(ExtrasTest, TopicsOpenByContextNumberAndCloseAllHides)
 {
     startWithHelp();
-    windows->showHelp(HelpTopic::Context, 70);
+    ctx->windows->showHelp(HelpTopic::Context, 70);
     EXPECT_EQ(pageTitle(), "The Year Overview");
-    windows->showHelp(HelpTopic::Context, 100);
+    ctx->windows->showHelp(HelpTopic::Context, 100);
     EXPECT_EQ(pageTitle(), "Where your events are kept");
-    windows->showHelp(HelpTopic::Context, 999);  // no such topic: the default one
+    ctx->windows->showHelp(HelpTopic::Context, 999);  // no such topic: the default one
     EXPECT_EQ(pageTitle(), "Vorundix Help");
-    windows->showHelp(HelpTopic::Close);
+    ctx->windows->showHelp(HelpTopic::Close);
     EXPECT_FALSE(viewer().isVisible());
 }
 
@@ -151,7 +151,7 @@ TEST_F(ExtrasTest, MissingHelpFileIsSaid)
 {
     start();
     EXPECT_EQ(ctx->helpFile, "Vorundix.qch");
-    windows->showHelp(HelpTopic::Contents);
+    ctx->windows->showHelp(HelpTopic::Contents);
     EXPECT_EQ(platform.messageTexts(), QStringList{"Cannot open the help file Vorundix.qch."});
     EXPECT_FALSE(viewer().isVisible());
 }
@@ -161,7 +161,7 @@ TEST_F(ExtrasTest, CalendarKeepsItsMonth)
 {
     platform.setNow(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 50)));
     start();
-    CalendarWindow& calendar = windows->calendar();
+    CalendarWindow& calendar = program->windows().calendar();
     pass(20000);  // a new day and month
     child<QPushButton>(form(), "btnCalendar")->click();
     ASSERT_TRUE(calendar.isVisible());
@@ -184,7 +184,7 @@ TEST_F(ExtrasTest, AboutClosesIntoTheAlertWindow)
     start();
     child<QPushButton>(alert(), "btnManager")->click();
     ASSERT_FALSE(alert().isVisible());
-    AboutWindow& about = windows->about();
+    AboutWindow& about = program->windows().about();
     QTimer::singleShot(0, &about, [&about] {
         ASSERT_TRUE(about.isVisible());
         EXPECT_TRUE(child<CreditsPanel>(about, "CreditsPanel1")->scrolling());
@@ -218,11 +218,11 @@ TEST_F(ExtrasTest, AboutClosesIntoTheAlertWindow)
 TEST_F(ExtrasTest, ScreenReadersFindNamesLinksAndCredits)
 {
     start();
-    auto* calendar = child<MonthCalendar>(windows->calendar(), "MonthCalendar");
+    auto* calendar = child<MonthCalendar>(program->windows().calendar(), "MonthCalendar");
     EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_prevmonth")->accessibleName(), "Previous month");
     EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_nextmonth")->accessibleName(), "Next month");
 
-    AboutWindow& about = windows->about();
+    AboutWindow& about = program->windows().about();
     auto* link = child<LinkLabel>(about, "websiteLink");
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
     ASSERT_NE(reader, nullptr);
@@ -244,7 +244,7 @@ TEST_F(ExtrasTest, EveryOpenerShowsItsWindow)
 {
     startWithHelp();
     const auto helpViewer = [this]() -> QWidget* {
-        return dynamic_cast<HelpViewer*>(windows->helpBridge().viewer());
+        return dynamic_cast<HelpViewer*>(program->helpBridge().viewer());
     };
     const auto is = [](QWidget& w) { return [&w]() -> QWidget* { return &w; }; };
     struct Opener {
@@ -254,29 +254,29 @@ TEST_F(ExtrasTest, EveryOpenerShowsItsWindow)
         bool modal = false;
     };
     const Opener openers[] = {
-        {&alert(), "btnPIM", is(windows->planner())},
+        {&alert(), "btnPIM", is(program->windows().yearOverview())},
         {&alert(), "btnManager", is(form())},
         {&alert(), "btnHelp", helpViewer},
-        {&alert(), "YearOverview1", is(windows->planner())},
+        {&alert(), "YearOverview1", is(program->windows().yearOverview())},
         {&alert(), "EventsManager1", is(form())},
-        {&alert(), "Preferences1", is(windows->config()), true},
+        {&alert(), "Preferences1", is(program->windows().options()), true},
         {&alert(), "Help1", helpViewer},
-        {&alert(), "About1", is(windows->about()), true},
+        {&alert(), "About1", is(program->windows().about()), true},
         {&form(), "btnBack", is(alert())},
-        {&form(), "btnPIM", is(windows->planner())},
-        {&form(), "btnCalendar", is(windows->calendar())},
-        {&form(), "ShowCalendar1", is(windows->calendar())},
+        {&form(), "btnPIM", is(program->windows().yearOverview())},
+        {&form(), "btnCalendar", is(program->windows().calendar())},
+        {&form(), "ShowCalendar1", is(program->windows().calendar())},
         {&form(), "OpenAlertWindow1", is(alert())},
-        {&form(), "ShowYearOverview1", is(windows->planner())},
-        {&form(), "Preferences1", is(windows->config()), true},
+        {&form(), "ShowYearOverview1", is(program->windows().yearOverview())},
+        {&form(), "Preferences1", is(program->windows().options()), true},
         {&form(), "Help2", helpViewer},
         {&form(), "HelpIndex1", helpViewer},
-        {&form(), "About1", is(windows->about()), true},
+        {&form(), "About1", is(program->windows().about()), true},
     };
     for (const Opener& o : openers) {
         SCOPED_TRACE(std::string(o.root->objectName().toStdString()) + " " + o.name);
-        for (QWidget* w : {static_cast<QWidget*>(&windows->planner()),
-                           static_cast<QWidget*>(&windows->calendar()), helpViewer()}) {
+        for (QWidget* w : {static_cast<QWidget*>(&program->windows().yearOverview()),
+                           static_cast<QWidget*>(&program->windows().calendar()), helpViewer()}) {
             if (w)
                 w->hide();
         }

@@ -44,9 +44,9 @@ protected:
     // Runs `inDialog` once the modal description editor is up.
     void whileEditorOpen(const std::function<void(EventEditDialog&)>& inDialog)
     {
-        QTimer::singleShot(0, &windows->eventEdit(), [this, inDialog] {
-            ASSERT_TRUE(windows->eventEdit().isVisible());
-            inDialog(*&windows->eventEdit());
+        QTimer::singleShot(0, &program->windows().eventEdit(), [this, inDialog] {
+            ASSERT_TRUE(program->windows().eventEdit().isVisible());
+            inDialog(*&program->windows().eventEdit());
         });
     }
 };
@@ -92,7 +92,7 @@ TEST_F(EventListEditingTest, EditStoresTheNewDescription)
         child<QPushButton>(editor, "btnDone")->click();
     });
     child<QPushButton>(form(), "btnEdit")->click();
-    EXPECT_FALSE(windows->eventEdit().isVisible());
+    EXPECT_FALSE(program->windows().eventEdit().isVisible());
     EXPECT_EQ(ctx->events.row(2).description, "third, moved");
     EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second", "third, moved"}));
 }
@@ -152,7 +152,7 @@ TEST_F(EventListEditingTest, EmptyLinesCanNotBeEdited)
         EXPECT_EQ(box.caption, "Warning");
         EXPECT_EQ(box.icon, MessageIcon::Warning);
     }
-    EXPECT_FALSE(windows->eventEdit().isVisible());
+    EXPECT_FALSE(program->windows().eventEdit().isVisible());
 }
 
 TEST_F(EventListEditingTest, RemovingTheBlankRowRewritesTheFileUnchanged)
@@ -195,7 +195,7 @@ TEST_F(EventListEditingTest, EditLeftOpenAcrossMidnightKeepsItsEvent)
 // The boxes hold no more than the file keeps, so nothing is cut silently later.
 TEST_F(EventListEditingTest, DescriptionBoxesRefuseTextBeyondWhatTheFileKeeps)
 {
-    for (OneLineTextEdit* box : {child<OneLineTextEdit>(form(), "Memo1"), child<OneLineTextEdit>(windows->eventEdit(), "MemoEventEdit")}) {
+    for (OneLineTextEdit* box : {child<OneLineTextEdit>(form(), "Memo1"), child<OneLineTextEdit>(program->windows().eventEdit(), "MemoEventEdit")}) {
         EXPECT_EQ(box->maxLength(), 2047);
         box->setText(QString(2046, QChar(0xE9)));
         box->moveCursor(QTextCursor::End);

@@ -25,7 +25,7 @@ constexpr uint32_t kTestInterval = 600000;
 
 class OptionsWindowTest : public AppFixture {
 protected:
-    OptionsDialog& options() { return *(&windows->config()); }
+    OptionsDialog& options() { return *(&program->windows().options()); }
     // Opens the Options window from the alert window's menu and runs `inside` while it is up.
     void withOptions(const std::function<void(OptionsDialog&)>& inside)
     {

@@ -32,6 +32,16 @@ private:
     Played& m_played;
 };
 
+// Counts a finder's thread as ended when the thread goes, after what it sent back is queued.
+struct ThreadEnd {
+    std::atomic<int>* ended = nullptr;
+    ~ThreadEnd()
+    {
+        if (ended)
+            ++*ended;
+    }
+};
+
 // A finder held until the test lets it go, as a slow module load would be.
 class HeldFinder {
 public:
@@ -39,6 +49,8 @@ public:
     {
         return [this, &played, hasOutput]() -> PlayerMaker {
             ++calls;
+            thread_local ThreadEnd end;
+            end.ended = &ended;
             m_released.wait();
             if (!hasOutput)
                 return {};
@@ -46,7 +58,19 @@ public:
         };
     }
     void release() { m_release.set_value(); }
+    // True once every finder started has answered on the test's thread: their threads have
+    // ended, and a call queued after that has had its turn.
+    bool answered()
+    {
+        if (!waitUntil([this] { return calls > 0 && ended == calls; }))
+            return false;
+        QObject context;
+        bool turned = false;
+        QMetaObject::invokeMethod(&context, [&turned] { turned = true; }, Qt::QueuedConnection);
+        return waitUntil([&turned] { return turned; });
+    }
     std::atomic<int> calls = 0;
+    std::atomic<int> ended = 0;
 
 private:
     std::promise<void> m_release;
@@ -72,7 +96,7 @@ TEST(DeferredSoundTest, TheLatestRequestPlaysOnceTheOutputIsFound)
             output.play(file);  // returns while the finder is still held
         EXPECT_TRUE(played.files.isEmpty()) << c.name;
         held.release();
-        waitUntil([&] { return !played.files.isEmpty(); }, c.played.isEmpty() ? 200 : 2000);
+        ASSERT_TRUE(held.answered()) << c.name;
         EXPECT_EQ(played.files, c.played) << c.name;
         EXPECT_EQ(held.calls, 1) << c.name;  // looked for once, however often asked
     }
@@ -102,7 +126,7 @@ TEST(DeferredSoundTest, WithoutAnOutputTheNextSoundLooksAgain)
     DeferredSound output(held.finder(played, false));
     output.play("a.wav");
     ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));
-    waitUntil([] { return false; }, 100);  // the answer comes back
+    ASSERT_TRUE(held.answered());
     output.play("b.wav");
     EXPECT_TRUE(waitUntil([&] { return held.calls == 2; }));
     EXPECT_TRUE(played.files.isEmpty());
@@ -120,14 +144,16 @@ TEST(DeferredSoundTest, TheOutputIsLookedForOnceTheWindowHasPainted)
         void paintEvent(QPaintEvent*) override { painted = true; }
     } window;
     std::atomic<bool> paintedFirst = false;
+    std::atomic<bool> looked = false;
     DeferredSound output([&]() -> PlayerMaker {
         paintedFirst = window.painted.load();
+        looked = true;
         return {};
     });
     window.show();
     output.play("a.wav");
     ASSERT_TRUE(waitUntil([&] { return window.painted.load(); }));
-    waitUntil([] { return false; }, 2 * DeferredSound::kLatestStart.count());
+    ASSERT_TRUE(waitUntil([&] { return looked.load(); }));
     EXPECT_TRUE(paintedFirst);
 }
 
@@ -136,17 +162,37 @@ TEST(DeferredSoundTest, GoneBeforeTheOutputIsFound)
 {
     Played played;
     HeldFinder held;
-    {
-        auto output = std::make_unique<DeferredSound>(held.finder(played));
-        output->play("a.wav");
-        ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));  // the module loads
-        std::thread([&held] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            held.release();
-        }).detach();
-    }  // joins the finder
-    waitUntil([] { return false; }, 100);
+    auto output = std::make_unique<DeferredSound>(held.finder(played));
+    output->play("a.wav");
+    ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));  // the module loads
+    std::jthread loaded([&held] { held.release(); });  // while the output goes
+    output.reset();  // joins the finder
+    ASSERT_TRUE(held.answered());  // what it found came back to nobody
     EXPECT_TRUE(played.files.isEmpty());
+}
+
+TEST(DeferredSoundTest, ScratchWithSign)
+{
+    Played played;
+    HeldFinder held;
+    DeferredSound output(held.finder(played, false));
+    output.play("a.wav");
+    ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));
+    held.release();
+    ASSERT_TRUE(held.answered());
+    output.play("b.wav");
+    EXPECT_TRUE(waitUntil([&] { return held.calls == 2; }));
+}
+TEST(DeferredSoundTest, ScratchWithoutSign)
+{
+    Played played;
+    HeldFinder held;
+    DeferredSound output(held.finder(played, false));
+    output.play("a.wav");
+    ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));
+    held.release();
+    output.play("b.wav");
+    EXPECT_TRUE(waitUntil([&] { return held.calls == 2; }, 500));
 }
 
 }  // namespace

@@ -134,10 +134,10 @@ TEST_F(ReminderSchedulerTest, DayChangeSavesReloadsAndAnnouncesTheNewDay)
     ASSERT_EQ(newDay.count(), 1);
     EXPECT_EQ(newDay.at(0).at(0).toDate(), QDate(2026, 3, 11));
     EXPECT_EQ(storedFlags(), (std::vector<std::string>{"Y", "N"}));  // saved before the reload
-    scheduler.alertShown(true);
-    EXPECT_EQ(platform.played().size(), 2u);  // the new day's first showing sounds
     scheduler.workOutReminders();
     EXPECT_EQ(events.row(1).pendingFlag, kPending);
+    scheduler.alertShown(true);
+    EXPECT_EQ(platform.played().size(), 2u);  // the new day's first showing sounds
 }
 
 TEST_F(ReminderSchedulerTest, ClockTicksOnlyWhileWanted)

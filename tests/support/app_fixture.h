@@ -13,7 +13,8 @@
 #include <memory>
 
 #include "ui/app_context.h"
-#include "app/application_windows.h"
+#include "app/program.h"
+#include "app/window_set.h"
 #include "app/tray_icon.h"
 #include "events/ini_file.h"
 #include "manager/events_manager_window.h"
@@ -56,7 +57,7 @@ protected:
     {
         makeWindows();
         // started as the user sees it: the first screen painted, and what comes after it
-        waitUntil([this] { return windows->startCompleted(); });
+        waitUntil([this] { return program->startCompleted(); });
     }
     // The windows as a start makes them, with no turn of the event loop yet.
     void makeWindows()
@@ -64,11 +65,11 @@ protected:
         platform.setProgramDirectory(programDir);
         ctx = std::make_unique<AppContext>(platform, programDir);
         ctx->quit = [this] { ++quitRequests; };
-        windows = std::make_unique<ApplicationWindows>(*ctx);
+        program = std::make_unique<Program>(*ctx);
     }
     void stop()
     {
-        windows.reset();
+        program.reset();
         ctx.reset();
     }
 
@@ -96,17 +97,17 @@ protected:
     // The day whose reminders the alert window shows: the day its calendar selects.
     QDate reminderDay() { return child<QCalendarWidget>(alert(), "Calendar1")->selectedDate(); }
 
-    EventsManagerWindow& form() { return windows->form1(); }
-    AlertWindow& alert() { return windows->alert(); }
-    PendingWindow& pending() { return windows->pendingEvent(); }
-    ReminderScheduler& scheduler() { return windows->scheduler(); }
-    TrayIcon& tray() { return windows->tray(); }
+    EventsManagerWindow& form() { return program->windows().eventsManager(); }
+    AlertWindow& alert() { return program->windows().alert(); }
+    PendingWindow& pending() { return program->windows().pending(); }
+    ReminderScheduler& scheduler() { return program->scheduler(); }
+    TrayIcon& tray() { return program->windows().tray(); }
 
     QTemporaryDir dir;
     QString programDir;
     FakePlatform platform;
     std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<ApplicationWindows> windows;
+    std::unique_ptr<Program> program;
     int quitRequests = 0;
 };
 

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override { QDir::setCurrent(QDir::tempPath()); }
 
-    YearOverviewWindow& planner() { return windows->planner(); }
+    YearOverviewWindow& planner() { return program->windows().yearOverview(); }
     YearGrid& grid() { return *child<YearGrid>(planner(), "PIM"); }
     const YearCell& day(int month, int d) { return grid().cells().cell(*grid().cellOfDate(QDate(grid().gridYear(), month, d))); }
     void selectDay(int month, int d) { grid().setCurrentCell(*grid().cellOfDate(QDate(grid().gridYear(), month, d))); }
@@ -50,7 +50,7 @@ protected:
     // Edits the current day's note: `text` and OK, or Cancel when there is no text.
     void edit(const std::optional<QString>& text)
     {
-        QTimer::singleShot(0, this->windows.get()->form1().window(), [text] {
+        QTimer::singleShot(0, &form(), [text] {
             auto* editor = qobject_cast<NoteEditDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
             EXPECT_TRUE(child<QPlainTextEdit>(*editor, "Memo1")->hasFocus() || !editor->isActiveWindow());
@@ -78,10 +78,10 @@ TEST_F(YearOverviewTest, OpenersShowTheStoredEventsOnTheirDays)
     EXPECT_EQ(day(3, 13).note, "");  // a Friday
 
     selectDay(12, 25);
-    planner().onGridClicked();
+    emit grid().mouseUp();  // a click on the grid
     EXPECT_EQ(child<QLabel>(planner(), "lblPIM")->text(), " Christmas");
     grid().setCurrentCell({0, 0});
-    planner().onGridClicked();
+    emit grid().mouseUp();  // a click on the grid
     EXPECT_EQ(child<QLabel>(planner(), "lblPIM")->text(), " ");
     child<QPushButton>(planner(), "btnClose")->click();
     EXPECT_FALSE(planner().isVisible());

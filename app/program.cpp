@@ -1,0 +1,159 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/application_windows.h"
+#include "app/calendar_files.h"
+#include "app/command_channel.h"
+#include "app/events_file_watch.h"
+#include "app/reminder_notifications.h"
+#include "app/window_set.h"
+#include "extras/help_bridge.h"
+#include "manager/events_manager_window.h"
+#include "platform/after_next_paint.h"
+#include "platform/desktop_notifications.h"
+#include "platform/install_paths.h"
+#include "reminders/alert_window.h"
+#include "reminders/pending_window.h"
+#include "reminders/reminder_scheduler.h"
+#include "ui/app_context.h"
+#include "ui/app_icon.h"
+#include "ui/ui_support.h"
+
+namespace vorundix {
+
+namespace {
+
+// Should the alert window not paint at start-up, the start completes after this anyway.
+constexpr std::chrono::milliseconds kLatestCompletion{1000};
+
+// The help beside the executable, else where it was installed, else its bare name.
+QString helpFilePath(const QString& executableDirectory)
+{
+    const QString name = QString::fromLatin1(kHelpFileName);
+    for (const QString& dir : dataDirectories(executableDirectory, QStringLiteral("help"))) {
+        const QString path = QDir(dir).filePath(name);
+        if (!dir.isEmpty() && QFileInfo::exists(path))
+            return path;
+    }
+    return name;
+}
+
+// An open dialog may hold a row of the list: a reload of the list waits until it closes.
+bool modalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
+
+}  // namespace
+
+// The start of a run, in its order: the help bridge; the day and tick the reminders count
+// from; the Events Manager (the hidden main window, its controls still to come); the events
+// file; the help file; the alert window, which shows the day's reminders with the sound. Once
+// that has painted: its window icon (drawn at four sizes for the window system), the
+// still-pending window, the tray icon, the Events Manager's controls and the other windows,
+// hidden.
+Program::Program(AppContext& ctx) : m_ctx(ctx)
+{
+    m_helpBridge = std::make_unique<HelpBridge>(ctx);
+    m_scheduler = std::make_unique<ReminderScheduler>(ctx.platform, ctx.events, ctx.settings,
+                                                      ctx.eventsFile);
+    m_windows = std::make_unique<WindowSet>(ctx, *m_scheduler);
+    m_requests = std::make_unique<ApplicationWindows>(ctx, *m_windows, *m_helpBridge);
+    m_windows->makeEventsManager();
+    loadEvents();
+    m_windows->makeAlert();
+    m_desktopNotifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+    m_notifications = std::make_unique<ReminderNotifications>(
+        ctx, *m_desktopNotifications, *m_scheduler,
+        [this]() -> PendingWindow& { return m_windows->pending(); }, m_windows->alert());
+    connectScheduler();
+    startReminders();
+    afterNextPaint(m_windows->alert(), [this] { completeStart(); }, kLatestCompletion);
+    m_fileWatch = std::make_unique<EventsFileWatch>(ctx, modalWindowOpen);
+}
+
+void Program::completeStart()
+{
+    QApplication::setWindowIcon(applicationIcon());  // every window's, drawn once per size
+    m_windows->makeTheRest();
+    m_startCompleted = true;
+    m_notifications->remindersShown(m_windows->alert().reminderItems());
+}
+
+// The parts go in reverse order of the start, the windows before the way between them.
+Program::~Program()
+{
+    m_commands.reset();
+    m_fileWatch.reset();
+    m_notifications.reset();
+    m_desktopNotifications.reset();
+    m_windows.reset();
+    m_requests.reset();
+    m_scheduler.reset();
+    m_helpBridge.reset();
+}
+
+// A file that fails to load is reported; start-up goes on, with the tray icon, so that the
+// program can be reached and ended.
+void Program::loadEvents()
+{
+    guarded(m_ctx.platform, [this] { m_ctx.eventsFile.load(); });
+    m_ctx.helpFile = helpFilePath(m_ctx.platform.executableDirectory());
+}
+
+void Program::startReminders()
+{
+    m_scheduler->start();
+    if (PendingWindow* pending = m_windows->pendingIfMade())  // one not yet made is empty
+        pending->clear();
+    showReminders(m_ctx.platform.today());
+}
+
+// At start-up the notification follows once the window has painted.
+void Program::showReminders(QDate day)
+{
+    AlertWindow& alert = m_windows->alert();
+    alert.showReminders(day, m_scheduler->workOutReminders());
+    if (m_startCompleted)
+        m_notifications->remindersShown(alert.reminderItems());
+}
+
+void Program::connectScheduler()
+{
+    ReminderScheduler* s = m_scheduler.get();
+    s->setReloadBlocked(modalWindowOpen);
+    QObject::connect(s, &ReminderScheduler::clockTicked, s,
+                     [this] { emit m_ctx.clock.tick(clockTexts(m_ctx)); });
+    // Queued: a window that has just come into view finishes showing before the labels change.
+    QObject::connect(
+        &m_ctx.clock, &ClockLabels::started, s,
+        [this] { m_scheduler->setClockWanted(m_ctx.clock.wanted()); }, Qt::QueuedConnection);
+    QObject::connect(&m_ctx.clock, &ClockLabels::stopped, s,
+                     [this] { m_scheduler->setClockWanted(false); });
+    QObject::connect(s, &ReminderScheduler::newDay, s, [this](QDate day) { showReminders(day); });
+    QObject::connect(s, &ReminderScheduler::pendingDue, s, [this](const QStringList& lines) {
+        m_windows->pending().showPending(lines);
+    });
+    QObject::connect(s, &ReminderScheduler::displayPeriodOver, s,
+                     [this] { m_windows->pending().closeWindow(); });
+}
+
+void Program::acceptCommands(const QString& lockFolder)
+{
+    m_commands = std::make_unique<CommandServer>(
+        lockFolder, [this](const QStringList& arguments, const QByteArray& file) {
+            // A change from outside that the watch has not read yet must not be saved over.
+            bool current = false;
+            guarded(m_ctx.platform, [&] { current = m_fileWatch->catchUp(); });
+            if (!current)
+                return CommandOutcome{kExitRefused, {},
+                                      "vorundix: Events.dat was changed by another program and "
+                                      "Vorundix has not read it yet (a dialog is open, or the "
+                                      "file is damaged); try again\n"};
+            return applyHandedCommand(m_ctx, arguments, file);
+        });
+    m_commands->listen();  // without it the commands take the events file when the lock is free
+}
+
+}  // namespace vorundix

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+
+#include <memory>
+
+namespace vorundix {
+
+struct AppContext;
+class ApplicationWindows;
+class CommandServer;
+class DesktopNotifications;
+class EventsFileWatch;
+class HelpBridge;
+class ReminderNotifications;
+class ReminderScheduler;
+class WindowSet;
+
+// One run of the program, started in its order and ended in reverse: the help bridge, the
+// scheduler, the windows and the way between them, notifications, the file watch and the
+// commands from a terminal.
+class Program {
+public:
+    explicit Program(AppContext& ctx);
+    ~Program();
+
+    // The first screen has been painted, and what waits for it is there.
+    bool startCompleted() const { return m_startCompleted; }
+    // Commands from a terminal come in through a socket beside the lock in `lockFolder`.
+    void acceptCommands(const QString& lockFolder);
+
+    ReminderScheduler& scheduler() { return *m_scheduler; }
+    WindowSet& windows() { return *m_windows; }
+    HelpBridge& helpBridge() { return *m_helpBridge; }
+
+private:
+    // What comes right after the alert window has painted, or as soon as a part of it is asked
+    // for, so that it does not hold up the first screen.
+    void completeStart();
+    void loadEvents();
+    void startReminders();
+    // The day's reminders worked out, shown in the alert window and announced.
+    void showReminders(QDate day);
+    void connectScheduler();
+
+    AppContext& m_ctx;
+    // Installed before the first window and removed after the last.
+    std::unique_ptr<HelpBridge> m_helpBridge;
+    std::unique_ptr<ReminderScheduler> m_scheduler;
+    std::unique_ptr<WindowSet> m_windows;
+    std::unique_ptr<ApplicationWindows> m_requests;
+    std::unique_ptr<DesktopNotifications> m_desktopNotifications;
+    std::unique_ptr<ReminderNotifications> m_notifications;
+    std::unique_ptr<EventsFileWatch> m_fileWatch;
+    std::unique_ptr<CommandServer> m_commands;
+    bool m_startCompleted = false;
+};
+
+}  // namespace vorundix
