@@ -9,7 +9,7 @@
 #include "extras/help_bridge.h"
 #include "extras/help_commands.h"
 #include "manager/event_edit_dialog.h"
-#include "options/options_window.h"
+#include "options/options_dialog.h"
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 #include "ui/app_context.h"
@@ -27,20 +27,11 @@ ApplicationWindows::~ApplicationWindows() { m_ctx.windows = nullptr; }
 void ApplicationWindows::showWindow(WindowKind kind)
 {
     switch (kind) {
-    case WindowKind::Alert:
-        m_windows.alert().showWindow();
-        return;
-    case WindowKind::Options:
-        m_windows.options().showModal();
-        return;
-    case WindowKind::About:
-        m_windows.about().exec();
-        return;
-    case WindowKind::Help:
-        showHelp(HelpTopic::Contents);
-        return;
-    default:
-        break;
+    case WindowKind::Alert: m_windows.alert().showWindow(); return;
+    case WindowKind::Options: m_windows.options().showModal(); return;
+    case WindowKind::About: m_windows.about().exec(); return;
+    case WindowKind::Help: showHelp(HelpTopic::Contents); return;
+    default: break;
     }
     if (QWidget* w = m_windows.window(kind)) {
         w->showNormal();

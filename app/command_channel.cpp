@@ -78,8 +78,8 @@ bool socketAddress(const QString& path, sockaddr_un& address)
 bool writeAll(int fd, const QByteArray& bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done),
-                                 MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno == EAGAIN) {
@@ -105,8 +105,8 @@ bool peerIsThisUser(int fd)
 
 QString commandSocketPath(const QString& lockFolder)
 {
-    return QDir(lockFolder).filePath(QString::fromLatin1(InstanceLock::kLockName) +
-                                     QStringLiteral(".commands"));
+    return QDir(lockFolder)
+        .filePath(QString::fromLatin1(InstanceLock::kLockName) + QStringLiteral(".commands"));
 }
 
 CommandServer::CommandServer(const QString& lockFolder, Handler handler, QObject* parent)
@@ -182,9 +182,9 @@ void CommandServer::read(int fd)
     if (readBody(*request, [&](QDataStream& in) { in >> arguments >> file; })) {
         const CommandOutcome outcome = m_handler(arguments, file);
         writeAll(fd, message([&](QDataStream& out) {
-            out << qint32(outcome.exitCode) << QByteArray::fromStdString(outcome.output)
-                << QByteArray::fromStdString(outcome.error);
-        }));
+                     out << qint32(outcome.exitCode) << QByteArray::fromStdString(outcome.output)
+                         << QByteArray::fromStdString(outcome.error);
+                 }));
     }
     close(fd);
 }

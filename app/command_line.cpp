@@ -84,10 +84,10 @@ CommandOutcome exportTo(const CommandPlace& place, const QString& target)
         const CalendarExport calendar =
             exportCalendar(list.eventRows(), place.now.date(), place.now);
         writeWholeFile(target, calendar.text);
-        CommandOutcome done{
-            kExitOk,
-            std::to_string(calendar.written) + " events written to " + target.toStdString() + "\n",
-            {}};
+        CommandOutcome done{kExitOk,
+                            std::to_string(calendar.written) + " events written to " +
+                                target.toStdString() + "\n",
+                            {}};
         for (const std::string& description : calendar.unread)
             done.error += "vorundix: left out, its date cannot be read: " + description + "\n";
         return done;

@@ -56,8 +56,8 @@ bool modalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
 Program::Program(AppContext& ctx) : m_ctx(ctx)
 {
     m_helpBridge = std::make_unique<HelpBridge>(ctx);
-    m_scheduler = std::make_unique<ReminderScheduler>(ctx.platform, ctx.events, ctx.settings,
-                                                      ctx.eventsFile);
+    m_scheduler =
+        std::make_unique<ReminderScheduler>(ctx.platform, ctx.events, ctx.settings, ctx.eventsFile);
     m_windows = std::make_unique<WindowSet>(ctx, *m_scheduler);
     m_requests = std::make_unique<ApplicationWindows>(ctx, *m_windows, *m_helpBridge);
     m_windows->makeEventsManager();
@@ -69,7 +69,8 @@ Program::Program(AppContext& ctx) : m_ctx(ctx)
         [this]() -> PendingWindow& { return m_windows->pending(); }, m_windows->alert());
     connectScheduler();
     startReminders();
-    afterNextPaint(m_windows->alert(), [this] { completeStart(); }, kLatestCompletion);
+    afterNextPaint(
+        m_windows->alert(), [this] { completeStart(); }, kLatestCompletion);
     m_fileWatch = std::make_unique<EventsFileWatch>(ctx, modalWindowOpen);
 }
 
@@ -132,9 +133,8 @@ void Program::connectScheduler()
     QObject::connect(&m_ctx.clock, &ClockLabels::stopped, s,
                      [this] { m_scheduler->setClockWanted(false); });
     QObject::connect(s, &ReminderScheduler::newDay, s, [this](QDate day) { showReminders(day); });
-    QObject::connect(s, &ReminderScheduler::pendingDue, s, [this](const QStringList& lines) {
-        m_windows->pending().showPending(lines);
-    });
+    QObject::connect(s, &ReminderScheduler::pendingDue, s,
+                     [this](const QStringList& lines) { m_windows->pending().showPending(lines); });
     QObject::connect(s, &ReminderScheduler::displayPeriodOver, s,
                      [this] { m_windows->pending().closeWindow(); });
 }
@@ -147,7 +147,8 @@ void Program::acceptCommands(const QString& lockFolder)
             bool current = false;
             guarded(m_ctx.platform, [&] { current = m_fileWatch->catchUp(); });
             if (!current)
-                return CommandOutcome{kExitRefused, {},
+                return CommandOutcome{kExitRefused,
+                                      {},
                                       "vorundix: Events.dat was changed by another program and "
                                       "Vorundix has not read it yet (a dialog is open, or the "
                                       "file is damaged); try again\n"};

@@ -57,7 +57,8 @@ void ReminderNotifications::remindersShown(const std::vector<ReminderItem>& item
     }
     if (count == 0)
         return;
-    const QString number = count == 1 ? QStringLiteral("1 reminder") : QStringLiteral("%1 reminders").arg(count);
+    const QString number =
+        count == 1 ? QStringLiteral("1 reminder") : QStringLiteral("%1 reminders").arg(count);
     m_aboutPending = false;
     m_notifications.show(QString::fromLatin1(kApplicationTitle),
                          number + QLatin1Char('\n') + headings.join(QLatin1Char('\n')), {});

@@ -17,8 +17,7 @@ int runVorundix(Platform& platform, const QStringList& lockFolders)
 {
     InstanceLock lock(lockFolders);
     switch (lock.tryAcquire()) {
-    case InstanceLock::Result::Acquired:
-        break;
+    case InstanceLock::Result::Acquired: break;
     case InstanceLock::Result::HeldByAnother:
         platform.beep();
         platform.message(MessageIcon::None, QString::fromLatin1(kApplicationTitle),

@@ -34,7 +34,7 @@ TrayIcon::TrayIcon(AppContext& ctx, ReminderScheduler& scheduler)
     m_icon = new QSystemTrayIcon(applicationIcon(), this);
     m_icon->setObjectName(QStringLiteral("TrayIconData"));
     m_icon->setToolTip(QString::fromLatin1(kApplicationTitle) +
-                         QStringLiteral(": Click to Open - Right Click for Menu"));
+                       QStringLiteral(": Click to Open - Right Click for Menu"));
     m_icon->setContextMenu(m_trayMenu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { onActivated(int(reason)); });
@@ -56,7 +56,8 @@ void TrayIcon::fillPendingMenu()
         if (!event.isPending())
             continue;
         QString text = pendingMenuText(event);
-        QAction* action = m_pendingMenu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* action =
+            m_pendingMenu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
         connect(action, &QAction::triggered, this,
                 guardedSlot(m_ctx, [this, row] { m_scheduler.showPendingRow(row); }));
     }

@@ -5,11 +5,11 @@
 #include "extras/calendar_window.h"
 #include "manager/event_edit_dialog.h"
 #include "manager/events_manager_window.h"
-#include "options/options_window.h"
+#include "options/options_dialog.h"
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 #include "ui/app_context.h"
-#include "yearview/planner_window.h"
+#include "yearview/year_overview_window.h"
 
 namespace vorundix {
 
@@ -59,35 +59,28 @@ PendingWindow& WindowSet::pending()
     return *m_pending;
 }
 
-EventEditDialog& WindowSet::eventEdit()
+template <class Window>
+Window& WindowSet::hidden(const std::unique_ptr<Window>& window)
 {
     makeHiddenWindows();
-    return *m_eventEdit;
+    return *window;
 }
 
-OptionsDialog& WindowSet::options()
-{
-    makeHiddenWindows();
-    return *m_options;
-}
+EventEditDialog& WindowSet::eventEdit() { return hidden(m_eventEdit); }
 
-YearOverviewWindow& WindowSet::yearOverview()
-{
-    makeHiddenWindows();
-    return *m_yearOverview;
-}
+OptionsDialog& WindowSet::options() { return hidden(m_options); }
+
+YearOverviewWindow& WindowSet::yearOverview() { return hidden(m_yearOverview); }
 
 CalendarWindow& WindowSet::calendar()
 {
-    makeHiddenWindows();
-    m_calendar->buildContent();
+    hidden(m_calendar).buildContent();
     return *m_calendar;
 }
 
 AboutWindow& WindowSet::about()
 {
-    makeHiddenWindows();
-    m_about->buildContent();
+    hidden(m_about).buildContent();
     return *m_about;
 }
 
@@ -120,22 +113,14 @@ QWidget* WindowSet::window(WindowKind kind)
 QWidget* WindowSet::windowIfMade(WindowKind kind) const
 {
     switch (kind) {
-    case WindowKind::Alert:
-        return m_alert.get();
-    case WindowKind::EventsManager:
-        return m_eventsManager.get();
-    case WindowKind::PendingEvent:
-        return m_pending.get();
-    case WindowKind::Options:
-        return m_options.get();
-    case WindowKind::YearOverview:
-        return m_yearOverview.get();
-    case WindowKind::Calendar:
-        return m_calendar.get();
-    case WindowKind::About:
-        return m_about.get();
-    case WindowKind::Help:
-        return nullptr;
+    case WindowKind::Alert: return m_alert.get();
+    case WindowKind::EventsManager: return m_eventsManager.get();
+    case WindowKind::PendingEvent: return m_pending.get();
+    case WindowKind::Options: return m_options.get();
+    case WindowKind::YearOverview: return m_yearOverview.get();
+    case WindowKind::Calendar: return m_calendar.get();
+    case WindowKind::About: return m_about.get();
+    case WindowKind::Help: return nullptr;
     }
     return nullptr;
 }

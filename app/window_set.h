@@ -56,6 +56,9 @@ public:
 
 private:
     void makeHiddenWindows();
+    // One of the windows that start hidden, made with the others if need be.
+    template <class Window>
+    Window& hidden(const std::unique_ptr<Window>& window);
 
     AppContext& m_ctx;
     ReminderScheduler& m_scheduler;

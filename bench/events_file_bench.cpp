@@ -34,18 +34,28 @@ void timeOnFile(benchmark::State& state, Operation operation)
     state.SetComplexityN(state.range(0));
 }
 
-void BM_SaveEventsFile(benchmark::State& state)
+void BM_SaveEvents(benchmark::State& state)
 {
     timeOnFile(state, [](EventsFile& file) { file.save(); });
 }
 
-void BM_LoadEventsFile(benchmark::State& state)
+void BM_LoadEvents(benchmark::State& state)
 {
     timeOnFile(state, [](EventsFile& file) { file.load(); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaveEventsFile)->Arg(100)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadEventsFile)->Arg(100)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveEvents)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadEvents)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -50,4 +50,8 @@ void BuildRemindersIntoAList(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BuildRemindersIntoAList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BuildRemindersIntoTheView)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildRemindersIntoTheView)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@
 #include "events/ini_file.h"
 #include "platform/fake_platform.h"
 #include "ui/app_context.h"
-#include "yearview/planner_window.h"
+#include "yearview/year_overview_window.h"
 #include "yearview/year_grid.h"
 
 using namespace vorundix;

@@ -12,7 +12,8 @@ int main(int argc, char* argv[])
         return 2;
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        if (!vorundix::applicationIcon().pixmap(size).save(out.filePath(QStringLiteral("%1.png").arg(size))))
+        if (!vorundix::applicationIcon().pixmap(size).save(
+                out.filePath(QStringLiteral("%1.png").arg(size))))
             return 1;
     }
     return 0;

@@ -23,7 +23,7 @@ std::string part(const std::string& text, size_t from, size_t length)
 int weekdayOf(std::string_view prefix)
 {
     static constexpr std::array<std::string_view, 7> kPrefixes = {"Su", "Mo", "Tu", "We",
-                                                                   "Th", "Fr", "Sa"};
+                                                                  "Th", "Fr", "Sa"};
     for (size_t i = 0; i < kPrefixes.size(); ++i) {
         if (prefix == kPrefixes[i])
             return int(i) + 1;

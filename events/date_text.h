@@ -15,10 +15,10 @@ enum class RecurrenceKind { Once, Weekly, Monthly, Yearly };
 // separator read alike.
 struct DateTextParts {
     RecurrenceKind kind = RecurrenceKind::Once;
-    int weekday = 0;          // Weekly: 1 = Sunday .. 7 = Saturday
-    std::string dayText;      // characters 1-2
-    std::string monthText;    // characters 4-5, "xx" for Monthly
-    std::string yearText;     // characters 7-10, "xx :" for Monthly and Yearly
+    int weekday = 0;        // Weekly: 1 = Sunday .. 7 = Saturday
+    std::string dayText;    // characters 1-2
+    std::string monthText;  // characters 4-5, "xx" for Monthly
+    std::string yearText;   // characters 7-10, "xx :" for Monthly and Yearly
 };
 
 DateTextParts classifyDateText(const std::string& dateText);

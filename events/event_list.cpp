@@ -40,7 +40,8 @@ int EventList::appendEvent(const std::string& dateText, const std::string& notic
                            const std::string& description)
 {
     const int last = rowCount() - 1;
-    m_rows[size_t(last)] = {dateText, noticeText.empty() ? "0" : noticeText, description, kNotPending};
+    m_rows[size_t(last)] = {dateText, noticeText.empty() ? "0" : noticeText, description,
+                            kNotPending};
     emit rowChanged(last);
     emit rowAboutToBeAppended(last + 1);
     m_rows.emplace_back();

@@ -18,8 +18,7 @@ struct EventRow {
     bool isPending() const { return pendingFlag == kPending; }
     bool isBlank() const
     {
-        return dateText.empty() && noticeDays.empty() && description.empty() &&
-               pendingFlag.empty();
+        return dateText.empty() && noticeDays.empty() && description.empty() && pendingFlag.empty();
     }
     bool operator==(const EventRow&) const = default;
 };

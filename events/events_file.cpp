@@ -112,7 +112,8 @@ namespace {
 class FieldColumn {
 public:
     FieldColumn(const IniFile& ini, const char* section, long long count, std::string fallback)
-        : m_section(section), m_values(ini.numberedValues(section, count)),
+        : m_section(section),
+          m_values(ini.numberedValues(section, count)),
           m_fallback(std::move(fallback))
     {
     }
@@ -176,9 +177,9 @@ void EventsFile::readRows(const IniFile& ini, long long count, const char* pendi
 {
     // Rows come from the keys present: a number under which no section holds anything would
     // only be a row of defaults, which no save keeps. Memory follows the file, not the count.
-    m_list.reset(storedRows(ini, count,
-                            {section::kDates, section::kNotice, section::kEvents, section::kPending},
-                            pendingDefault));
+    m_list.reset(storedRows(
+        ini, count, {section::kDates, section::kNotice, section::kEvents, section::kPending},
+        pendingDefault));
 }
 
 void EventsFile::convertFrom(const IniFile& ini)
@@ -195,8 +196,8 @@ void EventsFile::convertFrom(const IniFile& ini)
 void EventsFile::save()
 {
     IniFile ini = IniFile::load(m_path);
-    for (const char* name : {section::kDates, section::kNotice, section::kEvents,
-                             section::kPending, section::kCheck})
+    for (const char* name :
+         {section::kDates, section::kNotice, section::kEvents, section::kPending, section::kCheck})
         ini.eraseSection(name);
     int written = 0;
     for (int r = 0; r < m_list.rowCount(); ++r) {
@@ -213,7 +214,8 @@ void EventsFile::save()
     }
     ini.writeString(section::kSound, "AttentionSound", m_settings.attentionSound);
     ini.writeString(section::kInterval, "CheckInterval", std::to_string(m_settings.checkInterval));
-    ini.writeString(section::kDuration, "PendingDuration", std::to_string(m_settings.pendingDuration));
+    ini.writeString(section::kDuration, "PendingDuration",
+                    std::to_string(m_settings.pendingDuration));
     writeSwitch(ini, section::kMissed, m_settings.showMissed);
     writeSwitch(ini, section::kNotifications, m_settings.showNotifications);
     ini.writeString(section::kVersion, "Version", kFormatVersion);

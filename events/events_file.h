@@ -23,7 +23,7 @@ inline constexpr char kPending[] = "Pending";
 inline constexpr char kSound[] = "Sound";
 inline constexpr char kInterval[] = "Interval";
 inline constexpr char kDuration[] = "Duration";
-inline constexpr char kMissed[] = "Missed";  // key "Show": "1" or "0"
+inline constexpr char kMissed[] = "Missed";                // key "Show": "1" or "0"
 inline constexpr char kNotifications[] = "Notifications";  // key "Show": "1" or "0"
 }  // namespace section
 

@@ -42,8 +42,8 @@ std::string trim(const std::string& s)
 // A value is one line: line breaks inside it would make new keys or sections.
 std::string oneLine(std::string value)
 {
-    std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; },
-                    ' ');
+    std::replace_if(
+        value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return value;
 }
 
@@ -386,7 +386,8 @@ QByteArray IniFile::serialize() const
     std::string out;
     const auto put = [&](const std::string& text, Eol eol) {
         if (!out.empty() && out.back() != '\n')
-            out += eolText(uint8_t(m_eol));  // a last line without an ending gets one before more follow
+            out += eolText(
+                uint8_t(m_eol));  // a last line without an ending gets one before more follow
         out += text;
         out += eolText(uint8_t(eol));
     };
@@ -400,10 +401,7 @@ QByteArray IniFile::serialize() const
     return QByteArray::fromStdString(out);
 }
 
-void IniFile::save(const QString& path) const
-{
-    writeWholeFile(path, serialize());
-}
+void IniFile::save(const QString& path) const { writeWholeFile(path, serialize()); }
 
 void writeWholeFile(const QString& path, const QByteArray& content)
 {

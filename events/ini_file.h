@@ -53,13 +53,16 @@ private:
     // One line, its key and value kept as places in its text: a large file costs little more
     // than its own size.
     struct Line {
-        std::string text;  // as it stands in the file
+        std::string text;                   // as it stands in the file
         uint32_t keyAt = 0, keyLength = 0;  // trimmed; no key when empty
         uint32_t valueAt = 0, valueLength = 0;
         Eol eol = Eol::None;
 
         std::string_view key() const { return std::string_view(text).substr(keyAt, keyLength); }
-        std::string_view value() const { return std::string_view(text).substr(valueAt, valueLength); }
+        std::string_view value() const
+        {
+            return std::string_view(text).substr(valueAt, valueLength);
+        }
         // `name` + "=" + `value`, with the ending given.
         static Line keyLine(const std::string& name, const std::string& value, Eol eol);
     };

@@ -17,9 +17,9 @@ struct Settings {
         return {kDefaultCheckInterval, kDefaultSound, kDefaultPendingDuration};
     }
 
-    uint32_t checkInterval = 0;     // milliseconds between checks for pending events
-    std::string attentionSound;     // wave file name, empty for none
-    uint32_t pendingDuration = 0;   // display-duration choice 1..4 of the still-pending window
+    uint32_t checkInterval = 0;    // milliseconds between checks for pending events
+    std::string attentionSound;    // wave file name, empty for none
+    uint32_t pendingDuration = 0;  // display-duration choice 1..4 of the still-pending window
     // Added settings, each in a section of its own; on unless the file says "0".
     bool showMissed = true;         // catch up reminders missed while the program was off
     bool showNotifications = true;  // reminders as desktop notifications too

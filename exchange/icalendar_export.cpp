@@ -115,8 +115,8 @@ CalendarExport exportCalendar(const std::vector<EventRow>& rows, QDate today,
                               const QDateTime& stamp)
 {
     IcalComponent calendar(icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT,
-                                           icalproperty_new_version("2.0"),
-                                           icalproperty_new_prodid(kProductId), nullptr));
+                                               icalproperty_new_version("2.0"),
+                                               icalproperty_new_prodid(kProductId), nullptr));
     CalendarExport result;
     std::map<std::string, int> copies;
     for (const EventRow& row : rows) {

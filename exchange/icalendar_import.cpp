@@ -23,10 +23,7 @@ constexpr int kSecondsPerDay = 86400;
 // Why an event cannot become a row; empty when it can.
 using Reason = std::string;
 
-bool isUnset(short value)
-{
-    return value == ICAL_RECURRENCE_ARRAY_MAX;
-}
+bool isUnset(short value) { return value == ICAL_RECURRENCE_ARRAY_MAX; }
 
 int countSet(const short* values, int size)
 {
@@ -61,10 +58,7 @@ QDate localDate(const icaltimetype& t)
     return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, zone)).date();
 }
 
-int daysUpTo(int seconds)
-{
-    return int(std::ceil(double(seconds) / kSecondsPerDay));
-}
+int daysUpTo(int seconds) { return int(std::ceil(double(seconds) / kSecondsPerDay)); }
 
 // Days of notice from the first display alarm: the time before the start, in whole days
 // rounded up.
@@ -266,7 +260,7 @@ CalendarImport readCalendar(const QByteArray& text)
         return result;
     }
     IcalComponent root(text.contains("END:VCALENDAR") ? icalparser_parse_string(text.constData())
-                                                  : nullptr);
+                                                      : nullptr);
     if (!root || (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT &&
                   icalcomponent_isa(root.get()) != ICAL_XROOT_COMPONENT)) {
         result.error =

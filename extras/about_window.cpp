@@ -27,8 +27,8 @@ const QColor kCreditsText(196, 234, 254);
 
 QString homepage() { return QString::fromLatin1(VORUNDIX_HOMEPAGE); }
 
-LinkLabel* link(AppContext& ctx, const char* name, const QString& caption,
-                 const QString& address, const QString& hint)
+LinkLabel* link(AppContext& ctx, const char* name, const QString& caption, const QString& address,
+                const QString& hint)
 {
     auto* label = new LinkLabel(ctx.platform, caption, address);
     label->setObjectName(QString::fromLatin1(name));
@@ -78,7 +78,7 @@ void AboutWindow::buildContent()
     QFont bold(QStringLiteral("Arial"), 8);
     bold.setBold(true);
     m_topLink = link(m_ctx, "topLink", QStringLiteral("www.vorundix.org"), homepage(),
-                   QStringLiteral("Visit Website"));
+                     QStringLiteral("Visit Website"));
     m_credits = new CreditsPanel;
     nameControl(m_credits, QStringLiteral("CreditsPanel1"), QStringLiteral("Credits"));
     m_credits->setToolTip(QStringLiteral("Click to close"));
@@ -90,10 +90,11 @@ void AboutWindow::buildContent()
     m_credits->setPalette(credits);
     m_credits->setImage(applicationIcon().pixmap(61).scaled(66, 61));
     m_credits->setLines(aboutCredits());
-    m_helpLink = link(m_ctx, "helpLink", QStringLiteral("Online help"),
-                    homepage() + QStringLiteral("help/"), QStringLiteral("Read the guide online"));
+    m_helpLink =
+        link(m_ctx, "helpLink", QStringLiteral("Online help"), homepage() + QStringLiteral("help/"),
+             QStringLiteral("Read the guide online"));
     m_websiteLink = link(m_ctx, "websiteLink", QStringLiteral("Visit website"), homepage(),
-                       QStringLiteral("Visit Website"));
+                         QStringLiteral("Visit Website"));
     for (LinkLabel* l : {m_helpLink, m_websiteLink})
         l->setFont(bold);
 

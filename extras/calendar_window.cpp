@@ -33,11 +33,11 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
     setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     setGridVisible(false);
-    setStyleSheet(QStringLiteral(
-                      "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
-                      "QCalendarWidget QToolButton { color: white; background: %1; }"
-                      "QCalendarWidget QAbstractItemView { background: %2; }")
-                      .arg(kTitle.name(), kMonth.name()));
+    setStyleSheet(
+        QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
+                       "QCalendarWidget QToolButton { color: white; background: %1; }"
+                       "QCalendarWidget QAbstractItemView { background: %2; }")
+            .arg(kTitle.name(), kMonth.name()));
     // the arrows of the month bar, named for screen readers
     for (const auto& [name, text] : {std::pair{"qt_calendar_prevmonth", "Previous month"},
                                      std::pair{"qt_calendar_nextmonth", "Next month"}}) {

@@ -104,7 +104,8 @@ HelpViewer::HelpViewer(AppContext& ctx) : m_ctx(ctx)
             });
     connect(m_indexSearch, &QLineEdit::textChanged, index,
             [index](const QString& text) { index->filterIndices(text); });
-    connect(m_indexSearch, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
+    connect(m_indexSearch, &QLineEdit::returnPressed, index,
+            &QHelpIndexWidget::activateCurrentItem);
 }
 
 HelpViewer::~HelpViewer() = default;
@@ -115,8 +116,8 @@ QToolBar* HelpViewer::buildToolBar()
     auto* bar = new QToolBar;
     bar->setObjectName(QStringLiteral("HelpToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto add = [this, bar](const char* name, const QString& caption, QKeySequence::StandardKey key,
-                                 void (QTextBrowser::*go)()) {
+    const auto add = [this, bar](const char* name, const QString& caption,
+                                 QKeySequence::StandardKey key, void (QTextBrowser::*go)()) {
         QAction* action = bar->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcuts(key);
@@ -126,9 +127,10 @@ QToolBar* HelpViewer::buildToolBar()
         connect(action, &QAction::triggered, m_browser, go);
         return action;
     };
-    QAction* back = add("HelpBack", QStringLiteral("Back"), QKeySequence::Back, &QTextBrowser::backward);
-    QAction* forward =
-        add("HelpForward", QStringLiteral("Forward"), QKeySequence::Forward, &QTextBrowser::forward);
+    QAction* back =
+        add("HelpBack", QStringLiteral("Back"), QKeySequence::Back, &QTextBrowser::backward);
+    QAction* forward = add("HelpForward", QStringLiteral("Forward"), QKeySequence::Forward,
+                           &QTextBrowser::forward);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     return bar;
@@ -187,10 +189,7 @@ void HelpViewer::runCommand(const QString& helpFile, HtmlHelpCommand command, in
     }
 }
 
-void HelpViewer::showPage(const QUrl& url)
-{
-    m_browser->setSource(url);
-}
+void HelpViewer::showPage(const QUrl& url) { m_browser->setSource(url); }
 
 void HelpViewer::showDefaultTopic()
 {

@@ -143,15 +143,18 @@ void yearFile(const QByteArray& content)
         }
     }
     require(page.size() == 5 + 4 * days + 2, "a frame and four lines per day with a note");
-    require(page.first().startsWith(QStringLiteral("<html><head><title>Year 2026")), "the page's head");
+    require(page.first().startsWith(QStringLiteral("<html><head><title>Year 2026")),
+            "the page's head");
     require(page.last() == QStringLiteral("</font></body></html>"), "the page's end");
     for (int line = 5; line + 2 < page.size(); line += 4) {
         require(page[line] == QStringLiteral("<tr>") && page[line + 3] == QStringLiteral("</tr>"),
                 "a row per day");
-        require(page[line + 1].startsWith(QStringLiteral("<td width=20%>")), "the day's date first");
+        require(page[line + 1].startsWith(QStringLiteral("<td width=20%>")),
+                "the day's date first");
         QString note = page[line + 2].mid(4, page[line + 2].size() - 9);
         note.remove(QStringLiteral("<br>"));
-        require(page[line + 2].startsWith(QStringLiteral("<td>")) && !note.contains(QLatin1Char('<')),
+        require(page[line + 2].startsWith(QStringLiteral("<td>")) &&
+                    !note.contains(QLatin1Char('<')),
                 "the note as text, never markup");
     }
 }

@@ -29,7 +29,7 @@ EventEditDialog::EventEditDialog(AppContext& ctx, QWidget* parent) : QDialog(par
     nameControl(m_descriptionEdit, "MemoEventEdit", QStringLiteral("Event description"));
     m_descriptionEdit->setToolTip(QStringLiteral("Enter or edit event description"));
     m_doneButton = makeButton("btnDone", QStringLiteral("Done"),
-                         QStringLiteral("Click to close and save to list"));
+                              QStringLiteral("Click to close and save to list"));
     m_doneButton->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
@@ -40,7 +40,8 @@ EventEditDialog::EventEditDialog(AppContext& ctx, QWidget* parent) : QDialog(par
     layout->addLayout(buttons);
     setFixedSize(kClientSize);
 
-    connect(m_doneButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onDoneClicked(); }));
+    connect(m_doneButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onDoneClicked(); }));
 }
 
 void EventEditDialog::editDescription(int row)

@@ -53,7 +53,9 @@ void EventsManagerWindow::selectRow(int row)
 void EventsManagerWindow::enableDateLists(bool day, bool month, bool weekday, bool year)
 {
     const std::pair<bool, std::pair<QComboBox*, QLabel*>> lists[] = {
-        {day, {m_dayList, m_dayLabel}}, {month, {m_monthList, m_monthLabel}}, {weekday, {m_weekdayList, m_weekdayLabel}},
+        {day, {m_dayList, m_dayLabel}},
+        {month, {m_monthList, m_monthLabel}},
+        {weekday, {m_weekdayList, m_weekdayLabel}},
         {year, {m_yearList, m_yearLabel}}};
     for (const auto& [enabled, controls] : lists) {
         controls.first->setEnabled(enabled);
@@ -92,7 +94,7 @@ EventEntry EventsManagerWindow::readEntry() const
     e.kind = m_weeklyRadio->isChecked()    ? RecurrenceKind::Weekly
              : m_monthlyRadio->isChecked() ? RecurrenceKind::Monthly
              : m_yearlyRadio->isChecked()  ? RecurrenceKind::Yearly
-                                      : RecurrenceKind::Once;
+                                           : RecurrenceKind::Once;
     e.day = textOf(m_dayList);
     e.monthName = textOf(m_monthList);
     e.weekday = textOf(m_weekdayList);

@@ -74,7 +74,8 @@ EventsManagerWindow::~EventsManagerWindow() = default;
 void EventsManagerWindow::fillControls()
 {
     m_eventTable->setColumnWidth(0, 110);
-    m_todayLabel->setText(todayText(clockTexts(m_ctx), QStringLiteral("  "), QStringLiteral("   -   ")));
+    m_todayLabel->setText(
+        todayText(clockTexts(m_ctx), QStringLiteral("  "), QStringLiteral("   -   ")));
     fillEntryLists();
     connect(&m_ctx.clock, &ClockLabels::tick, this, [this](const ClockTexts& now) {
         setTodayLabel(todayText(now, QStringLiteral("  "), QStringLiteral("  -  ")));
@@ -114,8 +115,10 @@ void EventsManagerWindow::buildControls()
     });
     setFixedSize(kClientSize + QSize(0, m_mainMenu->sizeHint().height()));
 
-    connect(m_backButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onBackClicked(); }));
-    connect(m_hideButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onExitClicked(); }));
+    connect(m_backButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onBackClicked(); }));
+    connect(m_hideButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onHideClicked(); }));
     opensWindow(m_ctx, m_yearOverviewButton, WindowKind::YearOverview);
     opensWindow(m_ctx, m_calendarButton, WindowKind::Calendar);
 }
@@ -161,10 +164,11 @@ QGroupBox* EventsManagerWindow::buildEntryGroup()
 
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
-    const std::array<std::array<QWidget*, 3>, 4> columns = {{{m_onceRadio, m_dayLabel, m_dayList},
-                                                            {m_monthlyRadio, m_monthLabel, m_monthList},
-                                                            {m_weeklyRadio, m_weekdayLabel, m_weekdayList},
-                                                            {m_yearlyRadio, m_yearLabel, m_yearList}}};
+    const std::array<std::array<QWidget*, 3>, 4> columns = {
+        {{m_onceRadio, m_dayLabel, m_dayList},
+         {m_monthlyRadio, m_monthLabel, m_monthList},
+         {m_weeklyRadio, m_weekdayLabel, m_weekdayList},
+         {m_yearlyRadio, m_yearLabel, m_yearList}}};
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 3; ++r)
             grid->addWidget(columns[size_t(c)][size_t(r)], r, c);
@@ -177,8 +181,10 @@ QGroupBox* EventsManagerWindow::buildEntryGroup()
     grid->addWidget(m_saveButton, 5, 4);
 
     const std::pair<QRadioButton*, RecurrenceKind> kinds[] = {
-        {m_onceRadio, RecurrenceKind::Once}, {m_monthlyRadio, RecurrenceKind::Monthly},
-        {m_weeklyRadio, RecurrenceKind::Weekly}, {m_yearlyRadio, RecurrenceKind::Yearly}};
+        {m_onceRadio, RecurrenceKind::Once},
+        {m_monthlyRadio, RecurrenceKind::Monthly},
+        {m_weeklyRadio, RecurrenceKind::Weekly},
+        {m_yearlyRadio, RecurrenceKind::Yearly}};
     for (const auto& [radio, kind] : kinds) {
         connect(radio, &QRadioButton::toggled, this, [this, kind = kind](bool checked) {
             if (checked)
@@ -187,7 +193,8 @@ QGroupBox* EventsManagerWindow::buildEntryGroup()
     }
     connect(m_clearCancelButton, &QPushButton::clicked, this,
             guardedSlot(m_ctx, [this] { onClearCancelClicked(); }));
-    connect(m_saveButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onSaveClicked(); }));
+    connect(m_saveButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onSaveClicked(); }));
     return group;
 }
 
@@ -196,7 +203,8 @@ QGroupBox* EventsManagerWindow::buildEventsGroup()
     auto* group = new QGroupBox(QStringLiteral(" Events List "));
     group->setObjectName(QStringLiteral("gbEventsList"));
     // The mnemonic is the keyboard's way into the list, which Tab passes by.
-    m_eventsListLabel = label("lblEventsList", "   &Date (D-M-Y)  --  Days Notice  --  Description ");
+    m_eventsListLabel =
+        label("lblEventsList", "   &Date (D-M-Y)  --  Days Notice  --  Description ");
     m_eventTable = new QTableView;
     nameControl(m_eventTable, "sgEventList", QStringLiteral("Events List"));
     m_eventsListLabel->setBuddy(m_eventTable);
@@ -218,13 +226,14 @@ QGroupBox* EventsManagerWindow::buildEventsGroup()
     selectRow(0);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { selectRow(0); });
     connect(m_eventTable, &QTableView::doubleClicked, this,
-            guardedSlot(m_ctx, [this] { onEditClicked(); }));  // sgEventListDblClick
+            guardedSlot(m_ctx, [this] { onEditClicked(); }));  // a double click edits too
 
     m_removeButton = makeButton("btnRemove", "Remove Event", "Remove selection from list");
     m_editButton = makeButton("btnEdit", "Edit Event", "Edit event description");
     connect(m_removeButton, &QPushButton::clicked, this,
             guardedSlot(m_ctx, [this] { onRemoveClicked(); }));
-    connect(m_editButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onEditClicked(); }));
+    connect(m_editButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onEditClicked(); }));
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_removeButton);
@@ -245,7 +254,7 @@ QAction* EventsManagerWindow::menuItem(QMenu* menu, const QString& name, const Q
 }
 
 QAction* EventsManagerWindow::menuItem(QMenu* menu, const QString& name, const QString& caption,
-                          void (EventsManagerWindow::*handler)())
+                                       void (EventsManagerWindow::*handler)())
 {
     QAction* action = menuItem(menu, name, caption);
     connect(action, &QAction::triggered, this,
@@ -262,8 +271,10 @@ void EventsManagerWindow::buildMainMenu()
     file->addSeparator();
     menuItem(file, "SaveEventList1", "Save Events List", &EventsManagerWindow::onSaveListChosen);
     file->addSeparator();
-    menuItem(file, "ExportCalendar1", "Export to iCalendar...", &EventsManagerWindow::onExportChosen);
-    menuItem(file, "ImportCalendar1", "Import from iCalendar...", &EventsManagerWindow::onImportChosen);
+    menuItem(file, "ExportCalendar1", "Export to iCalendar...",
+             &EventsManagerWindow::onExportChosen);
+    menuItem(file, "ImportCalendar1", "Import from iCalendar...",
+             &EventsManagerWindow::onImportChosen);
     file->addSeparator();
     menuItem(file, "OpenAlertWindow1", "Open Alerts Window", &EventsManagerWindow::onBackClicked);
     opensWindow(m_ctx, menuItem(file, "ShowYearOverview1", "Show Year Overview"),
@@ -271,7 +282,7 @@ void EventsManagerWindow::buildMainMenu()
     file->addSeparator();
     menuItem(file, "Preferences1", "Options ...", &EventsManagerWindow::onOptionsChosen);
     file->addSeparator();
-    menuItem(file, "HideinSystemTray1", "Hide in System Tray", &EventsManagerWindow::onExitClicked);
+    menuItem(file, "HideinSystemTray1", "Hide in System Tray", &EventsManagerWindow::onHideClicked);
     file->addSeparator();
     menuItem(file, "Exit1", "Stop and Exit Vorundix", &EventsManagerWindow::onStopAndExitChosen);
 
@@ -281,7 +292,8 @@ void EventsManagerWindow::buildMainMenu()
     menuItem(edit, "SaveNewEvent1", "Save New Event", &EventsManagerWindow::onSaveClicked);
     edit->addSeparator();
     menuItem(edit, "RemoveEvent1", "Remove Event from List", &EventsManagerWindow::onRemoveClicked);
-    menuItem(edit, "EditEventDescription1", "Edit Event Description", &EventsManagerWindow::onEditClicked);
+    menuItem(edit, "EditEventDescription1", "Edit Event Description",
+             &EventsManagerWindow::onEditClicked);
 
     QMenu* help = m_mainMenu->addMenu(QStringLiteral("Help"));
     QAction* contents = menuItem(help, "Help2", "Help Contents");
@@ -289,9 +301,8 @@ void EventsManagerWindow::buildMainMenu()
     QAction* index = menuItem(help, "HelpIndex1", "Help Index");
     for (const auto& [action, topic] :
          {std::pair{contents, HelpTopic::Contents}, std::pair{index, HelpTopic::Index}}) {
-        connect(action, &QAction::triggered, this, guardedSlot(m_ctx, [this, topic = topic] {
-                    m_ctx.windows->showHelp(topic);
-                }));
+        connect(action, &QAction::triggered, this,
+                guardedSlot(m_ctx, [this, topic = topic] { m_ctx.windows->showHelp(topic); }));
     }
     help->addSeparator();
     opensWindow(m_ctx, menuItem(help, "About1", "About"), WindowKind::About);
@@ -323,14 +334,13 @@ void EventsManagerWindow::onBackClicked()
     m_ctx.windows->showWindow(WindowKind::Alert);
 }
 
-void EventsManagerWindow::onExitClicked() { hideToTray(m_ctx, this); }
+void EventsManagerWindow::onHideClicked() { hideToTray(m_ctx, this); }
 
 void EventsManagerWindow::onSaveListChosen() { m_ctx.eventsFile.save(); }
 
 void EventsManagerWindow::onExportChosen() { m_ctx.windows->exportCalendar(); }
 
 void EventsManagerWindow::onImportChosen() { m_ctx.windows->importCalendar(); }
-
 
 void EventsManagerWindow::onOptionsChosen() { m_ctx.windows->showWindow(WindowKind::Options); }
 

@@ -71,7 +71,7 @@ private:
     EventEntry readEntry() const;
     bool askForDescription();
     void removeEvent();
-    void onExitClicked();
+    void onHideClicked();
 
     AppContext& m_ctx;
     EventListModel* m_model = nullptr;

@@ -24,8 +24,8 @@ bool entryStarts(const QString& path)
 QString execValue(const QString& program)
 {
     static const QString kSpecial = QStringLiteral(" \t\"'\\><~|&;$*?#()`");
-    const bool quote = std::any_of(program.begin(), program.end(),
-                                   [](QChar c) { return kSpecial.contains(c); });
+    const bool quote =
+        std::any_of(program.begin(), program.end(), [](QChar c) { return kSpecial.contains(c); });
     if (!quote)
         return program;
     QString escaped = program;
@@ -70,7 +70,8 @@ void LoginStart::setEnabled(bool on, const QString& program) const
         "Terminal=false\n"
         "NoDisplay=true\n");
     entry += QStringLiteral("Exec=") + execValue(program) + QLatin1Char('\n');
-    entry += on ? QStringLiteral("X-GNOME-Autostart-enabled=true\n") : QStringLiteral("Hidden=true\n");
+    entry +=
+        on ? QStringLiteral("X-GNOME-Autostart-enabled=true\n") : QStringLiteral("Hidden=true\n");
     QDir().mkpath(m_userFolder);
     writeWholeFile(userEntry(), entry.toUtf8());
 }

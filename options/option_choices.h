@@ -24,5 +24,4 @@ int soundItem(const std::string& attentionSound);
 // The built-in file name of items 1 to 3.
 std::string builtInSoundName(int item);
 
-
 }  // namespace vorundix

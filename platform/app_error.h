@@ -12,9 +12,9 @@ public:
 };
 
 AppError invalidIntegerError(const std::string& text);  // "'%s' is not a valid integer value"
-AppError rangeCheckError();                              // "Range check error"
-AppError writeError(const std::string& path);            // "Unable to write to %s"
-AppError listIndexError(int index);                      // "List index out of bounds (%d)"
-AppError dateEncodeError();                              // "Invalid argument to date encode"
+AppError rangeCheckError();                             // "Range check error"
+AppError writeError(const std::string& path);           // "Unable to write to %s"
+AppError listIndexError(int index);                     // "List index out of bounds (%d)"
+AppError dateEncodeError();                             // "Invalid argument to date encode"
 
 }  // namespace vorundix

@@ -9,7 +9,8 @@ namespace vorundix {
 
 DeferredSound::DeferredSound(std::function<PlayerMaker()> find)
     : m_find(std::move(find)), m_receiver(std::make_unique<QObject>())
-{}
+{
+}
 
 DeferredSound::~DeferredSound() = default;
 
@@ -35,8 +36,8 @@ void DeferredSound::startFinding()
     m_finding = true;
     // Loading libraries on the other core still slows the thread that paints: the window that
     // asked for the sound comes first.
-    afterNextPaint(*QCoreApplication::instance(), [this] { startFinder(); }, kLatestStart,
-                   m_receiver.get());
+    afterNextPaint(
+        *QCoreApplication::instance(), [this] { startFinder(); }, kLatestStart, m_receiver.get());
 }
 
 void DeferredSound::startFinder()
@@ -44,7 +45,8 @@ void DeferredSound::startFinder()
     m_finder = std::jthread([this, receiver = m_receiver.get()] {
         PlayerMaker make = m_find();
         // dropped with the receiver when this output has gone meanwhile
-        QMetaObject::invokeMethod(receiver, [this, make] { found(make); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [this, make] { found(make); }, Qt::QueuedConnection);
     });
 }
 

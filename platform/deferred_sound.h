@@ -44,7 +44,7 @@ private:
     QString m_waiting;  // to play once the player is there
     bool m_finding = false;
     std::unique_ptr<QObject> m_receiver;  // takes what the finder found back to this thread
-    std::jthread m_finder;  // last: joined before the receiver goes
+    std::jthread m_finder;                // last: joined before the receiver goes
 };
 
 }  // namespace vorundix

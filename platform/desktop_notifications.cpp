@@ -23,7 +23,8 @@ QDBusMessage call(const QString& method)
 
 DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject* parent)
     : QObject(parent), m_bus(std::move(bus))
-{}
+{
+}
 
 // Before the first notification is sent, so that none of its actions is missed.
 void DesktopNotifications::subscribe()
@@ -52,7 +53,8 @@ void DesktopNotifications::requestCapabilities()
     if (m_asking)
         return;
     m_asking = true;
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
+    auto* watcher =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         m_asking = false;
@@ -80,7 +82,8 @@ void DesktopNotifications::send()
     QDBusMessage notify = call(QStringLiteral("Notify"));
     notify << QString::fromLatin1(kApplicationTitle) << m_id
            << QStringLiteral("org.vorundix.Vorundix") << message.summary << message.body << actions
-           << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("org.vorundix.Vorundix")}}
+           << QVariantMap{{QStringLiteral("desktop-entry"),
+                           QStringLiteral("org.vorundix.Vorundix")}}
            << int(-1);
     m_sending = true;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);

@@ -44,7 +44,7 @@ private:
     void send();
 
     QDBusConnection m_bus;
-    bool m_subscribed = false;  // to the server's signals, at the first notification
+    bool m_subscribed = false;         // to the server's signals, at the first notification
     std::optional<bool> m_hasActions;  // unknown until the server answered
     bool m_asking = false;
     std::optional<Message> m_waiting;  // to send once the capabilities are known

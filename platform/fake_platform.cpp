@@ -10,7 +10,7 @@ FakePlatform::FakePlatform()
 void FakePlatform::advance(uint32_t ms)
 {
     m_now = m_now.addMSecs(ms);
-    m_ticks += ms;  // wraps like the real counter
+    m_ticks += ms;                                            // wraps like the real counter
     const std::vector<DrivenTimers> driven = m_drivenTimers;  // a handler may add timers
     for (const DrivenTimers& timers : driven) {
         if (timers.owner)

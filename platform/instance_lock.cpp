@@ -18,7 +18,7 @@ bool isOwnFolder(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(folder);
     mkdir(path.constData(), 0700);
-    struct stat st{};
+    struct stat st {};
     return lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
            (st.st_mode & 022) == 0;
 }
@@ -40,7 +40,8 @@ InstanceLock::Result InstanceLock::tryAcquire()
     for (const QString& folder : m_folders) {
         if (folder.isEmpty() || !isOwnFolder(folder))
             continue;
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kLockName)));
+        const QByteArray path =
+            QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kLockName)));
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             continue;  // a folder that cannot be written: the next one

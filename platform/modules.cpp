@@ -25,8 +25,7 @@ QStringList moduleDirectories(const QString& executableDir)
     return dirs;
 }
 
-void* resolveModuleFunction(const QString& executableDir, const QString& name,
-                            const char* function)
+void* resolveModuleFunction(const QString& executableDir, const QString& name, const char* function)
 {
     const QString file = QStringLiteral("lib%1.so").arg(name);
     for (const QString& dir : moduleDirectories(executableDir)) {

@@ -78,7 +78,11 @@ public:
 };
 
 // Everything the program asks of the operating system.
-class Platform : public Clock, public TickCounter, public Dialogs, public SoundOutput, public Shell {
+class Platform : public Clock,
+                 public TickCounter,
+                 public Dialogs,
+                 public SoundOutput,
+                 public Shell {
 public:
     virtual RegionalSettings regionalSettings() const = 0;
     // Where Events.dat lives.

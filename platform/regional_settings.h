@@ -23,8 +23,8 @@ struct RegionalSettings {
     QString shortDateFormat;  // QDate::toString format
     QString longTimeFormat;   // QTime::toString format
     QChar dateSeparator;
-    QStringList monthNames;   // January first
-    QStringList dayNames;     // Sunday first
+    QStringList monthNames;  // January first
+    QStringList dayNames;    // Sunday first
     QStringList shortMonthNames;
     QStringList shortDayNames;  // Sunday first
     QLocale::Language language = QLocale::English;

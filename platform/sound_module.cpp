@@ -28,8 +28,8 @@ private:
 
 }  // namespace vorundix
 
-extern "C" __attribute__((visibility("default")))
-vorundix::WavePlayer* vorundix_create_wave_player()
+extern "C" __attribute__((visibility("default"))) vorundix::WavePlayer*
+vorundix_create_wave_player()
 {
     return new vorundix::SoundEffectPlayer;
 }

@@ -20,7 +20,6 @@
 
 #include <time.h>
 
-
 namespace vorundix {
 
 namespace {
@@ -139,15 +138,15 @@ std::optional<uint32_t> SystemPlatform::chooseColour(uint32_t initial)
 
 std::optional<QString> SystemPlatform::openFileName(const QString& title, const QString& filter)
 {
-    return nonEmpty(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
-                                                 filter));
+    return nonEmpty(
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter));
 }
 
 std::optional<QString> SystemPlatform::saveFileName(const QString& title, const QString& filter,
                                                     const QString& suggested)
 {
-    return nonEmpty(QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested,
-                                                 filter));
+    return nonEmpty(
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter));
 }
 
 void SystemPlatform::beep() { QApplication::beep(); }
@@ -190,8 +189,7 @@ bool SystemPlatform::soundFileExists(const std::string& name) const
 
 void SystemPlatform::open(const QString& fileOrAddress)
 {
-    const QUrl url = QUrl::fromUserInput(fileOrAddress, QDir::currentPath(),
-                                         QUrl::AssumeLocalFile);
+    const QUrl url = QUrl::fromUserInput(fileOrAddress, QDir::currentPath(), QUrl::AssumeLocalFile);
     QDesktopServices::openUrl(url);
 }
 
@@ -214,16 +212,16 @@ QString programDirectoryFor(const QString& executableDir)
 {
     if (QFileInfo(executableDir).isWritable())
         return executableDir;
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME",
-                                              QDir::homePath() + QStringLiteral("/.local/share"));
+    const QString data =
+        qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
     return QDir(data).filePath(QStringLiteral("vorundix"));
 }
 
 // $XDG_STATE_HOME/vorundix, by default ~/.local/state/vorundix.
 QString SystemPlatform::stateDirectory() const
 {
-    const QString state = qEnvironmentVariable(
-        "XDG_STATE_HOME", QDir::homePath() + QStringLiteral("/.local/state"));
+    const QString state =
+        qEnvironmentVariable("XDG_STATE_HOME", QDir::homePath() + QStringLiteral("/.local/state"));
     return QDir(state).filePath(QStringLiteral("vorundix"));
 }
 

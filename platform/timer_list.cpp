@@ -30,12 +30,14 @@ TimerList::TimerList(const TickCounter& ticks, QObject* parent) : QObject(parent
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &TimerList::poll);
-    ticks.driveTimers(this, [this] { poll(); }, [this] { return armedInterval(); });
+    ticks.driveTimers(
+        this, [this] { poll(); }, [this] { return armedInterval(); });
 }
 
 TimerList::TimerEvent& TimerList::add(uint32_t period, std::function<void()> action)
 {
-    m_events.push_back(std::unique_ptr<TimerEvent>(new TimerEvent(*this, period, std::move(action))));
+    m_events.push_back(
+        std::unique_ptr<TimerEvent>(new TimerEvent(*this, period, std::move(action))));
     rearm();
     return *m_events.back();
 }

@@ -30,7 +30,9 @@ public:
     private:
         friend class TimerList;
         TimerEvent(TimerList& list, uint32_t period, std::function<void()> action)
-            : m_list(list), m_period(period), m_action(std::move(action)) {}
+            : m_list(list), m_period(period), m_action(std::move(action))
+        {
+        }
         uint32_t dueIn(uint32_t now) const;
 
         TimerList& m_list;

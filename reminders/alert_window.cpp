@@ -72,7 +72,7 @@ void AlertWindow::buildControls()
         m_alertMenu->popup(m_reminderView->viewport()->mapToGlobal(at));
     });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, guardedSlot(m_ctx, [this] { onExitClicked(); }));
+    connect(escape, &QShortcut::activated, this, guardedSlot(m_ctx, [this] { onHideClicked(); }));
 }
 
 QWidget* AlertWindow::buildBottomPanel()
@@ -87,9 +87,11 @@ QWidget* AlertWindow::buildBottomPanel()
         b->setFixedSize(44, 20);
     }
 
-    m_webLink = new QLabel(QStringLiteral(
-        "<a href=\"%1\" style=\"color: gray; text-decoration: none;\">Vorundix<br>events "
-        "reminder</a>").arg(QString::fromLatin1(VORUNDIX_HOMEPAGE)));
+    m_webLink = new QLabel(
+        QStringLiteral(
+            "<a href=\"%1\" style=\"color: gray; text-decoration: none;\">Vorundix<br>events "
+            "reminder</a>")
+            .arg(QString::fromLatin1(VORUNDIX_HOMEPAGE)));
     nameControl(m_webLink, "webLink", QStringLiteral("Visit website"));
     m_webLink->setToolTip(QStringLiteral("Visit website"));
     m_webLink->setAlignment(Qt::AlignCenter);
@@ -97,8 +99,9 @@ QWidget* AlertWindow::buildBottomPanel()
     QFont small = QApplication::font();
     small.setPointSize(7);
     m_webLink->setFont(small);
-    connect(m_webLink, &QLabel::linkActivated, this,
-            [this](const QString& url) { guarded(m_ctx.platform, [&] { m_ctx.platform.open(url); }); });
+    connect(m_webLink, &QLabel::linkActivated, this, [this](const QString& url) {
+        guarded(m_ctx.platform, [&] { m_ctx.platform.open(url); });
+    });
 
     m_todayLabel = new QLabel;
     m_todayLabel->setObjectName(QStringLiteral("lblToday"));
@@ -153,8 +156,10 @@ QWidget* AlertWindow::buildBottomPanel()
 
     connect(m_managerButton, &QPushButton::clicked, this,
             guardedSlot(m_ctx, [this] { onManagerClicked(); }));
-    connect(m_menuButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onMenuClicked(); }));
-    connect(m_hideButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onExitClicked(); }));
+    connect(m_menuButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onMenuClicked(); }));
+    connect(m_hideButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onHideClicked(); }));
     opensWindow(m_ctx, m_yearOverviewButton, WindowKind::YearOverview);
     opensWindow(m_ctx, m_helpButton, WindowKind::Help);
     // Double-clicks: the small calendar opens the browsable one, the product box About.
@@ -176,7 +181,7 @@ void AlertWindow::buildMenu()
     connect(item("EventsManager1", "Events Manager"), &QAction::triggered, this,
             guardedSlot(m_ctx, [this] { onManagerClicked(); }));
     connect(item("HideinSystemTray1", "Hide in System Tray"), &QAction::triggered, this,
-            guardedSlot(m_ctx, [this] { onExitClicked(); }));
+            guardedSlot(m_ctx, [this] { onHideClicked(); }));
     m_alertMenu->addSeparator();
     opensWindow(m_ctx, item("Preferences1", "Options ..."), WindowKind::Options);
     m_alertMenu->addSeparator();
@@ -212,7 +217,10 @@ void AlertWindow::showReminders(QDate day, std::vector<ReminderItem> items)
     showWindow();
 }
 
-const std::vector<ReminderItem>& AlertWindow::reminderItems() const { return m_reminderView->items(); }
+const std::vector<ReminderItem>& AlertWindow::reminderItems() const
+{
+    return m_reminderView->items();
+}
 
 void AlertWindow::showWindow()
 {
@@ -260,7 +268,7 @@ void AlertWindow::closeEvent(QCloseEvent* event)
     hideToTray(m_ctx, this);
 }
 
-void AlertWindow::onExitClicked() { hideToTray(m_ctx, this); }
+void AlertWindow::onHideClicked() { hideToTray(m_ctx, this); }
 
 void AlertWindow::onManagerClicked()
 {

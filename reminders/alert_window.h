@@ -38,7 +38,7 @@ protected:
 
 private:
     // What the controls do.
-    void onExitClicked();
+    void onHideClicked();
     void onManagerClicked();
     void onMenuClicked();
     void onCalendarDoubleClicked();

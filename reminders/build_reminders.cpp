@@ -53,8 +53,8 @@ std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& 
         return ReminderItem{ItemPlacement::NewLine, "Tomorrow:", kTomorrow};
     const std::string n = std::to_string(diff);
     if (parts.kind != RecurrenceKind::Weekly)
-        return ReminderItem{ItemPlacement::NewLine,
-                            " In " + n + " days, on " + row.dateText + ":", kDaysAhead};
+        return ReminderItem{ItemPlacement::NewLine, " In " + n + " days, on " + row.dateText + ":",
+                            kDaysAhead};
     if (diff < notice)
         return ReminderItem{ItemPlacement::NewLine, "In " + n + " days:", kDaysAhead};
     return std::nullopt;

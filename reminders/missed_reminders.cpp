@@ -32,8 +32,7 @@ std::optional<QDate> dayIn(const DateTextParts& parts, int year, int month)
         if (readDatePart(parts.monthText) != month)
             return std::nullopt;
         break;
-    case RecurrenceKind::Weekly:
-        return std::nullopt;
+    case RecurrenceKind::Weekly: return std::nullopt;
     }
     const QDate date(year, month, day);  // 29 February only in leap years
     return date.isValid() ? std::optional(date) : std::nullopt;
@@ -56,7 +55,8 @@ std::optional<QDate> LastReminderDay::read() const
     QFile file(m_path);
     if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QDate day = QDate::fromString(QString::fromLatin1(file.readLine(32).trimmed()), Qt::ISODate);
+    const QDate day =
+        QDate::fromString(QString::fromLatin1(file.readLine(32).trimmed()), Qt::ISODate);
     return day.isValid() ? std::optional(day) : std::nullopt;
 }
 
@@ -83,7 +83,8 @@ std::vector<MissedOccurrence> missedOccurrences(const EventList& list, QDate las
             continue;
         try {
             const DateTextParts parts = classifyDateText(row.dateText);
-            for (QDate month(first.year(), first.month(), 1); month < today; month = month.addMonths(1)) {
+            for (QDate month(first.year(), first.month(), 1); month < today;
+                 month = month.addMonths(1)) {
                 const std::optional<QDate> day = dayIn(parts, month.year(), month.month());
                 if (day && *day >= first && *day < today)
                     missed.push_back({*day, r});
@@ -92,8 +93,9 @@ std::vector<MissedOccurrence> missedOccurrences(const EventList& list, QDate las
             // a row that cannot be read is reported where today's reminders are worked out
         }
     }
-    std::stable_sort(missed.begin(), missed.end(),
-                     [](const MissedOccurrence& a, const MissedOccurrence& b) { return a.day < b.day; });
+    std::stable_sort(
+        missed.begin(), missed.end(),
+        [](const MissedOccurrence& a, const MissedOccurrence& b) { return a.day < b.day; });
     return missed;
 }
 
@@ -101,8 +103,8 @@ void addMissedReminders(EventList& list, const std::vector<MissedOccurrence>& mi
                         char separator, ReminderSink& view)
 {
     for (const MissedOccurrence& m : missed) {
-        view.addItem({ItemPlacement::NewLine,
-                      " Missed, on " + onceDateText(m.day, separator) + ":", kMissed});
+        view.addItem({ItemPlacement::NewLine, " Missed, on " + onceDateText(m.day, separator) + ":",
+                      kMissed});
         addDescriptionLines(view, list.row(m.row));
         list.setPendingFlag(m.row, kPending);
     }

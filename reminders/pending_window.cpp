@@ -18,7 +18,7 @@ namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(331, 146);  // the window's fixed client area
-const QColor kPendingText(128, 0, 0);  // maroon
+const QColor kPendingText(128, 0, 0);   // maroon
 const QColor kPendingBackground(255, 255, 193);
 }  // namespace
 
@@ -43,7 +43,8 @@ PendingWindow::PendingWindow(AppContext& ctx, ReminderScheduler& scheduler)
     m_pendingText->setFixedHeight(113);
 
     m_discardButton = makeButton("btnDiscard", QStringLiteral("Discard Reminder"), QString());
-    m_remindLaterButton = makeButton("btnRemindLater", QStringLiteral("Remind me Later"), QString());
+    m_remindLaterButton =
+        makeButton("btnRemindLater", QStringLiteral("Remind me Later"), QString());
     for (QPushButton* b : {m_discardButton, m_remindLaterButton})
         b->setFixedSize(120, 25);
 
@@ -80,9 +81,9 @@ void PendingWindow::buildSnoozeMenu()
                 guardedSlot(m_ctx, [this, minutes = minutes] { snooze(minutes); }));
     }
     m_remindLaterButton->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_remindLaterButton, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        m_snoozeMenu->popup(m_remindLaterButton->mapToGlobal(at));
-    });
+    connect(
+        m_remindLaterButton, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { m_snoozeMenu->popup(m_remindLaterButton->mapToGlobal(at)); });
 }
 
 void PendingWindow::showPending(const QStringList& lines)

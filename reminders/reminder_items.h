@@ -29,8 +29,7 @@ public:
 };
 
 // Reminders kept as a list, for whoever shows them later.
-class ReminderList : public ReminderSink {
-public:
+struct ReminderList : ReminderSink {
     void clearItems() override { items.clear(); }
     void addItem(const ReminderItem& item) override { items.push_back(item); }
     int itemCount() const override { return int(items.size()); }

@@ -40,7 +40,8 @@ ReminderScheduler::ReminderScheduler(Platform& platform, EventList& events, Sett
     };
     m_clock = &m_timers.add(1000, guardedCall(&ReminderScheduler::onClockTick));
     m_check = &m_timers.add(30000, guardedCall(&ReminderScheduler::checkPending));
-    m_display = &m_timers.add(kInitialDisplayPeriod, guardedCall(&ReminderScheduler::onDisplayTimeout));
+    m_display =
+        &m_timers.add(kInitialDisplayPeriod, guardedCall(&ReminderScheduler::onDisplayTimeout));
     m_midnight = &m_timers.add(msToNextMidnight(platform.now()), [this] {
         guarded(m_platform, [this] { noticeDayChange(); });
         armMidnightTimer();
@@ -62,9 +63,8 @@ std::vector<ReminderItem> ReminderScheduler::workOutReminders()
     ReminderList list;
     // room for every event being due: a long list is not copied as it grows
     list.items.reserve(size_t(m_events.rowCount()) * kItemsPerReminder);
-    const bool built = guarded(m_platform, [&] {
-        buildReminders(m_events, today, m_cycle.alertShown(), list);
-    });
+    const bool built =
+        guarded(m_platform, [&] { buildReminders(m_events, today, m_cycle.alertShown(), list); });
     std::vector<MissedOccurrence> missed;
     if (m_settings.showMissed && m_lastDay)
         missed = missedOccurrences(m_events, *m_lastDay, today);

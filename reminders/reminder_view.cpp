@@ -121,17 +121,17 @@ void ReminderView::insertNewItems(size_t upTo)
     for (upTo = std::min(upTo, m_items.size()); m_inserted < upTo; ++m_inserted) {
         const ReminderItem& item = m_items[m_inserted];
         if (item.placement != ItemPlacement::SameLine) {
-            const QTextBlockFormat& block = item.placement == ItemPlacement::Centred ? centred
-                                            : item.placement == ItemPlacement::BreakLine
-                                                ? breakLine
-                                                : plain;
+            const QTextBlockFormat& block = item.placement == ItemPlacement::Centred     ? centred
+                                            : item.placement == ItemPlacement::BreakLine ? breakLine
+                                                                                         : plain;
             if (m_lineStarted)
                 cursor.insertBlock(block);
             else
                 cursor.setBlockFormat(block);
             m_lineStarted = true;
         }
-        const size_t style = item.style >= 0 && size_t(item.style) < styles.size() ? size_t(item.style) : 0;
+        const size_t style =
+            item.style >= 0 && size_t(item.style) < styles.size() ? size_t(item.style) : 0;
         cursor.insertText(QString::fromStdString(item.text), styles[style]);
     }
     cursor.endEditBlock();
@@ -161,10 +161,13 @@ void ReminderView::layOut()
     verticalScrollBar()->setValue(0);
     if (m_inserted < m_items.size() && !m_restQueued) {
         m_restQueued = true;
-        afterNextPaint(*viewport(), [this] {
-            m_restQueued = false;
-            insertNewItems(m_items.size());
-        }, kLatestRest);
+        afterNextPaint(
+            *viewport(),
+            [this] {
+                m_restQueued = false;
+                insertNewItems(m_items.size());
+            },
+            kLatestRest);
     }
 }
 

@@ -41,8 +41,8 @@ private:
     size_t firstScreenEnd() const;
 
     std::vector<ReminderItem> m_items;
-    size_t m_inserted = 0;  // items already in the document
-    QTextCursor m_end;      // kept at the end of the document
+    size_t m_inserted = 0;       // items already in the document
+    QTextCursor m_end;           // kept at the end of the document
     bool m_lineStarted = false;  // the document's first block is still unused when false
     bool m_restQueued = false;
 };

@@ -78,11 +78,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string dir = argv[1];
-    const bool ok =
-        makeSound(dir + "/AttentionM.wav", {{784, 0.0, 0.6}, {587, 0.35, 0.8}}, 1.4) &&
-        makeSound(dir + "/AttentionF.wav", {{1047, 0.0, 0.4}, {1319, 0.2, 0.4}, {1568, 0.4, 0.7}},
-                  1.35) &&
-        makeSound(dir + "/Solfami.wav", {{784, 0.0, 0.45}, {698, 0.4, 0.45}, {659, 0.8, 0.7}}, 1.75);
+    const bool ok = makeSound(dir + "/AttentionM.wav", {{784, 0.0, 0.6}, {587, 0.35, 0.8}}, 1.4) &&
+                    makeSound(dir + "/AttentionF.wav",
+                              {{1047, 0.0, 0.4}, {1319, 0.2, 0.4}, {1568, 0.4, 0.7}}, 1.35) &&
+                    makeSound(dir + "/Solfami.wav",
+                              {{784, 0.0, 0.45}, {698, 0.4, 0.45}, {659, 0.8, 0.7}}, 1.75);
     if (!ok)
         std::cerr << "make_sounds: cannot write into " << dir << "\n";
     return ok ? 0 : 1;

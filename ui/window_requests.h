@@ -10,8 +10,8 @@ enum class WindowKind {
     Options,        // modal
     YearOverview,
     Calendar,
-    About,          // modal
-    Help,           // the help viewer at its contents
+    About,  // modal
+    Help,   // the help viewer at its contents
 };
 
 // What the help is asked to show.

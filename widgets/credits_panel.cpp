@@ -22,7 +22,9 @@ void CreditsPanel::setLines(const QStringList& lines)
 {
     m_lines = lines;
     // what scrolls by can be read at once by a screen reader
-    setAccessibleDescription(QStringList(lines).filter(QRegularExpression(QStringLiteral("\\S"))).join(QLatin1Char('\n')));
+    setAccessibleDescription(QStringList(lines)
+                                 .filter(QRegularExpression(QStringLiteral("\\S")))
+                                 .join(QLatin1Char('\n')));
     m_offset = 0;
     update();
 }
@@ -33,10 +35,7 @@ void CreditsPanel::setImage(const QPixmap& image)
     update();
 }
 
-int CreditsPanel::roundLength() const
-{
-    return int(m_lines.size()) * fontMetrics().height();
-}
+int CreditsPanel::roundLength() const { return int(m_lines.size()) * fontMetrics().height(); }
 
 void CreditsPanel::step()
 {

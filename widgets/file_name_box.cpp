@@ -44,8 +44,12 @@ QString droppedFile(const QMimeData* mime)
 }  // namespace
 
 FileNameBox::FileNameBox(Dialogs& dialogs, QString dialogTitle, QString filter, QWidget* parent)
-    : QWidget(parent), m_dialogs(dialogs), m_title(std::move(dialogTitle)),
-      m_filter(std::move(filter)), m_edit(new QLineEdit), m_browse(new QToolButton)
+    : QWidget(parent),
+      m_dialogs(dialogs),
+      m_title(std::move(dialogTitle)),
+      m_filter(std::move(filter)),
+      m_edit(new QLineEdit),
+      m_browse(new QToolButton)
 {
     m_browse->setText(QStringLiteral("..."));
     m_browse->setAccessibleName(QStringLiteral("Browse"));

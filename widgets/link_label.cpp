@@ -8,8 +8,7 @@
 
 namespace vorundix {
 
-LinkLabel::LinkLabel(Shell& shell, const QString& caption, const QString& address,
-                       QWidget* parent)
+LinkLabel::LinkLabel(Shell& shell, const QString& caption, const QString& address, QWidget* parent)
     : QLabel(caption, parent), m_shell(shell), m_address(address), m_normal(Qt::cyan)
 {
     setAccessibleName(caption);
@@ -33,10 +32,8 @@ public:
         switch (t) {
         case QAccessible::Name:
             return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
-        case QAccessible::Value:
-            return label->address();
-        default:
-            return QAccessibleWidget::text(t);
+        case QAccessible::Value: return label->address();
+        default: return QAccessibleWidget::text(t);
         }
     }
     QStringList actionNames() const override { return {pressAction()}; }
@@ -49,7 +46,8 @@ public:
 
 QAccessibleInterface* linkLabelAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(LinkLabel::staticMetaObject.className()) && object && object->isWidgetType())
+    if (className == QLatin1String(LinkLabel::staticMetaObject.className()) && object &&
+        object->isWidgetType())
         return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
     return nullptr;
 }

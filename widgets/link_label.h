@@ -12,7 +12,7 @@ class LinkLabel : public QLabel {
     Q_OBJECT
 public:
     LinkLabel(Shell& shell, const QString& caption, const QString& address,
-               QWidget* parent = nullptr);
+              QWidget* parent = nullptr);
 
     QString address() const { return m_address; }
     // What a click, Enter, Space or a screen reader's press does.

@@ -19,8 +19,8 @@ QString withoutLineBreaks(QString text)
 
 int characterCount(const QString& text)
 {
-    return int(text.size() - std::count_if(text.begin(), text.end(),
-                                           [](QChar c) { return c.isLowSurrogate(); }));
+    return int(text.size() -
+               std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); }));
 }
 
 OneLineTextEdit::OneLineTextEdit(QWidget* parent) : QPlainTextEdit(parent)

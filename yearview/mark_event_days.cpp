@@ -23,11 +23,11 @@ void placeEvent(YearCells& cells, const std::string& dateText, const QString& no
 {
     const DateTextParts parts = classifyDateText(dateText);
     switch (parts.kind) {
-    case RecurrenceKind::Weekly:
-        return;
+    case RecurrenceKind::Weekly: return;
     case RecurrenceKind::Once:
-        cells.putDateNote(note, checkedDate(readDatePart(parts.yearText), readDatePart(parts.monthText),
-                                            readDatePart(parts.dayText)));
+        cells.putDateNote(note,
+                          checkedDate(readDatePart(parts.yearText), readDatePart(parts.monthText),
+                                      readDatePart(parts.dayText)));
         return;
     case RecurrenceKind::Monthly: {
         const int day = readDatePart(parts.dayText);
@@ -36,8 +36,8 @@ void placeEvent(YearCells& cells, const std::string& dateText, const QString& no
         return;
     }
     case RecurrenceKind::Yearly:
-        cells.putDateNote(note, checkedDate(year, readDatePart(parts.monthText),
-                                            readDatePart(parts.dayText)));
+        cells.putDateNote(
+            note, checkedDate(year, readDatePart(parts.monthText), readDatePart(parts.dayText)));
         return;
     }
 }

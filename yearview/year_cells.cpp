@@ -43,10 +43,7 @@ void YearCells::setShownYear(int year)
     }
 }
 
-QString YearCells::yearFileName() const
-{
-    return QStringLiteral("year%1.csv").arg(m_year);
-}
+QString YearCells::yearFileName() const { return QStringLiteral("year%1.csv").arg(m_year); }
 
 void YearCells::layOutYear(const RegionalSettings& regional, bool shadeWeekends)
 {

@@ -22,8 +22,8 @@ inline constexpr uint32_t kOverviewBorderColor = 0x00E9E9E9;
 inline constexpr uint32_t kOverviewBookMarkColor = 0x0059FFFF;
 
 struct YearCell {
-    QString text;     // year, weekday letter, month name or day number
-    QString note;       // the day's note; lines separated by CR LF
+    QString text;  // year, weekday letter, month name or day number
+    QString note;  // the day's note; lines separated by CR LF
     uint32_t plainColor = kWhite;
     uint32_t dateColor = kWhite;
     bool hasDateColor = false;

@@ -32,13 +32,13 @@ QString quotedField(const QString& line, qsizetype& at)
 
 // The colour names of the standard colour table, 0x00BBGGRR.
 constexpr std::array<std::pair<const char*, uint32_t>, 20> kColourNames = {{
-    {"clblack", 0x000000},   {"clmaroon", 0x000080},     {"clgreen", 0x008000},
-    {"clolive", 0x008080},   {"clnavy", 0x800000},       {"clpurple", 0x800080},
-    {"clteal", 0x808000},    {"clgray", 0x808080},       {"clsilver", 0xC0C0C0},
-    {"clred", 0x0000FF},     {"cllime", 0x00FF00},       {"clyellow", 0x00FFFF},
-    {"clblue", 0xFF0000},    {"clfuchsia", 0xFF00FF},    {"claqua", 0xFFFF00},
-    {"clwhite", 0xFFFFFF},   {"clmoneygreen", 0xC0DCC0}, {"clskyblue", 0xF0CAA6},
-    {"clcream", 0xF0FBFF},   {"clmedgray", 0xA4A0A0},
+    {"clblack", 0x000000}, {"clmaroon", 0x000080},     {"clgreen", 0x008000},
+    {"clolive", 0x008080}, {"clnavy", 0x800000},       {"clpurple", 0x800080},
+    {"clteal", 0x808000},  {"clgray", 0x808080},       {"clsilver", 0xC0C0C0},
+    {"clred", 0x0000FF},   {"cllime", 0x00FF00},       {"clyellow", 0x00FFFF},
+    {"clblue", 0xFF0000},  {"clfuchsia", 0xFF00FF},    {"claqua", 0xFFFF00},
+    {"clwhite", 0xFFFFFF}, {"clmoneygreen", 0xC0DCC0}, {"clskyblue", 0xF0CAA6},
+    {"clcream", 0xF0FBFF}, {"clmedgray", 0xA4A0A0},
 }};
 
 QString htmlEscaped(const QString& note)
@@ -147,7 +147,7 @@ QStringList composeHtml(const YearCells& cells, bool foundOnly, const HtmlStyle&
                   << QStringLiteral("<td width=20%>") + day + QStringLiteral("</td>")
                   << QStringLiteral("<td>") +
                          htmlEscaped(cell.note).replace(QLatin1String("\r\n"),
-                                                            QLatin1String("<br>")) +
+                                                        QLatin1String("<br>")) +
                          QStringLiteral("</td>")
                   << QStringLiteral("</tr>");
         }

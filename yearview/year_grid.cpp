@@ -19,7 +19,7 @@
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
 #include "yearview/year_file.h"
-#include "yearview/year_grid_edit.h"
+#include "yearview/note_edit_dialog.h"
 
 namespace vorundix {
 
@@ -51,8 +51,8 @@ public:
         painter->fillRect(option.rect, colourOf(fill));
         painter->setPen(today ? Qt::white : Qt::black);
         const QRect text = option.rect.adjusted(1, 1, 0, -1);
-        painter->setFont(YearGrid::fittingFont(today ? boldOf(option.font) : option.font,
-                                                cell.text, text.width()));
+        painter->setFont(YearGrid::fittingFont(today ? boldOf(option.font) : option.font, cell.text,
+                                               text.width()));
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop, cell.text);
         if (option.state & QStyle::State_HasFocus) {
             painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -76,7 +76,10 @@ private:
 
 }  // namespace
 
-QColor colourOf(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor colourOf(uint32_t c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 YearGridModel::YearGridModel(const YearCells& cells, QObject* parent)
     : QAbstractTableModel(parent), m_cells(cells)
@@ -250,7 +253,10 @@ void YearGrid::setBookMarkColor(uint32_t colour)
     }
 }
 
-bool YearGrid::putDateNote(const QString& text, QDate date) { return m_cells.putDateNote(text, date); }
+bool YearGrid::putDateNote(const QString& text, QDate date)
+{
+    return m_cells.putDateNote(text, date);
+}
 
 CellPos YearGrid::currentCell() const
 {
@@ -329,8 +335,8 @@ void YearGrid::contextMenuEvent(QContextMenuEvent* event)
 void YearGrid::askYear()
 {
     const auto answer = m_ctx.platform.inputBox(QStringLiteral("YearGrid"),
-                                                 QStringLiteral("Enter year (1999-2050):"),
-                                                 QString::number(m_gridYear));
+                                                QStringLiteral("Enter year (1999-2050):"),
+                                                QString::number(m_gridYear));
     if (!answer || answer->isEmpty())
         return;
     const auto year = parseInt32(answer->toStdString());
@@ -411,7 +417,8 @@ void YearGrid::pasteNote()
     if (!day || text.isEmpty())
         return;
     QString note = text;
-    note.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    note.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     m_cells.cell(*day).note = note;
 }
 
@@ -428,10 +435,10 @@ void YearGrid::exportFoundNotes() { exportNotes(true, QStringLiteral("Found")); 
 // The page goes beside the year file, in the current directory, and opens in the viewer.
 void YearGrid::exportNotes(bool foundOnly, const QString& prefix)
 {
-    const QStringList lines = composeHtml(m_cells, foundOnly, m_htmlStyle,
-                                          m_ctx.platform.regionalSettings());
-    const QString name = prefix + QFileInfo(m_cells.yearFileName()).completeBaseName() +
-                         QStringLiteral(".html");
+    const QStringList lines =
+        composeHtml(m_cells, foundOnly, m_htmlStyle, m_ctx.platform.regionalSettings());
+    const QString name =
+        prefix + QFileInfo(m_cells.yearFileName()).completeBaseName() + QStringLiteral(".html");
     const QString path = QDir::current().absoluteFilePath(name);
     writeWholeFile(path, htmlPageBytes(lines));
     m_ctx.platform.open(path);
@@ -453,7 +460,7 @@ void YearGrid::findNotes()
 {
     m_cells.clearMarks();
     const auto answer = m_ctx.platform.inputBox(QStringLiteral("YearGrid Find"),
-                                                 QStringLiteral("Enter seach text:"), QString());
+                                                QStringLiteral("Enter seach text:"), QString());
     if (!answer || answer->isEmpty())
         return;
     m_cells.find(*answer);

@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QFile::copy(QStringLiteral(VORUNDIX_EXECUTABLE), exe()));
-        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     void TearDown() override
     {
@@ -41,7 +42,9 @@ protected:
     // The program has worked out the day's reminders: it remembers the day in its state folder.
     bool remindersWorkedOut() const
     {
-        return !QDir(runtime.filePath("state/vorundix")).entryList({"last-day-*"}, QDir::Files).isEmpty();
+        return !QDir(runtime.filePath("state/vorundix"))
+                    .entryList({"last-day-*"}, QDir::Files)
+                    .isEmpty();
     }
 
     struct Result {
@@ -76,8 +79,9 @@ protected:
 
 TEST_F(EndToEndTest, OlderFileIsConvertedAtTheFirstStart)
 {
-    writeFile(eventsPath(), "[Check]\n3=\n[Dates]\n1=24-12-xx : Yearly\n2=Friday : Weekly\n"
-                            "[Events]\n1=Christmas Eve\n2=swim\n");
+    writeFile(eventsPath(),
+              "[Check]\n3=\n[Dates]\n1=24-12-xx : Yearly\n2=Friday : Weekly\n"
+              "[Events]\n1=Christmas Eve\n2=swim\n");
     launch();
     EXPECT_TRUE(waitUntil([this] { return readFile(eventsPath()).contains("Version=v3"); }, 20000));
     EXPECT_EQ(program.state(), QProcess::Running);
@@ -135,9 +139,10 @@ TEST_F(EndToEndTest, CommandsGoThroughTheRunningCopy)
                                                            {"Monday : Weekly", "2", "gym", "N"},
                                                            {"02-02-2027", "0", "synced", "N"}}));
     const QString calendar = dir.filePath("in.ics");
-    writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:1\r\n"
-                        "DTSTART;VALUE=DATE:20270303\r\nSUMMARY:imported\r\nEND:VEVENT\r\n"
-                        "END:VCALENDAR\r\n");
+    writeFile(calendar,
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+              "DTSTART;VALUE=DATE:20270303\r\nSUMMARY:imported\r\nEND:VEVENT\r\n"
+              "END:VCALENDAR\r\n");
     r = command({"--import", calendar});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "1 added, 0 already there, 0 skipped\n");

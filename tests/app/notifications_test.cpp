@@ -84,8 +84,7 @@ public:
     QString address;
 };
 PrivateBus* bus = nullptr;
-[[maybe_unused]] const auto* registered =
-    ::testing::AddGlobalTestEnvironment(bus = new PrivateBus);
+[[maybe_unused]] const auto* registered = ::testing::AddGlobalTestEnvironment(bus = new PrivateBus);
 
 class NotificationsTest : public AppFixture {
 protected:
@@ -114,17 +113,19 @@ protected:
         writeEvents(eventsFileWith({{"10-03-2026", "0", "dentist", "N"}}, 600000));
         start();
     }
-    bool sent(size_t count) { return waitUntil([&] { return fake.notices.size() >= count; }, 5000); }
+    bool sent(size_t count)
+    {
+        return waitUntil([&] { return fake.notices.size() >= count; }, 5000);
+    }
     // A call to the service over the program's own connection, answered by the service or, with
     // none, by the bus: what the program sent before has arrived by then, and the program has
     // had the answers to it.
     bool roundTrip()
     {
-        QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(
-            QDBusMessage::createMethodCall("org.freedesktop.Notifications",
-                                           "/org/freedesktop/Notifications",
-                                           "org.freedesktop.Notifications",
-                                           "GetServerInformation")));
+        QDBusPendingCallWatcher watcher(
+            QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+                "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                "org.freedesktop.Notifications", "GetServerInformation")));
         bool back = false;
         QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&back] { back = true; });
         return waitUntil([&back] { return back; }, 5000);
@@ -157,8 +158,8 @@ TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswer
     EXPECT_EQ(notice.summary, "Still Pending");
     EXPECT_EQ(notice.body, "Action scheduled for:  10-03-2026\nEvent description: \ndentist");
     EXPECT_EQ(notice.replaces, 1u);  // in place of the start-up one
-    EXPECT_EQ(notice.actions, (QStringList{"discard", "Discard Reminder", "later", "Remind me Later",
-                                           "snooze", "In 10 minutes"}));
+    EXPECT_EQ(notice.actions, (QStringList{"discard", "Discard Reminder", "later",
+                                           "Remind me Later", "snooze", "In 10 minutes"}));
     pass(30000);  // refilled with the same event: no new notification
     // twice: one asked for now would wait for the answer to the one on its way
     ASSERT_TRUE(roundTrip() && roundTrip());

@@ -40,8 +40,8 @@ TEST_F(StartupTest, FirstScreenComesBeforeWhatNobodySeesYet)
     QApplication::setWindowIcon(QIcon());  // as a new run starts, not as the last test left it
     writeEvents(eventsFileWith({{"10-03-2026", "0", "dentist", "N"}}));
     makeWindows();  // no turn of the event loop yet
-    const char* const later[] = {"frmPendingEvent", "frmPlanner", "frmCalendar", "frmConfig",
-                                 "frmAbout", "PopupMenu2"};
+    const char* const later[] = {"frmPendingEvent", "frmPlanner", "frmCalendar",
+                                 "frmConfig",       "frmAbout",   "PopupMenu2"};
     EXPECT_FALSE(program->startCompleted());
     EXPECT_TRUE(alert().isVisible());
     EXPECT_TRUE(alert().windowIcon().isNull());
@@ -114,7 +114,10 @@ public:
             },
             latest, &m_owner);
     }
-    bool passed() { return waitUntil([this] { return m_passed; }, 5000); }
+    bool passed()
+    {
+        return waitUntil([this] { return m_passed; }, 5000);
+    }
 
 private:
     QObject m_owner;  // nothing runs once the test is over
@@ -125,7 +128,8 @@ TEST(AfterNextPaintTest, RunsOnceRightAfterTheFirstPaint)
 {
     QWidget window;
     int runs = 0;
-    afterNextPaint(window, [&runs] { ++runs; }, std::chrono::seconds(10));
+    afterNextPaint(
+        window, [&runs] { ++runs; }, std::chrono::seconds(10));
     QApplication::processEvents();
     EXPECT_EQ(runs, 0);
     window.show();
@@ -140,7 +144,8 @@ TEST(AfterNextPaintTest, AWindowThatNeverPaintsRunsItAtTheLatest)
 {
     QWidget window;  // never shown
     int runs = 0;
-    afterNextPaint(window, [&runs] { ++runs; }, std::chrono::milliseconds(50));
+    afterNextPaint(
+        window, [&runs] { ++runs; }, std::chrono::milliseconds(50));
     ASSERT_TRUE(waitUntil([&runs] { return runs > 0; }, 5000));
     LaterWatch nextDeadline(window, std::chrono::milliseconds(50));
     ASSERT_TRUE(nextDeadline.passed());
@@ -151,7 +156,8 @@ TEST(AfterNextPaintTest, NothingRunsOnceTheWindowIsGone)
 {
     auto window = std::make_unique<QWidget>();
     int runs = 0;
-    afterNextPaint(*window, [&runs] { ++runs; }, std::chrono::milliseconds(20));
+    afterNextPaint(
+        *window, [&runs] { ++runs; }, std::chrono::milliseconds(20));
     window.reset();
     QObject unpainted;
     LaterWatch sameDeadline(unpainted, std::chrono::milliseconds(20));
@@ -165,14 +171,14 @@ TEST(AfterNextPaintTest, TheProgramsNextPaintUntilItsOwnerIsGone)
     QWidget window;
     int runs = 0;
     QObject owner;
-    afterNextPaint(*QApplication::instance(), [&runs] { ++runs; }, std::chrono::seconds(10),
-                   &owner);
+    afterNextPaint(
+        *QApplication::instance(), [&runs] { ++runs; }, std::chrono::seconds(10), &owner);
     window.show();
     EXPECT_TRUE(waitUntil([&runs] { return runs > 0; }, 5000));
 
     auto gone = std::make_unique<QObject>();
-    afterNextPaint(*QApplication::instance(), [&runs] { ++runs; }, std::chrono::milliseconds(20),
-                   gone.get());
+    afterNextPaint(
+        *QApplication::instance(), [&runs] { ++runs; }, std::chrono::milliseconds(20), gone.get());
     gone.reset();
     LaterWatch nextPaint(*QApplication::instance(), std::chrono::seconds(10));
     QObject unpainted;
@@ -313,15 +319,17 @@ TEST_F(StartupTest, StopAndExitWithAnUnwritableFileAsksWhetherToExitWithoutSavin
         EXPECT_TRUE(platform.messages()[1].text.startsWith("Unable to "));
         EXPECT_EQ(platform.messages()[2].text,
                   "The events could not be saved.\rExit Vorundix without saving ?");
-        EXPECT_EQ(platform.messages()[2].buttons, MessageButtons::YesNoDefaultNo);  // Enter keeps them
+        EXPECT_EQ(platform.messages()[2].buttons,
+                  MessageButtons::YesNoDefaultNo);  // Enter keeps them
         EXPECT_EQ(quitRequests, last == Answer::Yes ? 1 : 0);
     }
 }
 
 TEST_F(StartupTest, FailedLoadIsReportedAndTheProgramStillStarts)
 {
-    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=01-01-2027\n"
-                "[Interval]\nCheckInterval=-5\n");
+    writeEvents(
+        "[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=01-01-2027\n"
+        "[Interval]\nCheckInterval=-5\n");
     start();
     EXPECT_EQ(platform.messageTexts().first(), "Range check error");
     EXPECT_EQ(platform.messages().front().caption, "Vorundix");
@@ -341,8 +349,9 @@ TEST_F(StartupTest, StartDoesNotWriteACurrentFile)
 
 TEST_F(StartupTest, OlderFileIsConvertedAtTheFirstStart)
 {
-    writeEvents("[Check]\n3=\n[Dates]\n1=24-12-xx : Yearly\n2=Friday : Weekly\n"
-                "[Events]\n1=Christmas Eve\n2=swim\n");
+    writeEvents(
+        "[Check]\n3=\n[Dates]\n1=24-12-xx : Yearly\n2=Friday : Weekly\n"
+        "[Events]\n1=Christmas Eve\n2=swim\n");
     start();
     EXPECT_EQ(stored().readString("Version", "Version", ""), "v3");
     EXPECT_EQ(stored().readString("Check", "Check", ""), "2");
@@ -382,7 +391,6 @@ TEST(SecondInstanceTest, UnusableLockFolderIsNamedNotTakenForAnotherCopy)
     EXPECT_TRUE(platform.messageTexts()[0].contains(shared));
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("Events.dat")));
 }
-
 
 TEST_F(StartupTest, StopEndsTheEventLoopAlthoughClosingOnlyHides)
 {

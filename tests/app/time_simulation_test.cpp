@@ -26,10 +26,11 @@ protected:
     {
         while (ms > 0) {
             const int armed = platform.nextWakeUp();
-            const uint64_t step = armed < 0 ? ms : std::min<uint64_t>(ms, uint64_t(std::max(armed, 1)));
+            const uint64_t step =
+                armed < 0 ? ms : std::min<uint64_t>(ms, uint64_t(std::max(armed, 1)));
             platform.advance(uint32_t(step));  // fires what is due
             ms -= step;
-            if (platform.nextWakeUp() <= 1000 || reminderDay() != seenDay)
+            if (alert().isVisible() || form().isVisible() || shownDay() != seenDay)
                 QCoreApplication::processEvents();  // queued clock starts, window events
             observe();
         }
@@ -42,8 +43,8 @@ protected:
             popUps.push_back({platform.ticks(), platform.today()});
             child<QPushButton>(pending(), "btnDiscard")->click();
         }
-        if (reminderDay() != seenDay) {
-            seenDay = reminderDay();
+        if (shownDay() != seenDay) {
+            seenDay = shownDay();
             ++dayChanges[seenDay];
             EXPECT_EQ(todayReminders(), expectedToday(seenDay)) << seenDay.toString().toStdString();
             EXPECT_EQ(platform.played().size() - popUps.size(), alertSounds())
@@ -53,6 +54,14 @@ protected:
             if (keepHidden)
                 alert().hide();
         }
+    }
+
+    // The day the alert window's reminders are for, looked up once: it is asked at every step.
+    QDate shownDay()
+    {
+        if (!calendar)
+            calendar = child<QCalendarWidget>(alert(), "Calendar1");
+        return calendar->selectedDate();
     }
 
     std::set<std::string> todayReminders()
@@ -108,6 +117,7 @@ protected:
         QDate day;
     };
     QDate seenDay;
+    QCalendarWidget* calendar = nullptr;
     std::map<QDate, int> dayChanges;
     std::vector<PopUp> popUps;
     std::vector<std::string> missedSeen;
@@ -156,7 +166,8 @@ TEST_F(TimeSimulationTest, FourHundredDaysRemindEachDayOnceAndPendingEventsAnInt
     // every day reminded once, but the two slept through
     for (int d = 1; d < 400; ++d) {
         const QDate day = first.addDays(d);
-        EXPECT_EQ(dayChanges.count(day), slept.count(day) ? 0u : 1u) << day.toString().toStdString();
+        EXPECT_EQ(dayChanges.count(day), slept.count(day) ? 0u : 1u)
+            << day.toString().toStdString();
     }
     for (const auto& [day, count] : dayChanges)
         EXPECT_EQ(count, 1) << day.toString().toStdString();

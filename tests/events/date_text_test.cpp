@@ -56,17 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IntegerTextTest, ReadsDecimalAndHexadecimal)
 {
     const std::pair<std::string, int> cases[] = {
-        {"0", 0}, {"05", 5}, {"364", 364}, {"-3", -3}, {"+7", 7}, {"0x1F", 31}, {"$10", 16},
-        {" 12", 12}, {"2147483647", 2147483647},
+        {"0", 0},
+        {"05", 5},
+        {"364", 364},
+        {"-3", -3},
+        {"+7", 7},
+        {"0x1F", 31},
+        {"$10", 16},
+        {" 12", 12},
+        {"2147483647", 2147483647},
         // hexadecimal is a 32-bit pattern, as the older program read it
-        {"$FFFFFFFF", -1}, {"$80000000", INT32_MIN}, {"0x7FFFFFFF", INT32_MAX}, {"$00000010", 16}};
+        {"$FFFFFFFF", -1},
+        {"$80000000", INT32_MIN},
+        {"0x7FFFFFFF", INT32_MAX},
+        {"$00000010", 16}};
     for (const auto& [text, value] : cases)
         EXPECT_EQ(parseIntegerText(text), value) << text;
 }
 
 TEST(IntegerTextTest, RefusesWhatIsNoIntegerWithTheText)
 {
-    for (const std::string text : {"", "xx", "1a", "12 ", "--5", "0x", "2147483648", "1.5", "$100000000"}) {
+    for (const std::string text :
+         {"", "xx", "1a", "12 ", "--5", "0x", "2147483648", "1.5", "$100000000"}) {
         try {
             parseIntegerText(text);
             ADD_FAILURE() << "accepted '" << text << "'";

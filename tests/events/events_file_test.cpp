@@ -90,8 +90,9 @@ TEST_F(EventsFileTest, LoadsCurrentFormatWithoutWritingIt)
 
 TEST_F(EventsFileTest, MissingKeysTakeTheirDefaultsAndEmptyValuesStayEmpty)
 {
-    writeEvents("[version]\nversion=v3\n[Dates]\n1=01-01-2027\n2=\n[Notice]\n2=\n"
-                "[Interval]\nCheckInterval=0x36EE80\n[Duration]\nPendingDuration=often\n");
+    writeEvents(
+        "[version]\nversion=v3\n[Dates]\n1=01-01-2027\n2=\n[Notice]\n2=\n"
+        "[Interval]\nCheckInterval=0x36EE80\n[Duration]\nPendingDuration=often\n");
     file.load();  // no Check key: one event
     EXPECT_EQ(events(), (std::vector<EventRow>{{"01-01-2027", "0", "", "N"}}));
     EXPECT_EQ(settings.checkInterval, 3600000u);
@@ -101,8 +102,9 @@ TEST_F(EventsFileTest, MissingKeysTakeTheirDefaultsAndEmptyValuesStayEmpty)
 
 TEST_F(EventsFileTest, CheckZeroMeansNoEventsButSettingsAreRead)
 {
-    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=0\n[Dates]\n1=01-01-2027\n"
-                "[Sound]\nAttentionSound=a.wav\n");
+    writeEvents(
+        "[Version]\nVersion=v3\n[Check]\nCheck=0\n[Dates]\n1=01-01-2027\n"
+        "[Sound]\nAttentionSound=a.wav\n");
     file.load();
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(settings.attentionSound, "a.wav");
@@ -181,9 +183,10 @@ TEST_F(EventsFileTest, UnusualValuesSurviveARoundTrip)
 
 TEST_F(EventsFileTest, NegativeSettingStopsTheLoadWithRangeCheckError)
 {
-    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=01-01-2027\n"
-                "[Sound]\nAttentionSound=s.wav\n[Interval]\nCheckInterval=-1\n"
-                "[Duration]\nPendingDuration=2\n");
+    writeEvents(
+        "[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=01-01-2027\n"
+        "[Sound]\nAttentionSound=s.wav\n[Interval]\nCheckInterval=-1\n"
+        "[Duration]\nPendingDuration=2\n");
     expectError([&] { file.load(); }, "Range check error");
     EXPECT_EQ(events().size(), 1u);
     EXPECT_EQ(settings.attentionSound, "s.wav");
@@ -211,9 +214,10 @@ TEST_F(EventsFileTest, FailedLoadFallsBackToFirstRunSettings)
 
 TEST_F(EventsFileTest, ConvertsAnOlderFileAtOnce)
 {
-    writeEvents("[Check]\n4=whatever\n[Dates]\n1=01-01-2027\n2=Friday : Weekly\n3=05-xx-xx : "
-                "Monthly\n4=ignored\n[Notice]\n1=2\n[Events]\n1=a\n2=b\n3=c\n[Pending]\n2=N\n"
-                "[Other]\nkeep=me\n");
+    writeEvents(
+        "[Check]\n4=whatever\n[Dates]\n1=01-01-2027\n2=Friday : Weekly\n3=05-xx-xx : "
+        "Monthly\n4=ignored\n[Notice]\n1=2\n[Events]\n1=a\n2=b\n3=c\n[Pending]\n2=N\n"
+        "[Other]\nkeep=me\n");
     file.load();
     EXPECT_EQ(events(), (std::vector<EventRow>{{"01-01-2027", "2", "a", "Y"},
                                                {"Friday : Weekly", "0", "b", "N"},
@@ -380,8 +384,9 @@ TEST_F(EventsFileTest, RowsComeFromTheKeysPresentNotFromTheCount)
         EXPECT_EQ(events().size(), rows) << check;
     }
     // a key in any one of the four sections makes a row; numbers without any make none
-    writeEvents("[Version]\nVersion=v3\n[Check]\nCheck=2000000000\n[Pending]\n7=Y\n"
-                "[Dates]\n007=x\n1999999999=05-xx-xx : Monthly\n[Events]\n3000000000=beyond\n");
+    writeEvents(
+        "[Version]\nVersion=v3\n[Check]\nCheck=2000000000\n[Pending]\n7=Y\n"
+        "[Dates]\n007=x\n1999999999=05-xx-xx : Monthly\n[Events]\n3000000000=beyond\n");
     file.load();
     ASSERT_EQ(events().size(), 2u);
     EXPECT_EQ(events()[0], (EventRow{"", "0", "", "Y"}));
@@ -438,7 +443,6 @@ TEST_F(EventsFileTest, LineEndingsOfAHandEditedFileStayPut)
     EXPECT_EQ(test::readFile(path()), first);
 }
 
-
 long residentKb()
 {
     QFile statm("/proc/self/statm");
@@ -477,8 +481,8 @@ TEST(EventsFileMemoryTest, FailedLoadOfALargeJunkFileIsBoundedAndReleased)
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const long sizeKb = kSize / 1024;
-        std::fprintf(stderr, "before %ld KB, peak %ld KB, after %ld KB\n", before,
-                     usage.ru_maxrss, residentKb());
+        std::fprintf(stderr, "before %ld KB, peak %ld KB, after %ld KB\n", before, usage.ru_maxrss,
+                     residentKb());
         return usage.ru_maxrss - before <= 3 * sizeKb && residentKb() - before <= sizeKb / 4;
     }));
 }

@@ -47,8 +47,8 @@ TEST(IniFileTest, NumberedValuesAgreeWithLookUpsByNumber)
         {1, "a"}, {2, "b"}, {3, "c"}};
     EXPECT_EQ(values, expected);
     for (long long n = 1; n <= 9; ++n) {
-        const auto found = std::find_if(values.begin(), values.end(),
-                                        [n](const auto& v) { return v.first == n; });
+        const auto found =
+            std::find_if(values.begin(), values.end(), [n](const auto& v) { return v.first == n; });
         const auto looked = n <= 5 ? ini.value("rows", std::to_string(n)) : std::nullopt;
         EXPECT_EQ(found == values.end() ? std::nullopt : std::optional(std::string(found->second)),
                   looked)
@@ -175,8 +175,8 @@ TEST(TextCodecTest, Utf8StaysAndEightBitTextIsReadAsWindows1252)
         {"Müller", "Müller"},
         {"M\xfcller", "Müller"},
         {"\x80\x9f\xa0", "€Ÿ\u00a0"},
-        {"\xc3", "Ã"},                   // a cut sequence
-        {"\xed\xa0\x80", "í\u00a0€"},    // an encoded surrogate is not UTF-8
+        {"\xc3", "Ã"},                 // a cut sequence
+        {"\xed\xa0\x80", "í\u00a0€"},  // an encoded surrogate is not UTF-8
         {"😀", "😀"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(asUtf8(in), out) << in;

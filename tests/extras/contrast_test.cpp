@@ -16,7 +16,7 @@
 #include "reminders/reminder_view.h"
 #include "tests/support/app_fixture.h"
 #include "widgets/readable_colour.h"
-#include "yearview/planner_window.h"
+#include "yearview/year_overview_window.h"
 
 using namespace vorundix;
 using namespace vorundix::test;
@@ -67,12 +67,15 @@ protected:
         auto* days = child<QCalendarWidget>(alert(), "Calendar1")->findChild<QTableView*>();
         auto* calendar = child<MonthCalendar>(program->windows().calendar(), "MonthCalendar");
         return {
-            {"reminders", QColor(255, 255, 242), plainTextColour(*child<ReminderView>(alert(), "ReminderView"))},
+            {"reminders", QColor(255, 255, 242),
+             plainTextColour(*child<ReminderView>(alert(), "ReminderView"))},
             {"small calendar", QColor(240, 251, 255), days->palette().color(QPalette::Text)},
             {"calendar", QColor(255, 255, 196),
              calendar->findChild<QAbstractItemView*>()->palette().color(QPalette::Text)},
             {"day note", QColor(255, 255, 193),
-             child<QLabel>(program->windows().yearOverview(), "lblPIM")->palette().color(QPalette::WindowText)},
+             child<QLabel>(program->windows().yearOverview(), "lblPIM")
+                 ->palette()
+                 .color(QPalette::WindowText)},
             {"still pending", QColor(255, 255, 193), QColor(128, 0, 0)},
             {"credits", QColor(0, 0, 170), QColor(196, 234, 254)},
         };
@@ -84,7 +87,8 @@ TEST_F(ContrastTest, DarkThemeTextReadsOnEveryFixedBackground)
     QApplication::setPalette(darkPalette());
     start();
     for (const auto& [where, background, text] : pairs())
-        EXPECT_GE(contrastRatio(background, text), 4.5) << where << " " << text.name().toStdString();
+        EXPECT_GE(contrastRatio(background, text), 4.5)
+            << where << " " << text.name().toStdString();
 }
 
 TEST_F(ContrastTest, FixedBackgroundsAreWhatIsPaintedInEveryTheme)

@@ -24,8 +24,8 @@
 #include "extras/calendar_window.h"
 #include "extras/help_bridge.h"
 #include "extras/help_viewer.h"
-#include "options/options_window.h"
-#include "yearview/planner_window.h"
+#include "options/options_dialog.h"
+#include "yearview/year_overview_window.h"
 #include "tests/support/app_fixture.h"
 #include "widgets/credits_panel.h"
 #include "widgets/link_label.h"
@@ -44,7 +44,8 @@ protected:
     }
     void startWithHelp()
     {
-        QFile::copy(QStringLiteral(VORUNDIX_BUILD_DIR "/Vorundix.qch"), dir.filePath("Vorundix.qch"));
+        QFile::copy(QStringLiteral(VORUNDIX_BUILD_DIR "/Vorundix.qch"),
+                    dir.filePath("Vorundix.qch"));
         start();
     }
     HelpViewer& viewer()
@@ -167,7 +168,8 @@ TEST_F(ExtrasTest, CalendarKeepsItsMonth)
     ASSERT_TRUE(calendar.isVisible());
     EXPECT_EQ(calendar.windowTitle(), "Vorundix Calendar");
     EXPECT_EQ(child<MonthCalendar>(calendar, "MonthCalendar")->monthShown(), 3);
-    EXPECT_EQ(child<MonthCalendar>(calendar, "MonthCalendar")->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+    EXPECT_EQ(child<MonthCalendar>(calendar, "MonthCalendar")->verticalHeaderFormat(),
+              QCalendarWidget::ISOWeekNumbers);
     child<MonthCalendar>(calendar, "MonthCalendar")->showNextMonth();
     child<MonthCalendar>(calendar, "MonthCalendar")->showNextMonth();
     calendar.close();
@@ -209,7 +211,8 @@ TEST_F(ExtrasTest, AboutClosesIntoTheAlertWindow)
     });
     child<QMenu>(alert(), "PopupMenu1")->findChild<QAction*>("About1")->trigger();
     EXPECT_FALSE(about.isVisible());
-    EXPECT_EQ(platform.opened(), (QStringList{"https://vorundix.org/", "https://vorundix.org/help/"}));
+    EXPECT_EQ(platform.opened(),
+              (QStringList{"https://vorundix.org/", "https://vorundix.org/help/"}));
     EXPECT_EQ(child<LinkLabel>(about, "websiteLink")->text(), "Visit website");
     EXPECT_EQ(child<LinkLabel>(about, "websiteLink")->cursor().shape(), Qt::PointingHandCursor);
 }
@@ -219,8 +222,10 @@ TEST_F(ExtrasTest, ScreenReadersFindNamesLinksAndCredits)
 {
     start();
     auto* calendar = child<MonthCalendar>(program->windows().calendar(), "MonthCalendar");
-    EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_prevmonth")->accessibleName(), "Previous month");
-    EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_nextmonth")->accessibleName(), "Next month");
+    EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_prevmonth")->accessibleName(),
+              "Previous month");
+    EXPECT_EQ(child<QToolButton>(*calendar, "qt_calendar_nextmonth")->accessibleName(),
+              "Next month");
 
     AboutWindow& about = program->windows().about();
     auto* link = child<LinkLabel>(about, "websiteLink");
@@ -229,7 +234,8 @@ TEST_F(ExtrasTest, ScreenReadersFindNamesLinksAndCredits)
     EXPECT_EQ(reader->role(), QAccessible::Link);
     EXPECT_EQ(reader->text(QAccessible::Name), "Visit website");
     ASSERT_NE(reader->actionInterface(), nullptr);
-    EXPECT_EQ(reader->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(reader->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
     reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(platform.opened(), QStringList{"https://vorundix.org/"});
 

@@ -20,9 +20,8 @@ constexpr int kSecondsPerInput = 10;
 // Runs one check in a child process, so that a broken promise (abort), a crash or a hang
 // fails this input with its name instead of ending or stalling the whole run. Scratch files go
 // to `scratch`, which the parent removes.
-std::string runBounded(const std::function<void(const QByteArray&)>& check,
-                       const QByteArray& input, const QString& scratch,
-                       int seconds = kSecondsPerInput)
+std::string runBounded(const std::function<void(const QByteArray&)>& check, const QByteArray& input,
+                       const QString& scratch, int seconds = kSecondsPerInput)
 {
     const pid_t child = fork();
     if (child == 0) {

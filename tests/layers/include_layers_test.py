@@ -55,7 +55,7 @@ def self_test(root):
         for folder in ALLOWED:
             (copy / folder).mkdir()
         (copy / "exchange" / "bad.cpp").write_text('#include "manager/events_manager_window.h"\n')
-        (copy / "manager" / "bad.h").write_text('#include "options/options_window.h"\n')
+        (copy / "manager" / "bad.h").write_text('#include "options/options_dialog.h"\n')
         (copy / "events" / "bad.h").write_text('#include "ui/app_context.h"\n')
         (copy / "exchange" / "worse.h").write_text('#include "reminders/alert_window.h"\n')
         (copy / "app" / "fine.cpp").write_text('#include "manager/events_manager_window.h"\n')

@@ -38,7 +38,8 @@ protected:
         select(child<QComboBox>(form(), "cbMonth"), c.month);
         select(child<QComboBox>(form(), "cbWeekDay"), c.weekday);
         select(child<QComboBox>(form(), "cbYear"), c.year);
-        select(child<QComboBox>(form(), "cbNotice"), c.notice.isEmpty() ? QStringLiteral("0") : c.notice);
+        select(child<QComboBox>(form(), "cbNotice"),
+               c.notice.isEmpty() ? QStringLiteral("0") : c.notice);
         child<OneLineTextEdit>(form(), "Memo1")->setText(c.description);
     }
 };
@@ -84,6 +85,8 @@ TEST_P(AddEventTest, ChecksTheEntryAndStoresTheEvent)
     EXPECT_EQ(child<QComboBox>(form(), "cbNotice")->currentText(), "0");
 }
 
+// The table keeps a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, AddEventTest,
     ::testing::Values(
@@ -141,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Answer::No},
                   {kNoDescription, "There are only 30 days in the month April."}, "", ""}),
     [](const auto& param) { return std::string(param.param.name); });
+// clang-format on
 
 TEST_F(AddEventTest, RefusedEntryIsKeptAndNoDescriptionFillStays)
 {
@@ -191,9 +195,11 @@ TEST_F(AddEventTest, WrittenDateTextReadsBackAsEntered)
         {"Weekly", "", "", "Sunday", "", RecurrenceKind::Weekly, "", "", "", 1},
         {"Yearly", "1", "February", "", "", RecurrenceKind::Yearly, "01", "02", "xx :", 0},
     };
-    const std::pair<QChar, char> separators[] = {
-        {QLatin1Char('-'), '-'}, {QLatin1Char('/'), '/'}, {QLatin1Char('.'), '.'},
-        {QChar(0x200F), '/'}, {QChar(0x00B7), '/'}};
+    const std::pair<QChar, char> separators[] = {{QLatin1Char('-'), '-'},
+                                                 {QLatin1Char('/'), '/'},
+                                                 {QLatin1Char('.'), '.'},
+                                                 {QChar(0x200F), '/'},
+                                                 {QChar(0x00B7), '/'}};
     for (const auto& [separator, written] : separators) {
         platform.setRegionalSettings(RegionalSettings::english(separator));
         stop();
@@ -266,7 +272,9 @@ TEST_F(AddEventTest, ClearCancelSelectsOnceWithEveryListEnabled)
     child<OneLineTextEdit>(form(), "Memo1")->setText("x");
     child<QPushButton>(form(), "btnClearCancel")->click();
     EXPECT_TRUE(child<QRadioButton>(form(), "rbOnce")->isChecked());
-    for (QComboBox* list : {child<QComboBox>(form(), "cbDay"), child<QComboBox>(form(), "cbMonth"), child<QComboBox>(form(), "cbWeekDay"), child<QComboBox>(form(), "cbYear")}) {
+    for (QComboBox* list :
+         {child<QComboBox>(form(), "cbDay"), child<QComboBox>(form(), "cbMonth"),
+          child<QComboBox>(form(), "cbWeekDay"), child<QComboBox>(form(), "cbYear")}) {
         EXPECT_TRUE(list->isEnabled());
         EXPECT_EQ(list->currentIndex(), -1);
     }

@@ -116,7 +116,8 @@ TEST_F(EventListEditingTest, ClosingTheEditorChangesNothing)
     form().selectRow(0);
     whileEditorOpen([](EventEditDialog& editor) {
         child<OneLineTextEdit>(editor, "MemoEventEdit")->setText("changed");
-        QTest::keyClick(child<OneLineTextEdit>(editor, "MemoEventEdit"), Qt::Key_Return);  // no line break, no Done
+        QTest::keyClick(child<OneLineTextEdit>(editor, "MemoEventEdit"),
+                        Qt::Key_Return);  // no line break, no Done
         EXPECT_EQ(child<OneLineTextEdit>(editor, "MemoEventEdit")->text(), "changed");
         editor.close();
     });
@@ -195,7 +196,9 @@ TEST_F(EventListEditingTest, EditLeftOpenAcrossMidnightKeepsItsEvent)
 // The boxes hold no more than the file keeps, so nothing is cut silently later.
 TEST_F(EventListEditingTest, DescriptionBoxesRefuseTextBeyondWhatTheFileKeeps)
 {
-    for (OneLineTextEdit* box : {child<OneLineTextEdit>(form(), "Memo1"), child<OneLineTextEdit>(program->windows().eventEdit(), "MemoEventEdit")}) {
+    for (OneLineTextEdit* box :
+         {child<OneLineTextEdit>(form(), "Memo1"),
+          child<OneLineTextEdit>(program->windows().eventEdit(), "MemoEventEdit")}) {
         EXPECT_EQ(box->maxLength(), 2047);
         box->setText(QString(2046, QChar(0xE9)));
         box->moveCursor(QTextCursor::End);
@@ -227,7 +230,8 @@ TEST_F(EventListEditingTest, ListAndMenusAreReachedByKeyboard)
     EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"first", "second"}));
 
     QTest::keyClick(&form(), Qt::Key_F10);
-    EXPECT_EQ(child<QMenuBar>(form(), "MainMenu1")->activeAction(), child<QMenuBar>(form(), "MainMenu1")->actions().constFirst());
+    EXPECT_EQ(child<QMenuBar>(form(), "MainMenu1")->activeAction(),
+              child<QMenuBar>(form(), "MainMenu1")->actions().constFirst());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "options/login_start.h"
-#include "options/options_window.h"
+#include "options/options_dialog.h"
 #include "tests/support/app_fixture.h"
 #include "widgets/file_name_box.h"
 
@@ -20,7 +20,7 @@ using namespace vorundix::test;
 
 namespace {
 
-enum SoundItem { NoSound, Sound1, Sound2, Sound3, Custom };
+enum SoundItem { NoSound, AttentionM, AttentionF, Solfami, Custom };
 constexpr uint32_t kTestInterval = 600000;
 
 class OptionsWindowTest : public AppFixture {
@@ -104,7 +104,8 @@ TEST_F(OptionsWindowTest, StartAtLoginShowsAndChangesTheAutostartEntry)
         child<QPushButton>(o, "btnSave")->click();
     });
     EXPECT_FALSE(LoginStart(user, {system}).isEnabled());
-    withOptions([](OptionsDialog& o) { EXPECT_FALSE(child<QCheckBox>(o, "cbStartAtLogin")->isChecked()); });
+    withOptions(
+        [](OptionsDialog& o) { EXPECT_FALSE(child<QCheckBox>(o, "cbStartAtLogin")->isChecked()); });
 }
 
 TEST_F(OptionsWindowTest, IntervalThatMatchesNoItemIsKeptOnSave)
@@ -112,7 +113,7 @@ TEST_F(OptionsWindowTest, IntervalThatMatchesNoItemIsKeptOnSave)
     startWithSettings(5400000, "AttentionM.wav", 4);
     withOptions([](OptionsDialog& o) {
         EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), -1);
-        EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), Sound1);
+        EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), AttentionM);
         child<QPushButton>(o, "btnSave")->click();
         EXPECT_FALSE(o.isVisible());
     });
@@ -124,7 +125,7 @@ TEST_F(OptionsWindowTest, FirstRunOpensWithTheDefaultsChosenAndSavesThem)
 {
     start();  // no events file
     withOptions([](OptionsDialog& o) {
-        EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), Sound1);
+        EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), AttentionM);
         EXPECT_EQ(child<QButtonGroup>(o, "rgCheckInterval")->checkedId(), 2);  // one hour
         EXPECT_EQ(child<QButtonGroup>(o, "rgDuration")->checkedId(), 3);
         child<QPushButton>(o, "btnSave")->click();
@@ -137,15 +138,16 @@ TEST_F(OptionsWindowTest, FirstRunOpensWithTheDefaultsChosenAndSavesThem)
 TEST_F(OptionsWindowTest, SavesEachSoundChoice)
 {
     const std::pair<SoundItem, std::string> cases[] = {{NoSound, ""},
-                                                       {Sound1, "AttentionM.wav"},
-                                                       {Sound2, "AttentionF.wav"},
-                                                       {Sound3, "Solfami.wav"},
+                                                       {AttentionM, "AttentionM.wav"},
+                                                       {AttentionF, "AttentionF.wav"},
+                                                       {Solfami, "Solfami.wav"},
                                                        {Custom, "chime.wav"}};
     startWithSettings(3600000, "AttentionM.wav", 4);
     for (const auto& [item, saved] : cases) {
         withOptions([item = item](OptionsDialog& o) {
             selectItem(child<QButtonGroup>(o, "rgSounds"), item);
-            child<FileNameBox>(o, "edSoundName")->setText("chime.wav --loud");  // a text that names no file
+            child<FileNameBox>(o, "edSoundName")
+                ->setText("chime.wav --loud");  // a text that names no file
             child<QPushButton>(o, "btnSave")->click();
         });
         EXPECT_EQ(ctx->settings.attentionSound, saved);
@@ -158,18 +160,21 @@ TEST_F(OptionsWindowTest, MissingBuiltInSoundIsReportedAndTheRestStillSaved)
     platform.setSoundFileExists("AttentionF.wav", false);
     startWithSettings(3600000, "AttentionM.wav", 4);
     withOptions([](OptionsDialog& o) {
-        selectItem(child<QButtonGroup>(o, "rgSounds"), Sound2);
+        selectItem(child<QButtonGroup>(o, "rgSounds"), AttentionF);
         selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 0);
         selectItem(child<QButtonGroup>(o, "rgDuration"), 1);
         child<QPushButton>(o, "btnSave")->click();
     });
     EXPECT_EQ(platform.beeps(), 1);
-    ASSERT_EQ(platform.messageTexts(), QStringList{"Vorundix can not find the selected sound file"});
+    ASSERT_EQ(platform.messageTexts(),
+              QStringList{"Vorundix can not find the selected sound file"});
     EXPECT_EQ(platform.messages()[0].icon, MessageIcon::Information);
     EXPECT_EQ(stored().readString("Sound", "AttentionSound", "?"), "");
     EXPECT_EQ(stored().readString("Interval", "CheckInterval", ""), "600000");
     EXPECT_EQ(stored().readString("Duration", "PendingDuration", ""), "2");
-    withOptions([](OptionsDialog& o) { EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), NoSound); });
+    withOptions([](OptionsDialog& o) {
+        EXPECT_EQ(child<QButtonGroup>(o, "rgSounds")->checkedId(), NoSound);
+    });
 }
 
 TEST_F(OptionsWindowTest, TestSoundPlaysTheSelection)
@@ -181,14 +186,14 @@ TEST_F(OptionsWindowTest, TestSoundPlaysTheSelection)
         selectItem(child<QButtonGroup>(o, "rgSounds"), -1);
         child<QPushButton>(o, "btnTestSound")->click();
         EXPECT_TRUE(platform.played().size() == 1u);  // only the start-up sound so far
-        selectItem(child<QButtonGroup>(o, "rgSounds"), Sound3);
+        selectItem(child<QButtonGroup>(o, "rgSounds"), Solfami);
         child<QPushButton>(o, "btnTestSound")->click();
         selectItem(child<QButtonGroup>(o, "rgSounds"), Custom);
         child<FileNameBox>(o, "edSoundName")->setText("\"/no such/dir/bell.wav\" extra");
         child<QPushButton>(o, "btnTestSound")->click();
     });
-    EXPECT_EQ(platform.played(), (std::vector<std::string>{"AttentionM.wav", "Solfami.wav",
-                                                           "/no such/dir/bell.wav"}));
+    EXPECT_EQ(platform.played(),
+              (std::vector<std::string>{"AttentionM.wav", "Solfami.wav", "/no such/dir/bell.wav"}));
     EXPECT_TRUE(platform.messages().empty());
 }
 
@@ -197,11 +202,12 @@ TEST_F(OptionsWindowTest, FailedTestClearsTheSoundUntilTheFileIsNextWritten)
     platform.setSoundFileExists("Solfami.wav", false);
     startWithSettings(kTestInterval, "AttentionF.wav", 4);
     withOptions([](OptionsDialog& o) {
-        selectItem(child<QButtonGroup>(o, "rgSounds"), Sound3);
+        selectItem(child<QButtonGroup>(o, "rgSounds"), Solfami);
         child<QPushButton>(o, "btnTestSound")->click();
         // closed from the title bar: nothing else changes
     });
-    EXPECT_EQ(platform.messageTexts(), QStringList{"Vorundix can not find the selected sound file"});
+    EXPECT_EQ(platform.messageTexts(),
+              QStringList{"Vorundix can not find the selected sound file"});
     EXPECT_EQ(ctx->settings.attentionSound, "");
     EXPECT_EQ(stored().readString("Sound", "AttentionSound", ""), "AttentionF.wav");
 
@@ -251,7 +257,7 @@ TEST_F(OptionsWindowTest, NewSettingsReachTheStillPendingWindowWithoutARestart)
     withOptions([](OptionsDialog& o) {
         selectItem(child<QButtonGroup>(o, "rgCheckInterval"), 0);  // 10 minutes
         selectItem(child<QButtonGroup>(o, "rgDuration"), 1);       // 15 minutes
-        selectItem(child<QButtonGroup>(o, "rgSounds"), Sound3);
+        selectItem(child<QButtonGroup>(o, "rgSounds"), Solfami);
         child<QPushButton>(o, "btnSave")->click();
     });
     pass(600000);

@@ -66,7 +66,8 @@ public:
             return false;
         QObject context;
         bool turned = false;
-        QMetaObject::invokeMethod(&context, [&turned] { turned = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &context, [&turned] { turned = true; }, Qt::QueuedConnection);
         return waitUntil([&turned] { return turned; });
     }
     std::atomic<int> calls = 0;
@@ -165,34 +166,10 @@ TEST(DeferredSoundTest, GoneBeforeTheOutputIsFound)
     auto output = std::make_unique<DeferredSound>(held.finder(played));
     output->play("a.wav");
     ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));  // the module loads
-    std::jthread loaded([&held] { held.release(); });  // while the output goes
-    output.reset();  // joins the finder
-    ASSERT_TRUE(held.answered());  // what it found came back to nobody
+    std::jthread loaded([&held] { held.release(); });         // while the output goes
+    output.reset();                                           // joins the finder
+    ASSERT_TRUE(held.answered());                             // what it found came back to nobody
     EXPECT_TRUE(played.files.isEmpty());
-}
-
-TEST(DeferredSoundTest, ScratchWithSign)
-{
-    Played played;
-    HeldFinder held;
-    DeferredSound output(held.finder(played, false));
-    output.play("a.wav");
-    ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));
-    held.release();
-    ASSERT_TRUE(held.answered());
-    output.play("b.wav");
-    EXPECT_TRUE(waitUntil([&] { return held.calls == 2; }));
-}
-TEST(DeferredSoundTest, ScratchWithoutSign)
-{
-    Played played;
-    HeldFinder held;
-    DeferredSound output(held.finder(played, false));
-    output.play("a.wav");
-    ASSERT_TRUE(waitUntil([&] { return held.calls == 1; }));
-    held.release();
-    output.play("b.wav");
-    EXPECT_TRUE(waitUntil([&] { return held.calls == 2; }, 500));
 }
 
 }  // namespace

@@ -46,9 +46,9 @@ protected:
         env.insert("XDG_RUNTIME_DIR", home.filePath("rt"));
         server.setProcessEnvironment(env);
         server.start("pulseaudio",
-                     {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                      "-L", "module-null-sink sink_name=vorundix_null",
-                      "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket()});
+                     {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
+                      "module-null-sink sink_name=vorundix_null", "-L",
+                      "module-native-protocol-unix auth-anonymous=1 socket=" + socket()});
         ASSERT_TRUE(server.waitForStarted());
         ASSERT_TRUE(waitFor([this] { return QFile::exists(socket()); }, 10000))
             << server.readAllStandardError().toStdString();

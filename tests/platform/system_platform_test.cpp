@@ -82,7 +82,6 @@ TEST(SoundLookupTest, BareNamesAreFoundInCurrentThenExecutableDirectory)
     QDir::setCurrent(old);
 }
 
-
 // An installed program finds its files in the prefix it lives in, wherever that is now.
 TEST(InstallPathsTest, FilesAreLookedForBesideTheProgramThenInItsPrefix)
 {

@@ -74,11 +74,14 @@ TEST_F(TimerListTest, CountsAcrossTheTickWrap)
 TEST_F(TimerListTest, HandlerIsNotEnteredAgainWhileItRuns)
 {
     int depth = 0, deepest = 0;
-    timers.add(1000, [&] {
-        deepest = std::max(deepest, ++depth);
-        step(1000);  // as if the handler let waiting events run
-        --depth;
-    }).setEnabled(true);
+    timers
+        .add(1000,
+             [&] {
+                 deepest = std::max(deepest, ++depth);
+                 step(1000);  // as if the handler let waiting events run
+                 --depth;
+             })
+        .setEnabled(true);
     timers.start();
     step(1000);
     EXPECT_EQ(deepest, 1);
@@ -86,16 +89,18 @@ TEST_F(TimerListTest, HandlerIsNotEnteredAgainWhileItRuns)
 
 TEST_F(TimerListTest, FailingHandlerFiresAgainLater)
 {
-    timers.add(1000, [this] {
-        ++fired;
-        throw std::runtime_error("boom");
-    }).setEnabled(true);
+    timers
+        .add(1000,
+             [this] {
+                 ++fired;
+                 throw std::runtime_error("boom");
+             })
+        .setEnabled(true);
     timers.start();
     EXPECT_THROW(step(1000), std::runtime_error);
     EXPECT_THROW(step(1000), std::runtime_error);
     EXPECT_EQ(fired, 2);
 }
-
 
 // The one system timer is armed for the earliest due event, never polled.
 TEST_F(TimerListTest, ArmsOneTimerForTheEarliestDueEvent)
@@ -120,7 +125,12 @@ TEST_F(TimerListTest, ArmsOneTimerForTheEarliestDueEvent)
         {"display on", [&] { display.setEnabled(true); }, 19000},
         {"display shorter", [&] { display.setPeriod(5000); }, 5000},
         {"display late", [&] { step(7000); }, 5000},  // fired late; counts from then
-        {"all off", [&] { display.setEnabled(false); check.setEnabled(false); }, -1},
+        {"all off",
+         [&] {
+             display.setEnabled(false);
+             check.setEnabled(false);
+         },
+         -1},
     };
     for (const Step& s : steps) {
         s.act();

@@ -62,12 +62,16 @@ const QDate k10March2026(2026, 3, 10);  // a Tuesday
 const QDate kSunday(2026, 3, 8);
 const QDate kSaturday(2026, 3, 14);
 
+// The table keeps a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, BuildRemindersTest,
     ::testing::Values(
-        ReminderCase{"OnceToday", k10March2026, {"10-03-2026", "0", "d", "N"}, "Today:", kToday, "Y"},
+        ReminderCase{"OnceToday", k10March2026, {"10-03-2026", "0", "d", "N"}, "Today:", kToday,
+                     "Y"},
         ReminderCase{"OnceYesterday", k10March2026, {"09-03-2026", "364", "d", "N"}, "", 0, "N"},
-        ReminderCase{"OnceTomorrowNoNotice", k10March2026, {"11-03-2026", "0", "d", "N"}, "", 0, "N"},
+        ReminderCase{"OnceTomorrowNoNotice", k10March2026, {"11-03-2026", "0", "d", "N"}, "", 0,
+                     "N"},
         ReminderCase{"OnceTomorrow", k10March2026, {"11-03-2026", "1", "d", "N"}, "Tomorrow:",
                      kTomorrow, "N"},
         ReminderCase{"OnceIn5Days", k10March2026, {"15-03-2026", "5", "d", "N"},
@@ -117,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReminderCase{"WeeklyTodayStaysPending", k10March2026, {"Tuesday : Weekly", "0", "d", "Y"},
                      "Today:", kToday, "Y"}),
     [](const auto& param) { return std::string(param.param.name); });
+// clang-format on
 
 TEST(BuildRemindersRulesTest, WeeklyOnItsDayIsPendingWhateverTheNotice)
 {
@@ -166,7 +171,8 @@ TEST(BuildRemindersRulesTest, NothingDueLeavesOnlyTheFirstBlank)
     addNoRemindersItems(view);
     ASSERT_EQ(view.itemCount(), 10);
     EXPECT_EQ(view.items[8], (ReminderItem{ItemPlacement::NewLine, " ", kPlain}));
-    EXPECT_EQ(view.items[9], (ReminderItem{ItemPlacement::Centred, "No reminders for today.", kPlain}));
+    EXPECT_EQ(view.items[9],
+              (ReminderItem{ItemPlacement::Centred, "No reminders for today.", kPlain}));
 }
 
 TEST(BuildRemindersRulesTest, UnreadableRowStopsTheComputationWhereItStands)
@@ -181,7 +187,8 @@ TEST(BuildRemindersRulesTest, UnreadableRowStopsTheComputationWhereItStands)
         {"05-03--001", "Range check error"}};
     for (const auto& [date, message] : cases) {
         EventList list;
-        list.reset({{"02-02-2026", "0", "before", "N"}, {date, "0", "bad", "N"},
+        list.reset({{"02-02-2026", "0", "before", "N"},
+                    {date, "0", "bad", "N"},
                     {"02-02-2026", "0", "after", "N"}});
         RecordingSink view;
         try {
@@ -232,13 +239,14 @@ TEST(BuildRemindersLayoutTest, ManyDueEventsAreLaidOutOnce)
 TEST(WeeklyNoticeTest, ReadsAsTheGuideSaysIt)
 {
     const std::pair<QDate, std::string> days[] = {
-        {QDate(2026, 3, 10), ""},             // Tuesday, three days ahead: not shown
-        {QDate(2026, 3, 11), "In 2 days:"},   // Wednesday
-        {QDate(2026, 3, 12), "Tomorrow:"},    // Thursday
-        {QDate(2026, 3, 13), "Today:"}};      // Friday
+        {QDate(2026, 3, 10), ""},            // Tuesday, three days ahead: not shown
+        {QDate(2026, 3, 11), "In 2 days:"},  // Wednesday
+        {QDate(2026, 3, 12), "Tomorrow:"},   // Thursday
+        {QDate(2026, 3, 13), "Today:"}};     // Friday
     for (const auto& [day, heading] : days) {
         EventList list;
-        list.reset({{"Friday : Weekly", "3", "swim", "N"}, {"Sunday : Weekly", "6", "church", "N"}});
+        list.reset(
+            {{"Friday : Weekly", "3", "swim", "N"}, {"Sunday : Weekly", "6", "church", "N"}});
         RecordingSink view;
         buildReminders(list, day, false, view);
         const std::string first = view.items.size() > 1 ? view.items[1].text : "";

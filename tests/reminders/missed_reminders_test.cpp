@@ -33,7 +33,7 @@ TEST(MissedRemindersTest, EachKindOverGapsOfNoneOneFiveAndFortyDays)
         {"08-03-2026", 0, {}},
         {"08-03-2026", 1, {}},  // yesterday was a run: nothing missed
         {"08-03-2026", 5, {QDate(2026, 3, 8)}},
-        {"10-03-2026", 5, {}},  // today's is no missed one
+        {"10-03-2026", 5, {}},   // today's is no missed one
         {"01-02-2026", 40, {}},  // beyond the 31 days
         {"08-02-2026", 40, {QDate(2026, 2, 8)}},
         {"07-02-2026", 40, {QDate(2026, 2, 7)}},  // the 31st day back
@@ -76,7 +76,8 @@ TEST(MissedRemindersTest, ListedByDayThenListOrderUnderTheirHeadingAndMadePendin
     ReminderList view;
     addMissedReminders(list, missed, '/', view);
     ASSERT_EQ(view.items.size(), 12u);
-    EXPECT_EQ(view.items[0], (ReminderItem{ItemPlacement::NewLine, " Missed, on 08/03/2026:", kMissed}));
+    EXPECT_EQ(view.items[0],
+              (ReminderItem{ItemPlacement::NewLine, " Missed, on 08/03/2026:", kMissed}));
     EXPECT_EQ(view.items[2].text, "dentist");
     EXPECT_EQ(view.items[4].text, " Missed, on 09/03/2026:");
     EXPECT_EQ(view.items[6].text, "rent");

@@ -50,7 +50,8 @@ TEST_F(ReminderCycleTest, AnswerGoesToTheEventShownWhereverItMovedAndNeverPastTh
     cycle.answerPending(events, PendingAnswer::Later);
     EXPECT_EQ(events.row(2).pendingFlag, "Y");
 
-    events.reset({{"3-1-xx : Yearly", "0", "c", "Y"}, {"1-1-xx : Yearly", "0", "a", "Y"},
+    events.reset({{"3-1-xx : Yearly", "0", "c", "Y"},
+                  {"1-1-xx : Yearly", "0", "a", "Y"},
                   {"5-1-xx : Yearly", "0", "e", "Y"}});  // read again: its rows moved
     cycle.answerPending(events, PendingAnswer::Discard);
     EXPECT_EQ(events.row(0).pendingFlag, "N");  // the event shown
@@ -86,15 +87,21 @@ TEST(DisplayPeriodTest, FollowsTheChosenDurationButEndsBeforeTheNextCheck)
     struct Case {
         uint32_t duration, interval, previous, period;
     };
-    const Case cases[] = {
-        {1, 600000, 20000, 300000},      {1, 300000, 20000, 290000},
-        {2, 600000, 20000, 590000},      {2, 1800000, 20000, 900000},
-        {3, 3600000, 20000, 3590000},    {3, 7200000, 20000, 3600000},
-        {4, 21600000, 20000, 21590000},  {4, 3600000, 1, 3590000},
-        {0, 3600000, 20000, 20000},      {5, 3600000, 777, 777},
-        // an interval of 10 s or less has no room for the cut: the initial 20 s
-        {4, 0, 5, 20000},                {4, 10000, 5, 20000},
-        {1, 5000, 5, 20000},             {4, 10001, 5, 1}};
+    const Case cases[] = {{1, 600000, 20000, 300000},
+                          {1, 300000, 20000, 290000},
+                          {2, 600000, 20000, 590000},
+                          {2, 1800000, 20000, 900000},
+                          {3, 3600000, 20000, 3590000},
+                          {3, 7200000, 20000, 3600000},
+                          {4, 21600000, 20000, 21590000},
+                          {4, 3600000, 1, 3590000},
+                          {0, 3600000, 20000, 20000},
+                          {5, 3600000, 777, 777},
+                          // an interval of 10 s or less has no room for the cut: the initial 20 s
+                          {4, 0, 5, 20000},
+                          {4, 10000, 5, 20000},
+                          {1, 5000, 5, 20000},
+                          {4, 10001, 5, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(displayPeriod(c.duration, c.interval, c.previous), c.period)
             << c.duration << " " << c.interval;
@@ -112,8 +119,8 @@ TEST(CheckIsDueTest, CountsUnsignedAcrossTheTickWrap)
 TEST(PendingMemoTest, ThreeLinesWithTheStoredDate)
 {
     EXPECT_EQ(pendingLines({"25-12-xx : Yearly", "3", "Christmas", "Y"}),
-              (QStringList{"Action scheduled for:  25-12-xx : Yearly", "Event description: ",
-                           "Christmas"}));
+              (QStringList{"Action scheduled for:  25-12-xx : Yearly",
+                           "Event description: ", "Christmas"}));
 }
 
 }  // namespace

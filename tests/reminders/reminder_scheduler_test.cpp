@@ -81,8 +81,8 @@ TEST_F(ReminderSchedulerTest, PendingEventComesWithItsLinesOnceTheIntervalHasPas
     pass(30000);  // the next 30-second check
     ASSERT_EQ(due.count(), 1);
     EXPECT_EQ(due.at(0).at(0).toStringList(),
-              (QStringList{"Action scheduled for:  10-03-xx : Yearly", "Event description: ",
-                           "today's event"}));
+              (QStringList{"Action scheduled for:  10-03-xx : Yearly",
+                           "Event description: ", "today's event"}));
 }
 
 TEST_F(ReminderSchedulerTest, DisplayPeriodRunsForTheChosenDurationThenTellsTheWindow)
@@ -187,9 +187,11 @@ protected:
 
 TEST_F(CatchUpTest, MissedDaysComeAfterTodaysItemsOnceAndOnlyWhenSomethingWasRemembered)
 {
-    EXPECT_EQ(texts(startOn(QDate(2026, 3, 5))), std::vector<std::string>{"No reminders for today."});
-    EXPECT_EQ(texts(startOn(QDate(2026, 3, 10))),
-              (std::vector<std::string>{"Today:", "today's", " Missed, on 07-03-2026:", "missed once"}));
+    EXPECT_EQ(texts(startOn(QDate(2026, 3, 5))),
+              std::vector<std::string>{"No reminders for today."});
+    EXPECT_EQ(
+        texts(startOn(QDate(2026, 3, 10))),
+        (std::vector<std::string>{"Today:", "today's", " Missed, on 07-03-2026:", "missed once"}));
     EXPECT_TRUE(events.row(1).isPending());
     EXPECT_FALSE(events.row(2).isPending());  // weekly: not caught up
     EXPECT_EQ(texts(startOn(QDate(2026, 3, 10))), (std::vector<std::string>{"Today:", "today's"}));

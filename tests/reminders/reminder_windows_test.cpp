@@ -37,7 +37,8 @@ TEST_F(ReminderWindowsTest, StartShowsTheDaysRemindersWithTheSoundOnce)
     startWith({{"10-03-2026", "0", "today's event", "N"}, {"11-03-2026", "1", "tomorrow", "N"}});
     EXPECT_TRUE(alert().isVisible());
     EXPECT_EQ(child<ReminderView>(alert(), "ReminderView")->itemCount(), 9);
-    EXPECT_TRUE(child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("today's event"));
+    EXPECT_TRUE(
+        child<ReminderView>(alert(), "ReminderView")->toPlainText().contains("today's event"));
     EXPECT_EQ(platform.played(), std::vector<std::string>{"AttentionF.wav"});
     EXPECT_EQ(child<QLabel>(alert(), "lblToday")->text(), "Today is 10-03-2026 - 09:00:00");
     EXPECT_EQ(ctx->events.row(0).pendingFlag, "Y");
@@ -167,7 +168,8 @@ TEST_F(ReminderWindowsTest, TitleBarCloseLeavesTheDisplayTimerRunning)
 
 TEST_F(ReminderWindowsTest, LastPendingRowWinsAndOnlyExactYCounts)
 {
-    startWith({{"01-01-2026", "0", "first", "Y"}, {"02-01-2026", "0", "second", "Y"},
+    startWith({{"01-01-2026", "0", "first", "Y"},
+               {"02-01-2026", "0", "second", "Y"},
                {"03-01-2026", "0", "lower case", "y"}});
     pass(kTenMinutes);
     EXPECT_TRUE(memo().endsWith("second"));
@@ -262,7 +264,8 @@ TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
     EXPECT_FALSE(alert().isVisible());
 
     emit tray().icon().activated(QSystemTrayIcon::Trigger);
-    EXPECT_TRUE(waitUntil([this] { return !form().isVisible(); }));  // the alert's painting hides it
+    EXPECT_TRUE(
+        waitUntil([this] { return !form().isVisible(); }));  // the alert's painting hides it
 
     QTest::keyClick(&alert(), Qt::Key_Escape);
     EXPECT_FALSE(alert().isVisible());
@@ -289,7 +292,8 @@ TEST_F(ReminderWindowsTest, ClockSleepsWhileItsWindowsAreHiddenAndCatchesUpWhenO
     pass(5000);
     EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026   -   09:00:00");
 
-    child<QPushButton>(alert(), "btnManager")->click();  // shows the Events Manager, hides the alert window
+    child<QPushButton>(alert(), "btnManager")
+        ->click();  // shows the Events Manager, hides the alert window
     QApplication::processEvents();
     EXPECT_EQ(platform.nextWakeUp(), 1000);
     EXPECT_EQ(child<QLabel>(form(), "lblToday")->text(), "Today is  10-03-2026  -  09:00:05");
@@ -352,8 +356,8 @@ TEST_F(ReminderWindowsTest, TrayListsEveryPendingEventAndShowsTheOneChosen)
     QMenu* list = child<QMenu>(menu, "PendingReminders");
     EXPECT_TRUE(list->menuAction()->isEnabled());
     EXPECT_EQ(actionTexts(list), (QStringList{"10-03-2026  first && foremost",
-                                              "10-03-xx : Yearly  " + QString(40, 'x') + "...",
-                                              "-", "Discard All Pending"}));
+                                              "10-03-xx : Yearly  " + QString(40, 'x') + "...", "-",
+                                              "Discard All Pending"}));
 
     list->actions().first()->trigger();  // the earlier one, which the check never shows
     ASSERT_TRUE(pending().isVisible());
@@ -387,7 +391,8 @@ TEST_F(ReminderWindowsTest, SnoozeBringsTheEventBackAfterTheChosenTimeWhateverTh
     pass(kHour);
     ASSERT_TRUE(pending().isVisible());
     QPushButton* later = child<QPushButton>(pending(), "btnRemindLater");
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), later->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              later->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(later, &menuKey);
     QMenu* snooze = child<QMenu>(pending(), "SnoozeMenu");
     EXPECT_TRUE(snooze->isVisible());

@@ -31,7 +31,8 @@ int main(int argc, char* argv[])
         const auto start = std::chrono::steady_clock::now();
         file.save();
         const auto took = std::chrono::steady_clock::now() - start;
-        std::printf("%lld\n", (long long)std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+        std::printf("%lld\n",
+                    (long long)std::chrono::duration_cast<std::chrono::microseconds>(took).count());
         std::fflush(stdout);
     }
 }

@@ -34,11 +34,11 @@ TEST(YearCellsTest, MonthsAreLaidOutByWeekday)
         int year, month, firstColumn, lastColumn;
     };
     const Case cases[] = {
-        {2026, 8, 7, 37},   // 31 days from a Saturday: the furthest a month goes
-        {2026, 2, 1, 28},   // from a Sunday, 28 days
-        {2028, 2, 3, 31},   // a leap February from a Tuesday: 29 days
-        {2100, 2, 2, 29},   // no leap year
-        {2000, 2, 3, 31},   // a leap year
+        {2026, 8, 7, 37},  // 31 days from a Saturday: the furthest a month goes
+        {2026, 2, 1, 28},  // from a Sunday, 28 days
+        {2028, 2, 3, 31},  // a leap February from a Tuesday: 29 days
+        {2100, 2, 2, 29},  // no leap year
+        {2000, 2, 3, 31},  // a leap year
         {2026, 12, 3, 33},
     };
     for (const Case& c : cases) {

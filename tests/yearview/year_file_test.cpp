@@ -28,10 +28,10 @@ QByteArray yearFileOf(const YearCells& cells, int index = -1, const QByteArray& 
     for (int row = 0; row < YearCells::kRows; ++row) {
         for (int column = 0; column < YearCells::kColumns; ++column, ++i) {
             const YearCell& c = cells.cell(column, row);
-            out += i == index ? line
-                              : "\"" + c.text.toUtf8() + "\",\"\"," +
-                                    QByteArray::number(c.plainColor) + "," +
-                                    QByteArray::number(c.dateColor) + ",false";
+            out += i == index
+                       ? line
+                       : "\"" + c.text.toUtf8() + "\",\"\"," + QByteArray::number(c.plainColor) +
+                             "," + QByteArray::number(c.dateColor) + ",false";
             out += "\r\n";
         }
     }
@@ -96,7 +96,8 @@ TEST(YearFileTest, FaultsStopTheReadingAndKeepWhatCameBefore)
     const Case cases[] = {
         {"short file", shortFile, "List index out of bounds (493)"},
         {"short record", yearFileOf(source, 40, "1,,0,0"), "List index out of bounds (4)"},
-        {"bad colour", yearFileOf(source, 40, "1,x,pink,0,true"), "'pink' is not a valid integer value"},
+        {"bad colour", yearFileOf(source, 40, "1,x,pink,0,true"),
+         "'pink' is not a valid integer value"},
         {"true with a capital", yearFileOf(source, 40, "1,x,0,0,True"), ""},
     };
     for (const Case& c : cases) {
@@ -107,7 +108,7 @@ TEST(YearFileTest, FaultsStopTheReadingAndKeepWhatCameBefore)
             EXPECT_FALSE(cells.cell(2, 1).hasDateColor) << c.what;
         } catch (const AppError& e) {
             EXPECT_EQ(e.what(), c.error) << c.what;
-            EXPECT_EQ(cells.cell(0, 0).text, "2026") << c.what;   // read before the fault
+            EXPECT_EQ(cells.cell(0, 0).text, "2026") << c.what;  // read before the fault
             EXPECT_EQ(cells.cell(0, 12).text, "December") << c.what;
             EXPECT_EQ(cells.cell(37, 12).text, before.cell(37, 12).text) << c.what;
         }
@@ -119,16 +120,16 @@ TEST(HtmlExportTest, PageListsTheDaysWithNotesEscapedAndInUtf8)
     YearCells cells = cellsOf(2026);
     cells.putDateNote("first\r\nsecond", QDate(2026, 3, 10));
     cells.putDateNote("<script>alert(\"x\")</script> & Müller", QDate(2026, 12, 25));
-    const QStringList page = composeHtml(cells, false, {"Courier New", true},
-                                         RegionalSettings::english());
-    EXPECT_EQ(page, (QStringList{
-                        "<html><head><title>Year 2026</title></head>", "<body>",
-                        "<font size=2 face=\"Courier New\">", "<center><h3>Year 2026</h3></center>",
-                        "<Table width=100% border=1>", "<tr>", "<td width=20%>10-Mar-2026 Tue</td>",
-                        "<td>first<br>second</td>", "</tr>", "<tr>",
-                        "<td width=20%>25-Dec-2026 Fri</td>",
-                        "<td>&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; Müller</td>",
-                        "</tr>", "</table>", "</font></body></html>"}));
+    const QStringList page =
+        composeHtml(cells, false, {"Courier New", true}, RegionalSettings::english());
+    EXPECT_EQ(page,
+              (QStringList{
+                  "<html><head><title>Year 2026</title></head>", "<body>",
+                  "<font size=2 face=\"Courier New\">", "<center><h3>Year 2026</h3></center>",
+                  "<Table width=100% border=1>", "<tr>", "<td width=20%>10-Mar-2026 Tue</td>",
+                  "<td>first<br>second</td>", "</tr>", "<tr>", "<td width=20%>25-Dec-2026 Fri</td>",
+                  "<td>&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; Müller</td>",
+                  "</tr>", "</table>", "</font></body></html>"}));
     const QByteArray bytes = htmlPageBytes(page);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<html>"));
     EXPECT_TRUE(bytes.contains("M\xC3\xBCller</td>\r\n</tr>\r\n"));
@@ -159,11 +160,12 @@ TEST(MarkEventDaysTest, PlacesEachKindOnItsDaysAndTheLaterEventWins)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Events.dat");
-    test::writeFile(path, "[Version]\nVersion=v3\n[Check]\nCheck=6\n"
-                          "[Dates]\n1=25-12-xx : Yearly\n2=10-xx-xx : Monthly\n"
-                          "3=Friday : Weekly\n4=04-07-2026\n5=04-07-2027\n6=10/03/xx : Yearly\n"
-                          "[Events]\n1=Christmas\n2=Rent\n3=Gym\n4=Party\n5=Next party\n"
-                          "6=Rent and dentist\n");
+    test::writeFile(path,
+                    "[Version]\nVersion=v3\n[Check]\nCheck=6\n"
+                    "[Dates]\n1=25-12-xx : Yearly\n2=10-xx-xx : Monthly\n"
+                    "3=Friday : Weekly\n4=04-07-2026\n5=04-07-2027\n6=10/03/xx : Yearly\n"
+                    "[Events]\n1=Christmas\n2=Rent\n3=Gym\n4=Party\n5=Next party\n"
+                    "6=Rent and dentist\n");
     YearCells cells = cellsOf(2026);
     markStoredEvents(cells, path, 2026);
     const auto note = [&cells](int month, int day) {
@@ -189,8 +191,9 @@ TEST(MarkEventDaysTest, BadCountOrDateStopsWithItsError)
     YearCells cells = cellsOf(2026);
     test::writeFile(path, "[Check]\nCheck=many\n");
     EXPECT_THROW(markStoredEvents(cells, path, 2026), AppError);
-    test::writeFile(path, "[Check]\nCheck=3\n[Dates]\n1=01-01-2026\n2=31-02-2026\n3=02-01-2026\n"
-                          "[Events]\n1=placed\n2=bad\n3=never\n");
+    test::writeFile(path,
+                    "[Check]\nCheck=3\n[Dates]\n1=01-01-2026\n2=31-02-2026\n3=02-01-2026\n"
+                    "[Events]\n1=placed\n2=bad\n3=never\n");
     try {
         markStoredEvents(cells, path, 2026);
         ADD_FAILURE() << "no error";

@@ -11,9 +11,9 @@
 #include <QHelpEvent>
 
 #include "tests/support/app_fixture.h"
-#include "yearview/planner_window.h"
+#include "yearview/year_overview_window.h"
 #include "yearview/year_grid.h"
-#include "yearview/year_grid_edit.h"
+#include "yearview/note_edit_dialog.h"
 
 using namespace vorundix;
 using namespace vorundix::test;
@@ -36,8 +36,14 @@ protected:
 
     YearOverviewWindow& planner() { return program->windows().yearOverview(); }
     YearGrid& grid() { return *child<YearGrid>(planner(), "PIM"); }
-    const YearCell& day(int month, int d) { return grid().cells().cell(*grid().cellOfDate(QDate(grid().gridYear(), month, d))); }
-    void selectDay(int month, int d) { grid().setCurrentCell(*grid().cellOfDate(QDate(grid().gridYear(), month, d))); }
+    const YearCell& day(int month, int d)
+    {
+        return grid().cells().cell(*grid().cellOfDate(QDate(grid().gridYear(), month, d)));
+    }
+    void selectDay(int month, int d)
+    {
+        grid().setCurrentCell(*grid().cellOfDate(QDate(grid().gridYear(), month, d)));
+    }
     QAction* command(const QString& caption)
     {
         for (QAction* a : grid().popupMenu()->actions()) {
@@ -53,7 +59,8 @@ protected:
         QTimer::singleShot(0, &form(), [text] {
             auto* editor = qobject_cast<NoteEditDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
-            EXPECT_TRUE(child<QPlainTextEdit>(*editor, "Memo1")->hasFocus() || !editor->isActiveWindow());
+            EXPECT_TRUE(child<QPlainTextEdit>(*editor, "Memo1")->hasFocus() ||
+                        !editor->isActiveWindow());
             if (text) {
                 child<QPlainTextEdit>(*editor, "Memo1")->setPlainText(*text);
                 child<QPushButton>(*editor, "btnOK")->click();
@@ -89,7 +96,8 @@ TEST_F(YearOverviewTest, OpenersShowTheStoredEventsOnTheirDays)
     child<QPushButton>(form(), "btnPIM")->click();
     EXPECT_TRUE(planner().isVisible());
     EXPECT_TRUE(form().findChild<QAction*>("ShowYearOverview1")->isEnabled());
-    EXPECT_TRUE(child<QMenu>(alert(), "PopupMenu1")->findChild<QAction*>("YearOverview1")->isEnabled());
+    EXPECT_TRUE(
+        child<QMenu>(alert(), "PopupMenu1")->findChild<QAction*>("YearOverview1")->isEnabled());
 }
 
 TEST_F(YearOverviewTest, MenuReadsAsGivenAndDayCommandsNeedADay)
@@ -98,10 +106,25 @@ TEST_F(YearOverviewTest, MenuReadsAsGivenAndDayCommandsNeedADay)
     QStringList captions;
     for (QAction* a : grid().popupMenu()->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(captions, (QStringList{"&Year...", "-", "&Edit", "&Date &Color...", "&No Date Color",
-                                     "-", "&Copy", "Cu&t", "&Paste", "&Delete", "-",
-                                     "&Save All Info", "Save Found Info", "-", "&Border Color...",
-                                     "Book&Mark Color...", "-", "&Find...", "Find &All",
+    EXPECT_EQ(captions, (QStringList{"&Year...",
+                                     "-",
+                                     "&Edit",
+                                     "&Date &Color...",
+                                     "&No Date Color",
+                                     "-",
+                                     "&Copy",
+                                     "Cu&t",
+                                     "&Paste",
+                                     "&Delete",
+                                     "-",
+                                     "&Save All Info",
+                                     "Save Found Info",
+                                     "-",
+                                     "&Border Color...",
+                                     "Book&Mark Color...",
+                                     "-",
+                                     "&Find...",
+                                     "Find &All",
                                      "Clear Find"}));
     const auto enabled = [this] {
         emit grid().popupMenu()->aboutToShow();
@@ -113,9 +136,9 @@ TEST_F(YearOverviewTest, MenuReadsAsGivenAndDayCommandsNeedADay)
         return on;
     };
     grid().setCurrentCell({0, 3});  // a month name
-    EXPECT_EQ(enabled(), (QStringList{"&Year...", "&Save All Info", "Save Found Info",
-                                      "&Border Color...", "Book&Mark Color...", "&Find...",
-                                      "Find &All", "Clear Find"}));
+    EXPECT_EQ(enabled(),
+              (QStringList{"&Year...", "&Save All Info", "Save Found Info", "&Border Color...",
+                           "Book&Mark Color...", "&Find...", "Find &All", "Clear Find"}));
     selectDay(3, 1);
     EXPECT_EQ(enabled().size(), 15);
 }
@@ -129,9 +152,10 @@ TEST_F(YearOverviewTest, YearCommandTakesYearsFrom1999To2050)
         bool message;
     };
     const Case cases[] = {{"2051", 2026, false}, {"abc", 2026, true}, {"-5", 2026, true},
-                          {"70000", 2026, true}, {"", 2026, false},  {"2030", 2030, false}};
+                          {"70000", 2026, true}, {"", 2026, false},   {"2030", 2030, false}};
     std::vector<int> fired;
-    QObject::connect(&grid(), &YearGrid::yearChanged, [&fired](int year) { fired.push_back(year); });
+    QObject::connect(&grid(), &YearGrid::yearChanged,
+                     [&fired](int year) { fired.push_back(year); });
     for (const Case& c : cases) {
         platform.clearMessages();
         platform.queueText(c.answer);
@@ -228,7 +252,8 @@ TEST_F(YearOverviewTest, TwoDigitDaysFitTheirColumns)
     for (const QFont& font : {grid().font(), bold}) {
         for (const char* day : {"28", "29", "30", "31"}) {
             const QFont fitted = YearGrid::fittingFont(font, day, grid().columnWidth(1) - 1);
-            EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(day), grid().columnWidth(1) - 1) << day;
+            EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(day), grid().columnWidth(1) - 1)
+                << day;
             EXPECT_GE(fitted.pointSizeF(), 5.0);
         }
     }
@@ -241,8 +266,10 @@ TEST_F(YearOverviewTest, HintShowsTheNoteAsPlainText)
     planner().show();
     selectDay(5, 5);
     edit(QStringLiteral("Call <b>Bob</b> at 5\nthen buy milk"));
-    const QRect cellRect = grid().visualRect(grid().model()->index(5, grid().cellOfDate(QDate(2026, 5, 5))->column));
-    QHelpEvent help(QEvent::ToolTip, cellRect.center(), grid().viewport()->mapToGlobal(cellRect.center()));
+    const QRect cellRect =
+        grid().visualRect(grid().model()->index(5, grid().cellOfDate(QDate(2026, 5, 5))->column));
+    QHelpEvent help(QEvent::ToolTip, cellRect.center(),
+                    grid().viewport()->mapToGlobal(cellRect.center()));
     QApplication::sendEvent(grid().viewport(), &help);
     const QString hint = QToolTip::text();
     EXPECT_TRUE(hint.contains("Call &lt;b&gt;Bob&lt;/b&gt; at 5<br")) << hint.toStdString();
@@ -301,12 +328,13 @@ TEST_F(YearOverviewTest, FindAndExportWriteTheirPagesAndOpenThem)
 
     command("Save Found Info")->trigger();
     command("&Save All Info")->trigger();
-    EXPECT_EQ(platform.opened(), (QStringList{dir.filePath("Foundyear2026.html"),
-                                              dir.filePath("year2026.html")}));
+    EXPECT_EQ(platform.opened(),
+              (QStringList{dir.filePath("Foundyear2026.html"), dir.filePath("year2026.html")}));
     const QByteArray found = readFile(dir.filePath("Foundyear2026.html"));
     EXPECT_EQ(found.count("<tr>"), 1);
     EXPECT_TRUE(found.contains("<td width=20%>25-Dec-2026 Fri</td>\r\n<td>Christmas</td>"));
-    EXPECT_EQ(readFile(dir.filePath("year2026.html")).count("<tr>"), 1 + 12 + 1);  // the dentist on a rent day
+    EXPECT_EQ(readFile(dir.filePath("year2026.html")).count("<tr>"),
+              1 + 12 + 1);  // the dentist on a rent day
 
     platform.queueText(QString());
     command("&Find...")->trigger();  // an empty search leaves no marks
@@ -347,7 +375,7 @@ TEST_F(YearOverviewTest, ShowingAgainReadsTheFileAsLastSaved)
     writeEvents(eventsFileWith({{"25-12-xx : Yearly", "0", "Xmas", "N"}}));
     planner().show();
     EXPECT_EQ(day(12, 25).note, "Xmas");
-    EXPECT_EQ(day(3, 20).note, "");      // within the coming 367 days
+    EXPECT_EQ(day(3, 20).note, "");        // within the coming 367 days
     EXPECT_EQ(day(1, 5).note, "earlier");  // before today: kept
     EXPECT_EQ(day(4, 10).note, "");
 }
@@ -358,11 +386,13 @@ TEST_F(YearOverviewTest, GridIsATableForKeyboardAndScreenReaders)
     selectDay(3, 10);
     QTest::keyClick(&grid(), Qt::Key_Right);
     EXPECT_EQ(grid().cells().dateOfCell(grid().currentCell()), QDate(2026, 3, 11));
-    const QModelIndex christmas = grid().model()->index(12, grid().cellOfDate(QDate(2026, 12, 25))->column);
+    const QModelIndex christmas =
+        grid().model()->index(12, grid().cellOfDate(QDate(2026, 12, 25))->column);
     EXPECT_EQ(christmas.data(Qt::AccessibleTextRole).toString(), "25: Christmas");
     std::vector<QDate> selected;
-    QObject::connect(&grid(), &YearGrid::dateSelected,
-            [&selected](QDate date, const QString&, uint32_t) { selected.push_back(date); });
+    QObject::connect(
+        &grid(), &YearGrid::dateSelected,
+        [&selected](QDate date, const QString&, uint32_t) { selected.push_back(date); });
     QTest::keyClick(&grid(), Qt::Key_Down);
     grid().setCurrentCell({0, 4});
     EXPECT_EQ(selected, std::vector<QDate>{QDate(2026, 4, 8)});  // same weekday column

@@ -1,4 +1,4 @@
-#include "yearview/year_grid_edit.h"
+#include "yearview/note_edit_dialog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,8 +49,10 @@ NoteEditDialog::NoteEditDialog(AppContext& ctx, QWidget* parent) : QDialog(paren
     layout->addLayout(buttons);
     setFixedSize(kClientSize);
 
-    connect(m_loadButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onLoadClicked(); }));
-    connect(m_saveButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onSaveClicked(); }));
+    connect(m_loadButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onLoadClicked(); }));
+    connect(m_saveButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onSaveClicked(); }));
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);  // Esc too
 }

@@ -1,4 +1,4 @@
-#include "yearview/planner_window.h"
+#include "yearview/year_overview_window.h"
 
 #include "widgets/readable_colour.h"
 
@@ -68,8 +68,8 @@ YearOverviewWindow::YearOverviewWindow(AppContext& ctx) : m_ctx(ctx)
     panelLayout->addWidget(m_noteLabel);
 
     m_menuButton = makeButton("btnMenu", QStringLiteral("Menu"), QStringLiteral("Click for Menu"));
-    m_closeButton = makeButton("btnClose", QStringLiteral("Close"),
-                          QStringLiteral("Close Overview window"));
+    m_closeButton =
+        makeButton("btnClose", QStringLiteral("Close"), QStringLiteral("Close Overview window"));
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_menuButton);
     buttons->addWidget(m_closeButton);
@@ -85,8 +85,10 @@ YearOverviewWindow::YearOverviewWindow(AppContext& ctx) : m_ctx(ctx)
     connect(m_grid, &YearGrid::yearChanged, this,
             [this](int year) { guarded(m_ctx.platform, [&] { onGridYearChanged(year); }); });
     connect(m_grid, &YearGrid::mouseUp, this, [this] { onGridClicked(); });
-    connect(m_menuButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onMenuClicked(); }));
-    connect(m_closeButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onCloseClicked(); }));
+    connect(m_menuButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onMenuClicked(); }));
+    connect(m_closeButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onCloseClicked(); }));
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, guardedSlot(m_ctx, [this] { onCloseClicked(); }));
 }

@@ -1,4 +1,4 @@
-#include "options/options_window.h"
+#include "options/options_dialog.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -87,13 +87,14 @@ OptionsDialog::OptionsDialog(AppContext& ctx) : m_ctx(ctx)
     setFixedSize(kClientSize);
     centreOnScreen(this);
 
-    connect(m_saveButton, &QPushButton::clicked, this, guardedSlot(m_ctx, [this] { onSaveClicked(); }));
+    connect(m_saveButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onSaveClicked(); }));
     connect(m_testSoundButton, &QPushButton::clicked, this,
             guardedSlot(m_ctx, [this] { onTestSoundClicked(); }));
 }
 
 QButtonGroup* OptionsDialog::radioGroup(QWidget* box, const char* name, const char* prefix,
-                                     const QStringList& items)
+                                        const QStringList& items)
 {
     auto* group = new QButtonGroup(this);
     group->setObjectName(QString::fromLatin1(name));
@@ -111,11 +112,11 @@ QButtonGroup* OptionsDialog::radioGroup(QWidget* box, const char* name, const ch
 QWidget* OptionsDialog::buildIntervalPage()
 {
     auto* box = new QGroupBox(QStringLiteral("  Check Interval  "));
-    m_checkIntervalGroup = radioGroup(box, "rgCheckInterval", "rbInterval",
-                                 {"  10  minutes", "  30  minutes", "  1  Hour", "  2  Hours",
-                                  "  3  Hours", "  6  Hours"});
-    m_showMissedBox = makeCheckBox("cbShowMissed",
-                                QStringLiteral("Show reminders missed while Vorundix was not running"));
+    m_checkIntervalGroup = radioGroup(
+        box, "rgCheckInterval", "rbInterval",
+        {"  10  minutes", "  30  minutes", "  1  Hour", "  2  Hours", "  3  Hours", "  6  Hours"});
+    m_showMissedBox = makeCheckBox(
+        "cbShowMissed", QStringLiteral("Show reminders missed while Vorundix was not running"));
     return groupAndText(
         box,
         QStringLiteral("Select the interval after which the program will check if any "
@@ -128,13 +129,13 @@ QWidget* OptionsDialog::buildSoundsPage()
 {
     auto* box = new QGroupBox(QStringLiteral("  Sounds  "));
     auto* items = new QWidget;
-    m_soundGroup = radioGroup(items, "rgSounds", "rbSound",
-                          {"No Sound", "Default Sound 1", "Dafault Sound 2", "Default Sound 3",
-                           "Custom Sound"});
+    m_soundGroup = radioGroup(
+        items, "rgSounds", "rbSound",
+        {"No Sound", "Default Sound 1", "Dafault Sound 2", "Default Sound 3", "Custom Sound"});
     m_testSoundButton = makeButton("btnTestSound", QStringLiteral("Test Sound"), QString());
     m_testSoundButton->setAutoDefault(false);
     m_soundNameBox = new FileNameBox(m_ctx.platform, QStringLiteral("Select *.wav file"),
-                                  QStringLiteral("Sound files (wav) (*.wav)"));
+                                     QStringLiteral("Sound files (wav) (*.wav)"));
     m_soundNameBox->setObjectName(QStringLiteral("edSoundName"));
     m_soundNameBox->edit()->setAccessibleName(QStringLiteral("Custom sound file"));
     m_soundNameBox->setFixedWidth(170);
@@ -150,8 +151,8 @@ QWidget* OptionsDialog::buildSoundsPage()
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(
-        wrappedText(QStringLiteral("Select the sound you want to hear when a reminder window pops up.")));
+    layout->addWidget(wrappedText(
+        QStringLiteral("Select the sound you want to hear when a reminder window pops up.")));
     layout->addWidget(box, 1);
     return page;
 }
@@ -159,12 +160,13 @@ QWidget* OptionsDialog::buildSoundsPage()
 QWidget* OptionsDialog::buildDurationPage()
 {
     auto* box = new QGroupBox(QStringLiteral("  Display Duration  "));
-    m_durationGroup =
-        radioGroup(box, "rgDuration", "rbDuration", {" 5  minutes", "15 minutes", " 1  hour", "Until Next Window"});
+    m_durationGroup = radioGroup(box, "rgDuration", "rbDuration",
+                                 {" 5  minutes", "15 minutes", " 1  hour", "Until Next Window"});
     // what the desktop does with the reminders: notifications, and starting at login
     m_showNotificationsBox = makeCheckBox(
         "cbShowNotifications", QStringLiteral("Also show reminders as desktop notifications"));
-    m_startAtLoginBox = makeCheckBox("cbStartAtLogin", QStringLiteral("Start Vorundix when I log in"));
+    m_startAtLoginBox =
+        makeCheckBox("cbStartAtLogin", QStringLiteral("Start Vorundix when I log in"));
     return groupAndText(
         box,
         QStringLiteral("If no action is taken when a reminder window for \"Still Pending...\" "
@@ -240,8 +242,10 @@ void OptionsDialog::onSaveClicked()
     s.showMissed = m_showMissedBox->isChecked();
     s.showNotifications = m_showNotificationsBox->isChecked();
     m_ctx.eventsFile.save();
-    if (m_startAtLoginBox->isEnabled() && m_startAtLoginBox->isChecked() != loginStart().isEnabled())
-        loginStart().setEnabled(m_startAtLoginBox->isChecked(), QCoreApplication::applicationFilePath());
+    if (m_startAtLoginBox->isEnabled() &&
+        m_startAtLoginBox->isChecked() != loginStart().isEnabled())
+        loginStart().setEnabled(m_startAtLoginBox->isChecked(),
+                                QCoreApplication::applicationFilePath());
     close();
     m_ctx.windows->showWindow(WindowKind::Alert);
 }
