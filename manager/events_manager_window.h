@@ -32,7 +32,6 @@ public:
     void buildContent();
     void setVisible(bool visible) override;
 
-    void setTodayLabel(const QString& text);
     int currentRow() const;
     void selectRow(int row);
 
@@ -55,6 +54,7 @@ private:
     void onOptionsChosen();
 
     void fillControls();
+    void setTodayLabel(const QString& text);
     void buildControls();
     QGroupBox* buildEntryGroup();
     QGroupBox* buildEventsGroup();

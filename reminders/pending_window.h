@@ -28,7 +28,9 @@ public:
     // Closes the window; its closing steps run even when it is already hidden.
     void closeWindow();
 
+    // "Discard Reminder": the event is pending no more.
     void discard();
+    // "Remind me Later": it stays pending and comes back after the check interval.
     void remindLater();
     // "Remind me Later", but the event comes back after `minutes` whatever the interval.
     void snooze(int minutes);
