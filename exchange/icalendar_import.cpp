@@ -152,6 +152,8 @@ Reason yearlyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
         return "it repeats on a weekday of the year";
     const int days = countSet(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
     const int months = countSet(rule.by_month, ICAL_BY_MONTH_SIZE);
+    if (days == 1 && months == 0)  // a day of the month in every month of the year
+        return monthlyEntry(rule, start, e);
     if (days > 1 || months > 1)
         return "it repeats on several dates a year";
     const int day = days == 1 ? rule.by_month_day[0] : start.day();
@@ -210,12 +212,16 @@ std::string withoutBreaks(std::string text)
 // The entry the Events Manager would have been given, or why there is none.
 Reason entryFor(icalcomponent* event, EventEntry& e)
 {
+    if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
+        return "it changes one occurrence of another event";
+    if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
+        return "it was cancelled";
     const icaltimetype start = icalcomponent_get_dtstart(event);
-    if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
+    if (icaltime_is_null_time(start))
         return "it has no start date";
-    const QDate date = localDate(start);
+    const QDate date = icaltime_is_valid_time(start) ? localDate(start) : QDate();
     if (!date.isValid())
-        return "it has no start date";
+        return "its start date is not a real date";
     if (Reason why = dateEntry(event, date, e); !why.empty())
         return why;
     e.description = oneLine(icalcomponent_get_summary(event));

@@ -1,6 +1,7 @@
 #include "platform/instance_lock.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,15 +9,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/xdg_folders.h"
+
 namespace vorundix {
 
 namespace {
 
 // A folder only this user can change: owned by the user and writable by nobody else, so no
-// one can put a file of their own under the lock's name. Made private when missing.
+// one can put a file of their own under the lock's name. Made private when missing, with the
+// folders above it (a new account has no ~/.local/share yet).
 bool isOwnFolder(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(folder);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
     mkdir(path.constData(), 0700);
     struct stat st {};
     return lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
@@ -62,12 +67,11 @@ InstanceLock::Result InstanceLock::tryAcquire()
 QStringList InstanceLock::defaultFolders()
 {
     QStringList folders;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString runtime = xdgRuntimeFolder();
     if (!runtime.isEmpty())
         folders << runtime;
     folders << QDir::temp().filePath(QStringLiteral("vorundix-%1").arg(getuid()));
-    folders << QDir(qEnvironmentVariable("XDG_DATA_HOME",
-                                         QDir::homePath() + QStringLiteral("/.local/share")))
+    folders << QDir(xdgHomeFolder("XDG_DATA_HOME", QStringLiteral(".local/share")))
                    .filePath(QStringLiteral("vorundix"));
     return folders;
 }

@@ -4,6 +4,7 @@
 #include "platform/modules.h"
 #include "platform/deferred_sound.h"
 #include "platform/wave_player.h"
+#include "platform/xdg_folders.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -208,37 +209,41 @@ bool SystemPlatform::hasNotificationArea() const
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+// An Events.dat beside the executable is the file, writable or not, so its events are never
+// hidden behind a new empty list. An installed copy (its data in ../share/vorundix) keeps its
+// events in the user's data folder whoever runs it; a copy run from its own folder keeps them
+// beside itself while it can write there.
 QString programDirectoryFor(const QString& executableDir)
 {
-    if (QFileInfo(executableDir).isWritable())
+    const QDir beside(executableDir);
+    if (QFileInfo::exists(beside.filePath(QStringLiteral("Events.dat"))))
         return executableDir;
-    const QString data =
-        qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
-    return QDir(data).filePath(QStringLiteral("vorundix"));
+    const bool installed = QFileInfo::exists(beside.filePath(QStringLiteral("../share/vorundix")));
+    if (!installed && QFileInfo(executableDir).isWritable())
+        return executableDir;
+    return QDir(xdgHomeFolder("XDG_DATA_HOME", QStringLiteral(".local/share")))
+        .filePath(QStringLiteral("vorundix"));
 }
 
 // $XDG_STATE_HOME/vorundix, by default ~/.local/state/vorundix.
 QString SystemPlatform::stateDirectory() const
 {
-    const QString state =
-        qEnvironmentVariable("XDG_STATE_HOME", QDir::homePath() + QStringLiteral("/.local/state"));
-    return QDir(state).filePath(QStringLiteral("vorundix"));
+    return QDir(xdgHomeFolder("XDG_STATE_HOME", QStringLiteral(".local/state")))
+        .filePath(QStringLiteral("vorundix"));
 }
 
 // $XDG_CONFIG_HOME/autostart, by default ~/.config/autostart.
 QString SystemPlatform::userAutostartDirectory() const
 {
-    const QString config =
-        qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
-    return QDir(config).filePath(QStringLiteral("autostart"));
+    return QDir(xdgHomeFolder("XDG_CONFIG_HOME", QStringLiteral(".config")))
+        .filePath(QStringLiteral("autostart"));
 }
 
 // autostart in each of $XDG_CONFIG_DIRS, by default /etc/xdg/autostart.
 QStringList SystemPlatform::systemAutostartDirectories() const
 {
     QStringList folders;
-    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
-    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    for (const QString& dir : xdgFolders("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}))
         folders << QDir(dir).filePath(QStringLiteral("autostart"));
     return folders;
 }

@@ -41,12 +41,13 @@ ReminderCycle::ReminderCycle(const TickCounter& ticks, QDate today)
 
 void ReminderCycle::restartCheckCount() { m_checkStartTick = m_ticks.ticks(); }
 
-int ReminderCycle::pendingCheck(const EventList& events, const Settings& settings)
+int ReminderCycle::pendingCheck(const EventList& events, const Settings& settings,
+                                const std::function<bool(const EventRow&)>& waiting)
 {
     if (!checkIsDue(m_ticks.ticks(), m_checkStartTick, settings.checkInterval))
         return -1;
     for (int row = events.scanCount() - 1; row >= 0; --row) {
-        if (events.row(row).isPending()) {
+        if (events.row(row).isPending() && !(waiting && waiting(events.row(row)))) {
             setPendingRow(row, events.row(row));
             return row;
         }

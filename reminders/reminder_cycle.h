@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 #include "events/event_list.h"
 #include "events/event_row.h"
@@ -61,7 +62,9 @@ public:
     void restartCheckCount();
     // The pending check: once the interval has passed, the last pending row in list order
     // becomes the pending row and is returned; otherwise -1 and nothing changes.
-    int pendingCheck(const EventList& events, const Settings& settings);
+    // Rows `waiting` names (snoozed ones) are passed over.
+    int pendingCheck(const EventList& events, const Settings& settings,
+                     const std::function<bool(const EventRow&)>& waiting = {});
     // Stores the user's answer for the event shown, found by its content should the list have
     // been read again since; an event the list no longer holds is left alone.
     void answerPending(EventList& events, PendingAnswer answer) const;

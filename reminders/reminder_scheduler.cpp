@@ -180,7 +180,11 @@ void ReminderScheduler::checkPending()
     noticeDayChange();  // the wall clock may have moved while the machine slept
     if (showDueSnooze())
         return;
-    const int row = m_cycle.pendingCheck(m_events, m_settings);
+    // A snoozed event waits for its own time, however soon the interval comes round.
+    const int row = m_cycle.pendingCheck(m_events, m_settings, [this](const EventRow& r) {
+        return std::any_of(m_snoozes.begin(), m_snoozes.end(),
+                           [&r](const Snooze& s) { return s.row == r; });
+    });
     if (row >= 0)
         emit pendingDue(pendingLines(m_events.row(row)));
 }

@@ -205,6 +205,36 @@ TEST(IcalendarImportTest, AWebCalendarGivesWhatRowsCanHoldAndNamesTheRest)
     EXPECT_EQ(skipped, expectedSkipped);
 }
 
+// What calendar programs write that was misread: a yearly rule with a day but no month is that
+// day of every month; a moved occurrence and a cancelled event are no reminders of their own;
+// a start date that does not exist says so.
+TEST(IcalendarImportTest, MonthDaysOfYearlyRulesMovedOccurrencesCancelledEventsAndFalseDates)
+{
+    const CalendarImport imported = readCalendar(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n"
+        "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20260115\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTHDAY=15\r\nSUMMARY:Meter reading\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:b\r\nDTSTART;VALUE=DATE:20260120\r\n"
+        "RECURRENCE-ID;VALUE=DATE:20260119\r\nSUMMARY:Team, moved\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:c\r\nDTSTART;VALUE=DATE:20260301\r\nSTATUS:CANCELLED\r\n"
+        "SUMMARY:Concert\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20270230\r\nSUMMARY:Never\r\n"
+        "END:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+    ASSERT_FALSE(imported.error);
+    ASSERT_EQ(imported.events.size(), 1u);
+    EXPECT_EQ(buildDateText(imported.events[0], '-'), "15-xx-xx : Monthly");
+    std::vector<std::pair<std::string, std::string>> skipped;
+    for (const SkippedEvent& s : imported.skipped)
+        skipped.push_back({s.summary, s.reason});
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Team, moved", "it changes one occurrence of another event"},
+        {"Concert", "it was cancelled"},
+        {"Never", "its start date is not a real date"},
+    };
+    EXPECT_EQ(skipped, expected);
+}
+
 TEST(IcalendarImportTest, BrokenFiles)
 {
     for (const char* text :

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "platform/instance_lock.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
@@ -62,6 +64,19 @@ TEST(InstanceLockTest, UnusableFoldersArePassedOverInTheSameOrder)
     EXPECT_EQ(InstanceLock({dir.filePath("a file"), sharedFolder(dir)}).tryAcquire(),
               Result::Unusable);
     EXPECT_EQ(InstanceLock(QStringList{}).tryAcquire(), Result::Unusable);
+}
+
+// A new account has no ~/.local/share yet: the lock's folder is made with the ones above it.
+TEST(InstanceLockTest, AMissingFolderIsMadeWithItsParentsForTheUserAlone)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath("new/.local/share/vorundix");
+    InstanceLock lock({folder});
+    ASSERT_EQ(lock.tryAcquire(), InstanceLock::Result::Acquired);
+    EXPECT_EQ(lock.folder(), folder);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(InstanceLockTest, DefaultFoldersRuntimeThenPrivateTempThenData)

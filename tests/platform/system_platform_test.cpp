@@ -8,6 +8,7 @@
 #include "platform/regional_settings.h"
 #include "platform/install_paths.h"
 #include "platform/system_platform.h"
+#include "platform/xdg_folders.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
 
@@ -63,6 +64,55 @@ TEST(ProgramDirectoryTest, BesideTheExecutableUnlessThatCannotBeWritten)
     });
     QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(movesToData);
+}
+
+// An installed copy keeps its events in the user's data folder even where it could write
+// beside itself (root); an Events.dat beside the executable stays the file, even read-only.
+TEST(ProgramDirectoryTest, InstalledCopiesUseTheDataFolderAndAnExistingFileStays)
+{
+    QTemporaryDir prefix, data;
+    const QString bin = prefix.filePath("bin");
+    QDir().mkpath(bin);
+    QDir().mkpath(prefix.filePath("share/vorundix"));
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    EXPECT_EQ(programDirectoryFor(bin), data.filePath("vorundix"));
+
+    QTemporaryDir exe;
+    test::writeFile(exe.filePath("Events.dat"), "[Version]\nVersion=v3\n");
+    QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    const bool stays = test::runInChild(
+        [&] { return test::dropRootIfNeeded() && programDirectoryFor(exe.path()) == exe.path(); });
+    QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(stays);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// An empty or relative XDG variable counts as unset: it would put the events under whatever
+// folder the program was started from.
+TEST(XdgFoldersTest, EmptyOrRelativeValuesCountAsUnset)
+{
+    const QString home = QDir::homePath();
+    QTemporaryDir prefix;  // an installed copy keeps its events in the data folder
+    QDir().mkpath(prefix.filePath("share/vorundix"));
+    for (const QByteArray value : {QByteArray(""), QByteArray("relative/data"), QByteArray(".")}) {
+        SCOPED_TRACE(value.toStdString());
+        qputenv("XDG_DATA_HOME", value);
+        qputenv("XDG_CONFIG_HOME", value);
+        qputenv("XDG_STATE_HOME", value);
+        qputenv("XDG_CONFIG_DIRS", value + ":" + value);
+        qputenv("XDG_RUNTIME_DIR", value);
+        EXPECT_EQ(programDirectoryFor(prefix.filePath("bin")), home + "/.local/share/vorundix");
+        EXPECT_EQ(xdgHomeFolder("XDG_STATE_HOME", ".local/state"), home + "/.local/state");
+        EXPECT_EQ(xdgHomeFolder("XDG_CONFIG_HOME", ".config"), home + "/.config");
+        EXPECT_EQ(xdgFolders("XDG_CONFIG_DIRS", {"/etc/xdg"}), QStringList{"/etc/xdg"});
+        EXPECT_EQ(xdgRuntimeFolder(), "");
+    }
+    qputenv("XDG_CONFIG_DIRS", "relative:/opt/xdg");
+    EXPECT_EQ(xdgFolders("XDG_CONFIG_DIRS", {}), QStringList{"/opt/xdg"});
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
+                             "XDG_CONFIG_DIRS", "XDG_RUNTIME_DIR"})
+        qunsetenv(name);
 }
 
 TEST(SoundLookupTest, BareNamesAreFoundInCurrentThenExecutableDirectory)

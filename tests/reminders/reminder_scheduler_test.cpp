@@ -118,6 +118,24 @@ TEST_F(ReminderSchedulerTest, AnswersAreStoredAtOnceAndTheCountRestartsOnClosing
     EXPECT_EQ(over.count(), 0);  // the answer stopped the display period
 }
 
+// With a 10-minute interval, "In 30 minutes" brings the event back after 30 minutes, not 10.
+TEST_F(ReminderSchedulerTest, ASnoozeLongerThanTheIntervalIsNotCutShort)
+{
+    scheduler.start();
+    scheduler.workOutReminders();
+    QSignalSpy due(&scheduler, &ReminderScheduler::pendingDue);
+    pass(600000);
+    ASSERT_EQ(due.count(), 1);
+    scheduler.pendingShown();
+    scheduler.snoozePending(30 * 60000);
+    scheduler.pendingClosed();
+    pass(29 * 60000);
+    EXPECT_EQ(due.count(), 1);
+    pass(60000);
+    EXPECT_EQ(due.count(), 2);
+    EXPECT_EQ(due.at(1).at(0).toStringList().last(), "today's event");
+}
+
 TEST_F(ReminderSchedulerTest, DayChangeSavesReloadsAndAnnouncesTheNewDay)
 {
     scheduler.start();
