@@ -47,14 +47,25 @@ TrayIcon::~TrayIcon()
     delete m_trayMenu;
 }
 
-// Every pending row in list order; choosing one shows it in the still-pending window.
+// The pending rows in list order, as many as a screen holds; choosing one shows it in the
+// still-pending window. The rest are a click away in the Events Manager.
 void TrayIcon::fillPendingMenu()
 {
+    constexpr int kMostListed = 20;
     m_pendingMenu->clear();
+    int listed = 0;
     for (int row = 0; row < m_ctx.events.scanCount(); ++row) {
         const EventRow& event = m_ctx.events.row(row);
         if (!event.isPending())
             continue;
+        if (listed++ == kMostListed) {
+            QAction* more = m_pendingMenu->addAction(QStringLiteral("More..."));
+            more->setObjectName(QStringLiteral("MorePending"));
+            connect(more, &QAction::triggered, this, guardedSlot(m_ctx, [this] {
+                        m_ctx.windows->showWindow(WindowKind::EventsManager);
+                    }));
+            break;
+        }
         QString text = pendingMenuText(event);
         QAction* action =
             m_pendingMenu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));

@@ -65,6 +65,11 @@ std::vector<ReminderItem> ReminderScheduler::workOutReminders()
     list.items.reserve(size_t(m_events.rowCount()) * kItemsPerReminder);
     const bool built =
         guarded(m_platform, [&] { buildReminders(m_events, today, m_cycle.alertShown(), list); });
+    // A day remembered ahead of today (a clock once set years on) counts as today, or the
+    // catch-up would stay off until that day.
+    const bool rememberedAhead = m_lastDay && *m_lastDay > today;
+    if (rememberedAhead)
+        m_lastDay = today;
     std::vector<MissedOccurrence> missed;
     if (m_settings.showMissed && m_lastDay)
         missed = missedOccurrences(m_events, *m_lastDay, today);
@@ -72,7 +77,7 @@ std::vector<ReminderItem> ReminderScheduler::workOutReminders()
         addNoRemindersItems(list);
     addMissedReminders(m_events, missed,
                        rowDateSeparator(m_platform.regionalSettings().dateSeparator), list);
-    if (!m_lastDay || *m_lastDay < today) {
+    if (!m_lastDay || *m_lastDay < today || rememberedAhead) {
         m_lastDay = today;
         m_lastDayStore.write(today);
     }

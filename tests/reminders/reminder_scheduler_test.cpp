@@ -227,6 +227,18 @@ TEST_F(CatchUpTest, FirstRunListsNothingMissedAndMissedItemsStandWithoutTheNoRem
               std::vector<std::string>{"No reminders for today."});  // a clock set back
 }
 
+// A clock once set years ahead left a remembered day in the future: it counts as today, so the
+// catch-up works again from the next start on.
+TEST_F(CatchUpTest, ARememberedDayInTheFutureCountsAsToday)
+{
+    startOn(QDate(2030, 1, 1));
+    EXPECT_EQ(texts(startOn(QDate(2026, 3, 5))),
+              std::vector<std::string>{"No reminders for today."});
+    EXPECT_EQ(
+        texts(startOn(QDate(2026, 3, 10))),
+        (std::vector<std::string>{"Today:", "today's", " Missed, on 07-03-2026:", "missed once"}));
+}
+
 TEST_F(CatchUpTest, SwitchedOffNothingIsCaughtUp)
 {
     startOn(QDate(2026, 3, 5));

@@ -344,6 +344,25 @@ TEST_F(ReminderWindowsTest, ClockSetBackIsNoNewDayAndThePendingWindowKeepsItsTex
     EXPECT_EQ(memo(), shown);
 }
 
+// Two hundred pending events would run the menu off the screen: the first 20, then the Events
+// Manager for the rest, and "Discard All Pending" stays within reach.
+TEST_F(ReminderWindowsTest, TrayListsTwentyPendingEventsAndOpensTheEventsManagerForTheRest)
+{
+    std::vector<EventRow> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back({"10-03-2026", "0", "event " + std::to_string(i), "Y"});
+    startWith(rows);
+    QMenu& menu = tray().menu();
+    emit menu.aboutToShow();
+    const QStringList texts = actionTexts(child<QMenu>(menu, "PendingReminders"));
+    ASSERT_EQ(texts.size(), 23);
+    EXPECT_EQ(texts[0], "10-03-2026  event 0");
+    EXPECT_EQ(texts[19], "10-03-2026  event 19");
+    EXPECT_EQ(texts.mid(20), (QStringList{"More...", "-", "Discard All Pending"}));
+    child<QMenu>(menu, "PendingReminders")->findChild<QAction*>("MorePending")->trigger();
+    EXPECT_TRUE(form().isVisible());
+}
+
 // Every pending event is within reach from the tray, the earlier ones too.
 TEST_F(ReminderWindowsTest, TrayListsEveryPendingEventAndShowsTheOneChosen)
 {
