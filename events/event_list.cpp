@@ -65,4 +65,15 @@ void EventList::setPendingFlag(int row, const std::string& flag)
     setCell(EventColumn::PendingFlag, row, flag);
 }
 
+int EventList::findRow(int hint, const std::function<bool(const EventRow&)>& matches) const
+{
+    if (hint >= 0 && hint < scanCount() && matches(row(hint)))
+        return hint;
+    for (int r = 0; r < scanCount(); ++r) {
+        if (matches(row(r)))
+            return r;
+    }
+    return -1;
+}
+
 }  // namespace vorundix

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     int scanCount() const { return rowCount() - 1; }
     // A copy of those rows.
     std::vector<EventRow> eventRows() const { return {m_rows.begin(), m_rows.end() - 1}; }
+    // The row that `matches`: `hint` when it still does, else the first that does; -1 for
+    // none. Rows move when the list is read again, so a row is found by its content.
+    int findRow(int hint, const std::function<bool(const EventRow&)>& matches) const;
 
     // Replaces everything with the given rows followed by the trailing blank row.
     void reset(std::vector<EventRow> rows);

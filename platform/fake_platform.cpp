@@ -10,8 +10,9 @@ FakePlatform::FakePlatform()
 void FakePlatform::advance(uint32_t ms)
 {
     m_now = m_now.addMSecs(ms);
-    m_ticks += ms;                                            // wraps like the real counter
-    const std::vector<DrivenTimers> driven = m_drivenTimers;  // a handler may add timers
+    m_ticks += ms;  // wraps like the real counter
+    // a copy: a handler may add timers
+    const std::vector<DrivenTimers> driven = m_drivenTimers;
     for (const DrivenTimers& timers : driven) {
         if (timers.owner)
             timers.poll();

@@ -76,14 +76,8 @@ void ReminderCycle::answerPending(EventList& events, PendingAnswer answer) const
     if (m_pendingRow < 0)
         return;
     // The list may have been read again since the window was filled: its rows may have moved.
-    int row = m_pendingRow;
-    if (row >= events.scanCount() || !sameEvent(events.row(row), m_pendingEvent)) {
-        row = -1;
-        for (int r = 0; r < events.scanCount() && row < 0; ++r) {
-            if (sameEvent(events.row(r), m_pendingEvent))
-                row = r;
-        }
-    }
+    const int row = events.findRow(
+        m_pendingRow, [this](const EventRow& r) { return sameEvent(r, m_pendingEvent); });
     if (row >= 0)
         events.setPendingFlag(row, answer == PendingAnswer::Discard ? kNotPending : kPending);
 }

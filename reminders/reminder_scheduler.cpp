@@ -145,14 +145,8 @@ bool ReminderScheduler::showDueSnooze()
     });
     if (due == m_snoozes.end())
         return false;
-    int row = due->index;
-    if (row >= m_events.scanCount() || !(m_events.row(row) == due->row)) {
-        row = -1;
-        for (int r = 0; r < m_events.scanCount() && row < 0; ++r) {
-            if (m_events.row(r) == due->row)
-                row = r;
-        }
-    }
+    const int row =
+        m_events.findRow(due->index, [&due](const EventRow& r) { return r == due->row; });
     m_snoozes.erase(due);
     if (row < 0 || !m_events.row(row).isPending())
         return false;
