@@ -1,14 +1,12 @@
 #include "app/calendar_files.h"
 
-#include <QFile>
-
 #include "events/date_text.h"
 #include "exchange/apply_command.h"
 #include "exchange/icalendar_export.h"
 #include "exchange/icalendar_import.h"
 #include "exchange/icalendar_names.h"
 #include "events/ini_file.h"
-#include "platform/app_error.h"
+#include "platform/regular_file.h"
 #include "ui/app_context.h"
 
 namespace vorundix {
@@ -54,11 +52,11 @@ void importCalendarFile(AppContext& ctx)
         ctx.platform.openFileName(kImportTitle, QString::fromLatin1(kCalendarFileFilter));
     if (!path)
         return;
-    QFile source(*path);
-    if (!source.open(QIODevice::ReadOnly))
-        throw AppError("Unable to read " + path->toStdString());
+    const std::optional<QByteArray> content = RegularFile(*path).readAll();
+    if (!content)
+        throw readError(*path);
     const CommandOutcome outcome =
-        importEvents(ctx.events, ctx.eventsFile, readCalendar(source.readAll()), rowSeparator(ctx));
+        importEvents(ctx.events, ctx.eventsFile, readCalendar(*content), rowSeparator(ctx));
     if (outcome.exitCode != kExitOk)
         tell(ctx, MessageIcon::Error, kImportTitle, outcome.error);
     else
@@ -66,10 +64,11 @@ void importCalendarFile(AppContext& ctx)
 }
 
 CommandOutcome applyHandedCommand(AppContext& ctx, const QStringList& arguments,
-                                  const QByteArray& file)
+                                  const QByteArray& file, const ProgressReport& progress)
 {
     try {
-        return applyCommand(arguments, file, ctx.events, ctx.eventsFile, rowSeparator(ctx));
+        return applyCommand(arguments, file, ctx.events, ctx.eventsFile, rowSeparator(ctx),
+                            progress);
     } catch (const std::exception& e) {
         return {kExitRefused, {}, std::string("vorundix: ") + e.what() + "\n"};
     }

@@ -17,6 +17,6 @@ void importCalendarFile(AppContext& ctx);
 // A command handed over by `vorundix --add/--import` in a terminal, applied to the running
 // list: its windows show the change at once and its next save keeps it.
 CommandOutcome applyHandedCommand(AppContext& ctx, const QStringList& arguments,
-                                  const QByteArray& file);
+                                  const QByteArray& file, const ProgressReport& progress);
 
 }  // namespace vorundix

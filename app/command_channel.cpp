@@ -22,10 +22,13 @@ namespace vorundix {
 
 namespace {
 
-constexpr quint32 kProtocol = 1;
-constexpr int kAnswerTimeoutMs = 60000;  // an import of a large calendar, with its save
+constexpr quint32 kProtocol = 2;                        // 2: progress before the answer
 constexpr quint32 kMaxMessageBytes = 64 * 1024 * 1024;  // a calendar far above any real one
 constexpr int kLengthBytes = 4;
+constexpr char kNoAnswer[] = "vorundix: the running Vorundix did not answer\n";
+
+// What a message from the running copy carries.
+enum class Reply : quint8 { Progress = 0, Answer = 1 };
 
 // A message on the socket: its length, then the protocol and the fields in a QDataStream.
 template <typename Write>
@@ -52,6 +55,15 @@ std::optional<QByteArray> body(const QByteArray& bytes, bool& tooLong)
     if (tooLong || bytes.size() < qsizetype(kLengthBytes + length))
         return std::nullopt;
     return bytes.mid(kLengthBytes, length);
+}
+
+// Takes the first whole message off the front of `bytes`.
+std::optional<QByteArray> takeBody(QByteArray& bytes, bool& tooLong)
+{
+    std::optional<QByteArray> whole = body(bytes, tooLong);
+    if (whole)
+        bytes.remove(0, kLengthBytes + whole->size());
+    return whole;
 }
 
 template <typename Read>
@@ -99,6 +111,59 @@ bool peerIsThisUser(int fd)
     ucred peer{};
     socklen_t size = sizeof(peer);
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+QByteArray progressMessage()
+{
+    return message([](QDataStream& out) { out << quint8(Reply::Progress); });
+}
+
+QByteArray answerMessage(const CommandOutcome& outcome)
+{
+    return message([&](QDataStream& out) {
+        out << quint8(Reply::Answer) << qint32(outcome.exitCode)
+            << QByteArray::fromStdString(outcome.output)
+            << QByteArray::fromStdString(outcome.error);
+    });
+}
+
+// The answer, waited for as long as each message comes within `timeoutMs` of the one before.
+CommandOutcome awaitAnswer(int fd, int timeoutMs)
+{
+    const CommandOutcome noAnswer{kExitRefused, {}, kNoAnswer};
+    QByteArray received;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(deadline.remainingTime())) <= 0)
+            break;
+        char chunk[65536];
+        const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        received.append(chunk, n);
+        bool tooLong = false;
+        while (const std::optional<QByteArray> reply = takeBody(received, tooLong)) {
+            quint8 kind = 0;
+            qint32 code = kExitRefused;
+            QByteArray output, error;
+            const bool read = readBody(*reply, [&](QDataStream& in) {
+                in >> kind;
+                if (Reply(kind) == Reply::Answer)
+                    in >> code >> output >> error;
+            });
+            if (read && Reply(kind) == Reply::Answer)
+                return {code, output.toStdString(), error.toStdString()};
+            if (!read || Reply(kind) != Reply::Progress)
+                return noAnswer;
+            deadline.setRemainingTime(timeoutMs);
+        }
+        if (tooLong)
+            break;
+    }
+    return noAnswer;
 }
 
 }  // namespace
@@ -180,11 +245,11 @@ void CommandServer::read(int fd)
     QStringList arguments;
     QByteArray file;
     if (readBody(*request, [&](QDataStream& in) { in >> arguments >> file; })) {
-        const CommandOutcome outcome = m_handler(arguments, file);
-        writeAll(fd, message([&](QDataStream& out) {
-                     out << qint32(outcome.exitCode) << QByteArray::fromStdString(outcome.output)
-                         << QByteArray::fromStdString(outcome.error);
-                 }));
+        // A dialog's event loop inside the handler must not read or close this socket.
+        c.notifier->setEnabled(false);
+        const ProgressReport progress = [fd] { writeAll(fd, progressMessage()); };
+        progress();  // the work has started
+        writeAll(fd, answerMessage(m_handler(arguments, file, progress)));
     }
     close(fd);
 }
@@ -201,7 +266,8 @@ void CommandServer::close(int fd)
 }
 
 std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
-                                             const QStringList& arguments, const QByteArray& file)
+                                             const QStringList& arguments, const QByteArray& file,
+                                             int answerTimeoutMs)
 {
     for (const QString& folder : lockFolders) {
         sockaddr_un address;
@@ -214,32 +280,9 @@ std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
             ::close(fd);
             continue;  // none listens there
         }
-        CommandOutcome outcome{kExitRefused, {}, "vorundix: the running Vorundix did not answer\n"};
-        QByteArray received;
-        const QDeadlineTimer deadline(kAnswerTimeoutMs);
-        bool sent = writeAll(fd, message([&](QDataStream& out) { out << arguments << file; }));
-        while (sent && !deadline.hasExpired()) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, int(deadline.remainingTime())) <= 0)
-                break;
-            char chunk[65536];
-            const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            received.append(chunk, n);
-            bool tooLong = false;
-            if (const std::optional<QByteArray> answer = body(received, tooLong)) {
-                qint32 code = kExitRefused;
-                QByteArray output, error;
-                if (readBody(*answer, [&](QDataStream& in) { in >> code >> output >> error; }))
-                    outcome = {code, output.toStdString(), error.toStdString()};
-                break;
-            }
-            if (tooLong)
-                break;
-        }
+        CommandOutcome outcome{kExitRefused, {}, kNoAnswer};
+        if (writeAll(fd, message([&](QDataStream& out) { out << arguments << file; })))
+            outcome = awaitAnswer(fd, answerTimeoutMs);
         ::close(fd);
         return outcome;
     }

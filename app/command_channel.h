@@ -17,13 +17,15 @@ namespace vorundix {
 // The running copy's door for commands that change events: a Unix socket beside its lock that
 // only the user can open (the folder is the user's, the socket 0600, and the peer's user is
 // checked). A request is the command's arguments and the bytes of the file it names; the answer
-// is what the command prints and its exit code. Plain POSIX with a socket notifier, so that the
-// program needs no network library.
+// is what the command prints and its exit code, after a word of progress now and then while the
+// work goes on. Plain POSIX with a socket notifier, so that the program needs no network
+// library.
 class CommandServer : public QObject {
     Q_OBJECT
 public:
-    using Handler =
-        std::function<CommandOutcome(const QStringList& arguments, const QByteArray& file)>;
+    // Runs the command; `progress` sends a word of progress to the command line waiting.
+    using Handler = std::function<CommandOutcome(
+        const QStringList& arguments, const QByteArray& file, const ProgressReport& progress)>;
 
     CommandServer(const QString& lockFolder, Handler handler, QObject* parent = nullptr);
     ~CommandServer() override;
@@ -49,8 +51,14 @@ private:
 // The socket in a lock folder.
 QString commandSocketPath(const QString& lockFolder);
 
+// How long the command line waits for the next word from the running copy, progress or the
+// answer, before it gives up: the longest step that reports nothing (reading a large calendar,
+// saving the whole list) fits in it.
+inline constexpr int kAnswerTimeoutMs = 60000;
+
 // Hands the command to the running copy; nothing when none answers at any of `lockFolders`.
 std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
-                                             const QStringList& arguments, const QByteArray& file);
+                                             const QStringList& arguments, const QByteArray& file,
+                                             int answerTimeoutMs = kAnswerTimeoutMs);
 
 }  // namespace vorundix

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QTextStream>
 #include <QThread>
@@ -22,6 +21,7 @@
 #include "exchange/icalendar_export.h"
 #include "platform/instance_lock.h"
 #include "platform/regional_settings.h"
+#include "platform/regular_file.h"
 #include "platform/system_platform.h"
 #include "vorundix_version.h"
 
@@ -122,11 +122,12 @@ CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
 CommandOutcome importFrom(const CommandPlace& place, const QStringList& arguments,
                           const QString& path)
 {
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
+    RegularFile source(path);
+    const std::optional<QByteArray> content = source.readAll();
+    if (!content)
         return failure("cannot read " + path.toStdString() + ": " +
                        source.errorString().toStdString());
-    return change(place, arguments, source.readAll());
+    return change(place, arguments, *content);
 }
 
 CommandOutcome carryOut(const Command& c, const QStringList& arguments, const CommandPlace& place)

@@ -2,10 +2,9 @@
 
 #include <QFileInfo>
 
-#include <set>
-#include <string>
 #include <utility>
 
+#include "app/change_report.h"
 #include "platform/error_guard.h"
 #include "ui/app_context.h"
 
@@ -14,19 +13,7 @@ namespace vorundix {
 namespace {
 
 constexpr int kSettleMs = 300;
-constexpr int kBlockedRetryMs = 2000;
-
-using RowKey = std::pair<std::string, std::string>;  // date text, description
-
-std::set<RowKey> pendingRows(const EventList& list)
-{
-    std::set<RowKey> keys;
-    for (int r = 0; r < list.scanCount(); ++r) {
-        if (list.row(r).isPending())
-            keys.insert({list.row(r).dateText, list.row(r).description});
-    }
-    return keys;
-}
+constexpr int kRetryMs = 500;  // a file not whole yet, and a dialog that holds the list
 
 }  // namespace
 
@@ -36,7 +23,10 @@ EventsFileWatch::EventsFileWatch(AppContext& ctx, std::function<bool()> reloadBl
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
     connect(&m_settle, &QTimer::timeout, this, &EventsFileWatch::check);
+    connect(&m_retry, &QTimer::timeout, this, &EventsFileWatch::check);
     // The folder too: a file replaced by a rename is a new file, which a watch on the old
     // one does not follow.
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settle, qOverload<>(&QTimer::start));
@@ -58,34 +48,50 @@ void EventsFileWatch::watch()
 void EventsFileWatch::check()
 {
     watch();
-    if (!m_ctx.eventsFile.changedOnDisk())
-        return;
-    if (m_reloadBlocked()) {
-        QTimer::singleShot(kBlockedRetryMs, this, &EventsFileWatch::check);
+    if (!m_ctx.eventsFile.changedOnDisk()) {
+        m_notWholeSince.invalidate();
         return;
     }
-    guarded(m_ctx.platform, [this] { reload(); });
+    if (m_reloadBlocked()) {
+        m_retry.start();
+        return;
+    }
+    guarded(m_ctx.platform, [this] { readAgain(); });
 }
 
 bool EventsFileWatch::catchUp()
 {
-    if (!m_ctx.eventsFile.changedOnDisk())
+    if (m_ctx.eventsFile.catchUp() != EventsFile::Reading::NotWhole)
         return true;
-    if (m_reloadBlocked())
-        return false;
-    reload();
-    return true;
+    if (!m_retry.isActive() && !m_settle.isActive())
+        m_retry.start();
+    return false;
 }
 
-void EventsFileWatch::reload()
+void EventsFileWatch::readAgain()
 {
-    const std::set<RowKey> pending = pendingRows(m_ctx.events);
-    m_ctx.eventsFile.load();
-    for (int r = 0; r < m_ctx.events.scanCount(); ++r) {
-        const EventRow& row = m_ctx.events.row(r);
-        if (!row.isPending() && pending.count({row.dateText, row.description}))
-            m_ctx.events.setPendingFlag(r, kPending);
+    if (m_ctx.eventsFile.catchUp() != EventsFile::Reading::NotWhole) {
+        m_notWholeSince.invalidate();
+        // what was changed here while the file could not be read goes in now
+        if (m_ctx.eventsFile.hasUnsavedChanges())
+            m_ctx.eventsFile.save();
+        return;
     }
+    if (!m_notWholeSince.isValid())
+        m_notWholeSince.start();
+    if (m_notWholeSince.hasExpired(m_giveUpMs))
+        return giveUp();
+    m_retry.start();
+}
+
+void EventsFileWatch::giveUp()
+{
+    m_notWholeSince.invalidate();
+    m_ctx.eventsFile.giveUpWaiting();
+    m_ctx.platform.message(MessageIcon::Warning, QStringLiteral("Warning"),
+                           unreadableFileMessage(m_ctx.eventsFile), MessageButtons::Ok);
+    if (m_ctx.eventsFile.hasUnsavedChanges())
+        m_ctx.eventsFile.save();
 }
 
 }  // namespace vorundix

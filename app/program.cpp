@@ -4,12 +4,17 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
+#include <QSessionManager>
+#include <QTimer>
 
 #include "app/application_windows.h"
 #include "app/calendar_files.h"
+#include "app/change_report.h"
 #include "app/command_channel.h"
+#include "app/end_signals.h"
 #include "app/events_file_watch.h"
 #include "app/reminder_notifications.h"
+#include "app/stop_and_exit.h"
 #include "app/window_set.h"
 #include "extras/help_bridge.h"
 #include "manager/events_manager_window.h"
@@ -72,6 +77,24 @@ Program::Program(AppContext& ctx) : m_ctx(ctx)
     afterNextPaint(
         m_windows->alert(), [this] { completeStart(); }, kLatestCompletion);
     m_fileWatch = std::make_unique<EventsFileWatch>(ctx, modalWindowOpen);
+    m_endSignals = std::make_unique<EndSignals>([this] { stopAndExit(m_ctx); });
+    // The session manager asks for the list before a logout; the signal that ends the
+    // program follows.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_scheduler.get(),
+                     [this](QSessionManager&) {
+                         guarded(m_ctx.platform, [this] { m_ctx.eventsFile.saveNow(); });
+                     });
+    ctx.eventsFile.setUnappliedHandler(
+        [this](std::vector<UnappliedChange> changes) { reportUnapplied(std::move(changes)); });
+}
+
+// Told after the change that met them has finished, not in the middle of it.
+void Program::reportUnapplied(std::vector<UnappliedChange> changes)
+{
+    QTimer::singleShot(0, m_scheduler.get(), [this, changes = std::move(changes)] {
+        m_ctx.platform.message(MessageIcon::Warning, QStringLiteral("Warning"),
+                               unappliedChangesMessage(changes), MessageButtons::Ok);
+    });
 }
 
 void Program::completeStart()
@@ -85,7 +108,9 @@ void Program::completeStart()
 // The parts go in reverse order of the start, the windows before the way between them.
 Program::~Program()
 {
+    m_ctx.eventsFile.setUnappliedHandler({});
     m_commands.reset();
+    m_endSignals.reset();
     m_fileWatch.reset();
     m_notifications.reset();
     m_desktopNotifications.reset();
@@ -142,17 +167,17 @@ void Program::connectScheduler()
 void Program::acceptCommands(const QString& lockFolder)
 {
     m_commands = std::make_unique<CommandServer>(
-        lockFolder, [this](const QStringList& arguments, const QByteArray& file) {
-            // A change from outside that the watch has not read yet must not be saved over.
+        lockFolder, [this](const QStringList& arguments, const QByteArray& file,
+                           const ProgressReport& progress) {
+            // A change goes on top of the file as it is now; one still being written waits.
             bool current = false;
             guarded(m_ctx.platform, [&] { current = m_fileWatch->catchUp(); });
             if (!current)
                 return CommandOutcome{kExitRefused,
                                       {},
-                                      "vorundix: Events.dat was changed by another program and "
-                                      "Vorundix has not read it yet (a dialog is open, or the "
-                                      "file is damaged); try again\n"};
-            return applyHandedCommand(m_ctx, arguments, file);
+                                      "vorundix: Events.dat is being changed by another "
+                                      "program and cannot be read whole yet; try again\n"};
+            return applyHandedCommand(m_ctx, arguments, file, progress);
         });
     m_commands->listen();  // without it the commands take the events file when the lock is free
 }

@@ -3,6 +3,9 @@
 #include <QDate>
 
 #include <memory>
+#include <vector>
+
+#include "events/list_merge.h"
 
 namespace vorundix {
 
@@ -10,6 +13,7 @@ struct AppContext;
 class ApplicationWindows;
 class CommandServer;
 class DesktopNotifications;
+class EndSignals;
 class EventsFileWatch;
 class HelpBridge;
 class ReminderNotifications;
@@ -32,6 +36,7 @@ public:
     ReminderScheduler& scheduler() { return *m_scheduler; }
     WindowSet& windows() { return *m_windows; }
     HelpBridge& helpBridge() { return *m_helpBridge; }
+    EventsFileWatch& fileWatch() { return *m_fileWatch; }
 
 private:
     // What comes right after the alert window has painted, or as soon as a part of it is asked
@@ -42,6 +47,7 @@ private:
     // The day's reminders worked out, shown in the alert window and announced.
     void showReminders(QDate day);
     void connectScheduler();
+    void reportUnapplied(std::vector<UnappliedChange> changes);
 
     AppContext& m_ctx;
     // Installed before the first window and removed after the last.
@@ -52,6 +58,7 @@ private:
     std::unique_ptr<DesktopNotifications> m_desktopNotifications;
     std::unique_ptr<ReminderNotifications> m_notifications;
     std::unique_ptr<EventsFileWatch> m_fileWatch;
+    std::unique_ptr<EndSignals> m_endSignals;
     std::unique_ptr<CommandServer> m_commands;
     bool m_startCompleted = false;
 };

@@ -13,10 +13,11 @@
 
 namespace vorundix {
 
-int runVorundix(Platform& platform, const QStringList& lockFolders)
+int runVorundix(Platform& platform, const QStringList& lockFolders,
+                std::chrono::milliseconds lockPatience)
 {
     InstanceLock lock(lockFolders);
-    switch (lock.tryAcquire()) {
+    switch (lock.acquireWithin(lockPatience)) {
     case InstanceLock::Result::Acquired: break;
     case InstanceLock::Result::HeldByAnother:
         platform.beep();

@@ -1,5 +1,7 @@
 #include "events/event_list.h"
 
+#include <iterator>
+
 namespace vorundix {
 
 namespace {
@@ -36,17 +38,40 @@ void EventList::reset(std::vector<EventRow> rows)
     emit wasReset();
 }
 
+EventRow EventList::newEvent(const std::string& dateText, const std::string& noticeText,
+                             const std::string& description)
+{
+    return {dateText, noticeText.empty() ? "0" : noticeText, description, kNotPending};
+}
+
 int EventList::appendEvent(const std::string& dateText, const std::string& noticeText,
                            const std::string& description)
 {
     const int last = rowCount() - 1;
-    m_rows[size_t(last)] = {dateText, noticeText.empty() ? "0" : noticeText, description,
-                            kNotPending};
+    m_rows[size_t(last)] = newEvent(dateText, noticeText, description);
     emit rowChanged(last);
     emit rowAboutToBeAppended(last + 1);
     m_rows.emplace_back();
     emit rowAppended(last + 1);
     return last + 1;
+}
+
+int EventList::appendEvents(std::vector<EventRow> rows)
+{
+    const int blank = rowCount() - 1;
+    if (rows.empty())
+        return blank;
+    // The first fills the blank row and the rest follow it with a new blank row, exactly as
+    // the same rows appended one by one would stand.
+    const int last = blank + int(rows.size());
+    m_rows[size_t(blank)] = std::move(rows.front());
+    emit rowChanged(blank);
+    emit rowsAboutToBeAppended(blank + 1, last);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin() + 1),
+                  std::make_move_iterator(rows.end()));
+    m_rows.emplace_back();
+    emit rowsAppended(blank + 1, last);
+    return last;
 }
 
 void EventList::clearRow(int row)

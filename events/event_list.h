@@ -31,9 +31,15 @@ public:
 
     // Replaces everything with the given rows followed by the trailing blank row.
     void reset(std::vector<EventRow> rows);
+    // A new event's row: no notice reads as "0", and it is not pending.
+    static EventRow newEvent(const std::string& dateText, const std::string& noticeText,
+                             const std::string& description);
     // Fills the trailing blank row and adds a new one after it; returns the new blank row.
     int appendEvent(const std::string& dateText, const std::string& noticeText,
                     const std::string& description);
+    // As appendEvent() for each row, but with one change and one append signalled, so that a
+    // view follows a large import in one step; returns the new blank row.
+    int appendEvents(std::vector<EventRow> rows);
     void clearRow(int row);
     void setDescription(int row, const std::string& description);
     void setPendingFlag(int row, const std::string& flag);
@@ -43,6 +49,8 @@ signals:
     void wasReset();
     void rowAboutToBeAppended(int row);
     void rowAppended(int row);
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended(int first, int last);
     void rowChanged(int row);
 
 private:

@@ -10,6 +10,9 @@ EventListModel::EventListModel(EventList& list, QObject* parent)
     connect(&list, &EventList::rowAboutToBeAppended, this,
             [this](int row) { beginInsertRows({}, row, row); });
     connect(&list, &EventList::rowAppended, this, [this] { endInsertRows(); });
+    connect(&list, &EventList::rowsAboutToBeAppended, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&list, &EventList::rowsAppended, this, [this] { endInsertRows(); });
     connect(&list, &EventList::rowChanged, this, [this](int row) {
         emit dataChanged(index(row, 0), index(row, kEventColumnCount - 1), {Qt::DisplayRole});
     });

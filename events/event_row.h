@@ -20,6 +20,13 @@ struct EventRow {
     {
         return dateText.empty() && noticeDays.empty() && description.empty() && pendingFlag.empty();
     }
+    // The same event: how a row is found again after the list was read anew. The pending
+    // mark is no part of it.
+    bool sameEvent(const EventRow& other) const
+    {
+        return dateText == other.dateText && noticeDays == other.noticeDays &&
+               description == other.description;
+    }
     bool operator==(const EventRow&) const = default;
 };
 

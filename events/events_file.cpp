@@ -5,8 +5,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -15,6 +18,7 @@
 #include "events/date_text.h"
 #include "events/ini_file.h"
 #include "platform/app_error.h"
+#include "platform/regular_file.h"
 
 namespace vorundix {
 
@@ -53,15 +57,62 @@ void releaseFreedMemory()
 #endif
 }
 
-// Changes with every rewrite, by this program or another: a save replaces the file whole.
+// Changes with every rewrite, by this program or another: a save replaces the file whole, so
+// the inode tells a replacement apart even within one clock tick.
 QString fileStamp(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return QString::number(info.size()) + QLatin1Char(' ') +
-           QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char(' ') +
-           QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
+    return QStringLiteral("%1 %2 %3.%4 %5.%6")
+        .arg(qulonglong(st.st_ino))
+        .arg(qlonglong(st.st_size))
+        .arg(qlonglong(st.st_mtim.tv_sec))
+        .arg(qlonglong(st.st_mtim.tv_nsec))
+        .arg(qlonglong(st.st_ctim.tv_sec))
+        .arg(qlonglong(st.st_ctim.tv_nsec));
+}
+
+bool isCurrentFormat(const IniFile& ini)
+{
+    return ini.readString(section::kVersion, "Version", "") == kFormatVersion;
+}
+
+// Field by field, so that a load that fails part-way keeps what it read.
+void readSettings(const IniFile& ini, Settings& settings)
+{
+    settings.attentionSound = ini.readString(section::kSound, "AttentionSound", "");
+    settings.checkInterval = readUnsignedSetting(ini, section::kInterval, "CheckInterval",
+                                                 Settings::kDefaultCheckInterval);
+    settings.pendingDuration = readUnsignedSetting(ini, section::kDuration, "PendingDuration",
+                                                   Settings::kDefaultPendingDuration);
+    settings.showMissed = readSwitch(ini, section::kMissed);
+    settings.showNotifications = readSwitch(ini, section::kNotifications);
+}
+
+// A current-format file as every save leaves it: a count, and the last row's date, notice and
+// description under that number with no numbered key beyond it. A writer still at work, or one that
+// stopped half way, leaves them disagreeing. An older file needs its count; an empty file, or the
+// start of one, is not yet a file of either kind.
+bool countAndKeysAgree(const IniFile& ini)
+{
+    if (!isCurrentFormat(ini))
+        return !ini.keys(section::kCheck).empty();
+    if (!ini.value(section::kCheck, "Check"))
+        return false;
+    const long long count = ini.readInteger(section::kCheck, "Check", -1);
+    if (count < 0)
+        return false;
+    for (const char* name :
+         {section::kDates, section::kNotice, section::kEvents, section::kPending}) {
+        const auto values = ini.numberedValues(name, std::numeric_limits<long long>::max());
+        const long long last = values.empty() ? 0 : values.back().first;
+        // every save writes the three texts of every row; a hand-made file may leave out
+        // the pending marks
+        if (last > count || (name != section::kPending && last != count))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -82,28 +133,26 @@ void EventsFile::load()
     // A first run starts as a converted file does, so the first save stores sane settings;
     // so does a file that fails to load, wherever it stopped before its settings.
     m_settings = Settings::defaults();
-    if (!QFileInfo::exists(m_path))
+    if (!QFileInfo::exists(m_path)) {
+        rememberSaved();
         return;
+    }
     m_stamp = fileStamp(m_path);
     try {
         const IniFile ini = IniFile::load(m_path);
-        if (ini.readString(section::kVersion, "Version", "") != kFormatVersion) {
+        if (!isCurrentFormat(ini)) {
             convertFrom(ini);  // read once, not twice
             return;
         }
         readRows(ini, ini.readInteger(section::kCheck, "Check", 1), kNotPending);
-        m_settings.attentionSound = ini.readString(section::kSound, "AttentionSound", "");
-        m_settings.checkInterval = readUnsignedSetting(ini, section::kInterval, "CheckInterval",
-                                                       Settings::kDefaultCheckInterval);
-        m_settings.pendingDuration = readUnsignedSetting(ini, section::kDuration, "PendingDuration",
-                                                         Settings::kDefaultPendingDuration);
-        m_settings.showMissed = readSwitch(ini, section::kMissed);
-        m_settings.showNotifications = readSwitch(ini, section::kNotifications);
+        readSettings(ini, m_settings);
     } catch (...) {
         m_loadFailed = true;
+        rememberSaved();       // what was read stands as the file's
         releaseFreedMemory();  // what a failed load read goes back to the system
         throw;
     }
+    rememberSaved();
 }
 
 namespace {
@@ -173,27 +222,72 @@ std::vector<EventRow> storedRows(const IniFile& ini, long long count,
     return rows;
 }
 
-void EventsFile::readRows(const IniFile& ini, long long count, const char* pendingDefault)
-{
-    // Rows come from the keys present: a number under which no section holds anything would
-    // only be a row of defaults, which no save keeps. Memory follows the file, not the count.
-    m_list.reset(storedRows(
-        ini, count, {section::kDates, section::kNotice, section::kEvents, section::kPending},
-        pendingDefault));
-}
+namespace {
 
-void EventsFile::convertFrom(const IniFile& ini)
+// An older file keeps its count plus one as the name of the first key of its [Check].
+long long olderFormatCount(const IniFile& ini)
 {
     const std::vector<std::string> checkKeys = ini.keys(section::kCheck);
     if (checkKeys.empty())
         throw listIndexError(0);
-    const long long count = (long long)parseIntegerText(checkKeys.front()) - 1;
-    readRows(ini, count, kPending);
+    return (long long)parseIntegerText(checkKeys.front()) - 1;
+}
+
+// Rows come from the keys present: a number under which no section holds anything would only
+// be a row of defaults, which no save keeps. Memory follows the file, not the count.
+std::vector<EventRow> rowsOf(const IniFile& ini, long long count, const char* pendingDefault)
+{
+    return storedRows(ini, count,
+                      {section::kDates, section::kNotice, section::kEvents, section::kPending},
+                      pendingDefault);
+}
+
+}  // namespace
+
+void EventsFile::readRows(const IniFile& ini, long long count, const char* pendingDefault)
+{
+    m_list.reset(rowsOf(ini, count, pendingDefault));
+}
+
+void EventsFile::convertFrom(const IniFile& ini)
+{
+    readRows(ini, olderFormatCount(ini), kPending);
     m_settings = Settings::defaults();
     save();  // writes the version too
 }
 
 void EventsFile::save()
+{
+    if (catchUp() == Reading::NotWhole)
+        return;  // kept in the list until the file can be read whole
+    write();
+}
+
+void EventsFile::saveNow()
+{
+    if (catchUp() == Reading::NotWhole)
+        giveUpWaiting();
+    write();
+}
+
+void EventsFile::saveIfChanged()
+{
+    if (hasUnsavedChanges() || changedOnDisk())
+        save();
+}
+
+bool EventsFile::hasUnsavedChanges() const
+{
+    if (m_settings != m_baseSettings || size_t(m_list.scanCount()) != m_baseRows.size())
+        return true;
+    for (int r = 0; r < m_list.scanCount(); ++r) {
+        if (m_list.row(r) != m_baseRows[size_t(r)])
+            return true;
+    }
+    return false;
+}
+
+void EventsFile::write()
 {
     IniFile ini = IniFile::load(m_path);
     for (const char* name :
@@ -226,15 +320,64 @@ void EventsFile::save()
         keepUnreadFile();
     ini.save(m_path);
     m_stamp = fileStamp(m_path);
+    rememberSaved();
+}
+
+void EventsFile::rememberSaved()
+{
+    m_read = true;
+    m_baseRows = m_list.eventRows();
+    m_baseSettings = m_settings;
+}
+
+EventsFile::Reading EventsFile::catchUp()
+{
+    if (!m_read || !changedOnDisk())
+        return Reading::Current;
+    const QString stamp = fileStamp(m_path);
+    IniFile ini = IniFile::load(m_path);
+    if (fileStamp(m_path) != stamp || !countAndKeysAgree(ini))
+        return Reading::NotWhole;
+    std::vector<EventRow> rows;
+    Settings settings = Settings::defaults();
+    try {
+        const bool current = isCurrentFormat(ini);
+        rows = current ? rowsOf(ini, ini.readInteger(section::kCheck, "Check", 1), kNotPending)
+                       : rowsOf(ini, olderFormatCount(ini), kPending);
+        if (current)
+            readSettings(ini, settings);
+    } catch (...) {
+        m_loadFailed = true;  // what the list holds is kept; the other file becomes the backup
+        m_stamp = stamp;
+        throw;
+    }
+    m_loadFailed = false;  // read whole: nothing is left unread
+    RowMerge merge = mergeRows(m_baseRows, m_list.eventRows(), rows);
+    const Settings merged = mergeSettings(m_baseSettings, m_settings, settings);
+    m_stamp = stamp;
+    m_baseRows = std::move(rows);
+    m_baseSettings = settings;
+    m_settings = merged;
+    m_list.reset(std::move(merge.rows));
+    if (!merge.unapplied.empty() && m_unappliedHandler)
+        m_unappliedHandler(std::move(merge.unapplied));
+    return Reading::Merged;
+}
+
+void EventsFile::giveUpWaiting()
+{
+    m_loadFailed = true;
+    m_stamp = fileStamp(m_path);
 }
 
 void EventsFile::keepUnreadFile()
 {
-    QFile original(m_path);
+    RegularFile original(m_path);
     if (original.exists()) {
-        if (!original.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> content = original.readAll();
+        if (!content)
             throw writeError(backupPath().toStdString());
-        writeWholeFile(backupPath(), original.readAll());
+        writeWholeFile(backupPath(), *content);
     }
     m_loadFailed = false;
 }

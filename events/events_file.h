@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 #include <QString>
 
 #include "events/event_list.h"
+#include "events/list_merge.h"
 #include "events/settings.h"
 
 namespace vorundix {
@@ -34,9 +36,21 @@ std::vector<EventRow> storedRows(const IniFile& ini, long long count,
                                  const char* pendingDefault);
 
 // Events.dat: the event list and the settings in private-profile form, format "v3".
+//
+// Other programs write the file too (the command line, a sync tool, an editor). Every save is
+// a change applied to the file as it is now: when it changed since it was read, it is read
+// again and the changes made here since are put on top of it, each row found by its content.
+// Only a whole file is read so: one whose writer is still at work is left for later.
 class EventsFile {
 public:
     static constexpr char kFileName[] = "Events.dat";
+
+    // What catchUp() found.
+    enum class Reading {
+        Current,   // the file is as this object last read or wrote it
+        Merged,    // read again, with the changes made here on top
+        NotWhole,  // another program is still writing it, or its count and keys disagree
+    };
 
     EventsFile(QString path, EventList& list, Settings& settings);
 
@@ -46,16 +60,37 @@ public:
     // Replaces the list and the settings with the file's content; a missing file leaves the
     // list as it is and starts the settings at their defaults.
     void load();
-    // Rewrites every event and setting, numbering the events 1..N.
+    // Rewrites every event and setting, numbering the events 1..N, over the file as it is now
+    // (catchUp() first). While the file is not whole nothing is written: the changes stay in
+    // the list until a later catchUp() finds it whole, or giveUpWaiting() is called.
     void save();
+    // A save only when the list or the settings differ from what the file holds.
+    void saveIfChanged();
+    // Reads the file again if another program changed it, keeping the changes made here.
+    Reading catchUp();
+    // The file stays unreadable: the list on screen is kept, and the next save keeps the other
+    // program's file as the backup before it writes.
+    void giveUpWaiting();
+    // The list or the settings hold changes the file has not got.
+    bool hasUnsavedChanges() const;
     // True when the file is no longer the one this object last read or wrote: another program
     // replaced or changed it.
     bool changedOnDisk() const;
+    // Writes now: a file that cannot be read whole is kept as the backup first. For the end
+    // of the program, which cannot wait for another writer.
+    void saveNow();
+    // Told of the changes made here that a merge could not apply.
+    void setUnappliedHandler(std::function<void(std::vector<UnappliedChange>)> handler)
+    {
+        m_unappliedHandler = std::move(handler);
+    }
 
 private:
     void readRows(const IniFile& ini, long long count, const char* pendingDefault);
     void convertFrom(const IniFile& ini);
+    void write();
     void keepUnreadFile();
+    void rememberSaved();
 
     QString m_path;
     EventList& m_list;
@@ -65,6 +100,13 @@ private:
     bool m_loadFailed = false;
     // The file as last read or written here: size, modification and status-change times.
     QString m_stamp;
+    // The rows and settings as last read or written, in the list's places: what the changes
+    // made here since are measured against.
+    // Nothing to merge with until the file was loaded or written once.
+    bool m_read = false;
+    std::vector<EventRow> m_baseRows;
+    Settings m_baseSettings;
+    std::function<void(std::vector<UnappliedChange>)> m_unappliedHandler;
 };
 
 }  // namespace vorundix

@@ -9,6 +9,7 @@
 #include "events/date_text.h"
 #include "events/text_codec.h"
 #include "platform/app_error.h"
+#include "platform/regular_file.h"
 
 namespace vorundix {
 
@@ -150,11 +151,12 @@ void readLines(QFile& file, Take take)
 
 IniFile IniFile::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    RegularFile source(path);
+    if (!source.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw AppError("Unable to read " + path.toStdString());
+    QFile file;
+    if (!source.handTo(file))
+        throw readError(path);
     IniFileParser parser(countLines(file));
     readLines(file, [&parser](std::string_view line, bool ended) { parser.addLine(line, ended); });
     return parser.finish();

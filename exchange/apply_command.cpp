@@ -6,14 +6,14 @@
 namespace vorundix {
 
 CommandOutcome applyCommand(const QStringList& arguments, const QByteArray& file, EventList& list,
-                            EventsFile& events, char separator)
+                            EventsFile& events, char separator, const ProgressReport& progress)
 {
     const ParsedCommand parsed = parseCommand(arguments);
     if (!parsed.command || !changesEvents(parsed.command->kind))
         return {kExitUsage, {}, "vorundix: not a command that changes events\n"};
     if (parsed.command->kind == CommandKind::Add)
         return addEvent(list, events, parsed.command->entry, separator);
-    return importEvents(list, events, readCalendar(file), separator);
+    return importEvents(list, events, readCalendar(file), separator, progress);
 }
 
 }  // namespace vorundix

@@ -1,5 +1,9 @@
 #include "exchange/event_changes.h"
 
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
 #include "events/event_list.h"
 #include "events/events_file.h"
 #include "reminders/build_reminders.h"
@@ -18,13 +22,52 @@ std::string forTerminal(std::string text)
     return text + "\n";
 }
 
-bool isInList(const EventList& list, const std::string& dateText, const std::string& description)
-{
-    for (int r = 0; r < list.scanCount(); ++r) {
-        if (list.row(r).dateText == dateText && list.row(r).description == description)
-            return true;
+// A few milliseconds of importing between two words of progress.
+constexpr size_t kEventsPerProgress = 4096;
+
+// What tells an event from another for an import: its date text and description, viewed where
+// the rows keep them.
+using EventKey = std::pair<std::string_view, std::string_view>;
+
+struct EventKeyHash {
+    size_t operator()(const EventKey& key) const
+    {
+        const std::hash<std::string_view> hash;
+        return hash(key.first) * 31 + hash(key.second);
     }
-    return false;
+};
+
+void reportProgress(const ProgressReport& progress)
+{
+    if (progress)
+        progress();
+}
+
+// The calendar's events that the list does not hold yet, in their order; `already` counts the
+// others, a calendar's own repeat among them once its first is in.
+std::vector<EventRow> newEvents(const EventList& list, const CalendarImport& calendar,
+                                char separator, const ProgressReport& progress, size_t& already)
+{
+    std::unordered_set<EventKey, EventKeyHash> present;
+    present.reserve(size_t(list.scanCount()) + calendar.events.size());
+    for (int r = 0; r < list.scanCount(); ++r)
+        present.insert({list.row(r).dateText, list.row(r).description});
+    std::vector<EventRow> rows;
+    rows.reserve(calendar.events.size());  // so that the keys viewing them stay valid
+    for (size_t i = 0; i < calendar.events.size(); ++i) {
+        if (i % kEventsPerProgress == 0)
+            reportProgress(progress);
+        const EventEntry& e = calendar.events[i];
+        const std::string dateText = buildDateText(e, separator);
+        if (present.contains({dateText, e.description})) {
+            ++already;
+            continue;
+        }
+        const EventRow& row =
+            rows.emplace_back(EventList::newEvent(dateText, e.notice, e.description));
+        present.insert({row.dateText, row.description});
+    }
+    return rows;
 }
 
 std::optional<std::string> checkEntry(const EventEntry& e)
@@ -49,22 +92,18 @@ CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, cha
 }
 
 CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImport& calendar,
-                            char separator)
+                            char separator, const ProgressReport& progress)
 {
     if (calendar.error)
         return {kExitRefused, {}, *calendar.error + "\n"};
-    int added = 0, already = 0;
-    for (const EventEntry& e : calendar.events) {
-        const std::string dateText = buildDateText(e, separator);
-        if (isInList(list, dateText, e.description)) {
-            ++already;
-            continue;
-        }
-        list.appendEvent(dateText, e.notice, e.description);
-        ++added;
-    }
-    if (added > 0)
+    size_t already = 0;
+    std::vector<EventRow> rows = newEvents(list, calendar, separator, progress, already);
+    const size_t added = rows.size();
+    list.appendEvents(std::move(rows));
+    if (added > 0) {
+        reportProgress(progress);
         file.save();
+    }
     std::string report = std::to_string(added) + " added, " + std::to_string(already) +
                          " already there, " + std::to_string(calendar.skipped.size()) +
                          " skipped\n";

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <string>
 
 #include "exchange/icalendar_import.h"
@@ -24,15 +25,18 @@ struct CommandOutcome {
     std::string error;
 };
 
+// Called now and then during a long change, so that whoever waits for it knows it goes on.
+using ProgressReport = std::function<void()>;
+
 // Adds one event as "Save Event" does: the same checks in the same order, "No description"
 // for an empty text, then one save. A refusal gives the Events Manager's message.
 CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, char separator);
 
 // Adds every event of the calendar that is not in the list yet (same date text and
 // description), with one save; tells how many were added, already there and skipped, and
-// why each skipped one could not come in.
+// why each skipped one could not come in. `progress`, when given, is called as it goes.
 CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImport& calendar,
-                            char separator);
+                            char separator, const ProgressReport& progress = {});
 
 // Every event, one line each: date text, notice, description, separated by tabs.
 std::string listText(const EventList& list);

@@ -47,15 +47,28 @@ EventEditDialog::EventEditDialog(AppContext& ctx, QWidget* parent) : QDialog(par
 void EventEditDialog::editDescription(int row)
 {
     m_row = row;
-    m_descriptionEdit->setText(QString::fromStdString(m_ctx.events.row(row).description));
+    m_event = m_ctx.events.row(row);
+    m_descriptionEdit->setText(QString::fromStdString(m_event.description));
     centreOnScreen(this);
     exec();
 }
 
 void EventEditDialog::onDoneClicked()
 {
-    m_ctx.events.setDescription(m_row, m_descriptionEdit->text().toStdString());
+    const int row =
+        m_ctx.events.findRow(m_row, [this](const EventRow& r) { return r.sameEvent(m_event); });
     accept();
+    if (row < 0) {
+        m_ctx.platform.message(
+            MessageIcon::Warning, QStringLiteral("Warning"),
+            QStringLiteral("Another program changed or removed this event while it was being "
+                           "edited:\r%1  %2\rThe new description was not saved.")
+                .arg(QString::fromStdString(m_event.dateText),
+                     QString::fromStdString(m_event.description)),
+            MessageButtons::Ok);
+        return;
+    }
+    m_ctx.events.setDescription(row, m_descriptionEdit->text().toStdString());
     m_ctx.eventsFile.save();
 }
 

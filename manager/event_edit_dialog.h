@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "events/event_row.h"
+
 class QPushButton;
 
 namespace vorundix {
@@ -15,7 +17,8 @@ class EventEditDialog : public QDialog {
 public:
     explicit EventEditDialog(AppContext& ctx, QWidget* parent = nullptr);
 
-    // Shows the row's description modally; "Done" stores it and saves the file.
+    // Shows the row's description modally; "Done" stores it and saves the file. The event is
+    // held by its content: another program may change the list meanwhile.
     void editDescription(int row);
 
 private:
@@ -23,7 +26,8 @@ private:
     void onDoneClicked();
 
     AppContext& m_ctx;
-    int m_row = -1;
+    int m_row = -1;  // where it was: looked at first
+    EventRow m_event;
     OneLineTextEdit* m_descriptionEdit = nullptr;
     QPushButton* m_doneButton = nullptr;
 };

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -62,6 +64,19 @@ InstanceLock::Result InstanceLock::tryAcquire()
         return Result::Acquired;
     }
     return Result::Unusable;
+}
+
+InstanceLock::Result InstanceLock::acquireWithin(std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (true) {
+        const Result result = tryAcquire();
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (result != Result::HeldByAnother || left <= left.zero())
+            return result;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, kRetryInterval));
+    }
 }
 
 QStringList InstanceLock::defaultFolders()

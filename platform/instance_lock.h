@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 namespace vorundix {
 
 // One running copy per user: an exclusive flock on a file of a fixed name. The kernel drops the
@@ -23,6 +25,10 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     Result tryAcquire();
+    // Tries again while another holds the lock, for up to `patience`: a command-line copy
+    // holds it for the moment it takes to save.
+    Result acquireWithin(std::chrono::milliseconds patience);
+    static constexpr std::chrono::milliseconds kRetryInterval{100};
     // The folder of the lock file in use; empty until the lock is held.
     const QString& folder() const { return m_folder; }
     const QStringList& folders() const { return m_folders; }

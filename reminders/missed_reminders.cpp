@@ -9,6 +9,7 @@
 
 #include "events/date_text.h"
 #include "events/ini_file.h"
+#include "platform/regular_file.h"
 #include "reminders/build_reminders.h"
 
 namespace vorundix {
@@ -52,8 +53,8 @@ LastReminderDay::LastReminderDay(const QString& stateDirectory, const QString& e
 
 std::optional<QDate> LastReminderDay::read() const
 {
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (m_path.isEmpty() || !RegularFile(m_path).handTo(file))
         return std::nullopt;
     const QDate day =
         QDate::fromString(QString::fromLatin1(file.readLine(32).trimmed()), Qt::ISODate);

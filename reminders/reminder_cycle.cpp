@@ -61,23 +61,13 @@ void ReminderCycle::setPendingRow(int row, const EventRow& shown)
     m_pendingEvent = shown;
 }
 
-namespace {
-
-bool sameEvent(const EventRow& a, const EventRow& b)
-{
-    return a.dateText == b.dateText && a.noticeDays == b.noticeDays &&
-           a.description == b.description;
-}
-
-}  // namespace
-
 void ReminderCycle::answerPending(EventList& events, PendingAnswer answer) const
 {
     if (m_pendingRow < 0)
         return;
     // The list may have been read again since the window was filled: its rows may have moved.
     const int row = events.findRow(
-        m_pendingRow, [this](const EventRow& r) { return sameEvent(r, m_pendingEvent); });
+        m_pendingRow, [this](const EventRow& r) { return r.sameEvent(m_pendingEvent); });
     if (row >= 0)
         events.setPendingFlag(row, answer == PendingAnswer::Discard ? kNotPending : kPending);
 }

@@ -77,9 +77,15 @@ std::vector<ReminderItem> ReminderScheduler::workOutReminders()
         addNoRemindersItems(list);
     addMissedReminders(m_events, missed,
                        rowDateSeparator(m_platform.regionalSettings().dateSeparator), list);
+    // The marks reach the file before the day moves on: a program killed in between finds
+    // the missed events again at its next start.
     if (!m_lastDay || *m_lastDay < today || rememberedAhead) {
         m_lastDay = today;
-        m_lastDayStore.write(today);
+        if (guarded(m_platform, [this] { m_eventsFile.saveIfChanged(); }) &&
+            !m_eventsFile.hasUnsavedChanges())
+            m_lastDayStore.write(today);
+    } else {
+        guarded(m_platform, [this] { m_eventsFile.saveIfChanged(); });
     }
     return std::move(list.items);
 }
@@ -200,16 +206,17 @@ void ReminderScheduler::noticeDayChange()
         dayChange();
 }
 
-// A program left running reminds on every day, as a start on that day would: flags are saved
-// first so that nothing set earlier is lost, the list is read afresh, and the new day's
-// reminders are shown with the sound.
+// A program left running reminds on every day, as a start on that day would: the list is saved
+// over the file as it is now, so that nothing set earlier is lost, and read afresh; the new
+// day's reminders are shown with the sound.
 void ReminderScheduler::dayChange()
 {
     const QDate today = m_platform.today();
     m_cycle.setReminderDate(today);  // once per day, even if a step fails
     armMidnightTimer();
     m_eventsFile.save();
-    m_eventsFile.load();
+    if (!m_eventsFile.hasUnsavedChanges())
+        m_eventsFile.load();  // what was just written, without the blank rows of removals
     m_cycle.resetFirstShowing();
     emit newDay(today);
 }

@@ -1,6 +1,5 @@
 #include "yearview/note_edit_dialog.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -10,6 +9,7 @@
 #include "events/ini_file.h"
 #include "events/text_codec.h"
 #include "platform/app_error.h"
+#include "platform/regular_file.h"
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
 
@@ -80,10 +80,10 @@ void NoteEditDialog::onLoadClicked()
     m_noteEdit->setFocus();
     if (!name)
         return;
-    QFile file(*name);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> content = RegularFile(*name).readAll();
+    if (!content)
         throw AppError("Cannot open file \"" + name->toStdString() + "\"");
-    const std::string text = asUtf8(withoutByteOrderMark(file.readAll()).toStdString());
+    const std::string text = asUtf8(withoutByteOrderMark(*content).toStdString());
     setNote(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 

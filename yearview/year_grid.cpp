@@ -16,6 +16,7 @@
 #include "events/date_text.h"
 #include "events/ini_file.h"
 #include "platform/app_error.h"
+#include "platform/regular_file.h"
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
 #include "yearview/year_file.h"
@@ -225,13 +226,14 @@ void YearGrid::switchYear(int year)
     const RegionalSettings regional = m_ctx.platform.regionalSettings();
     m_cells.layOutYear(regional, shadesWeekends(regional.language));
     const auto repaint = qScopeGuard([this] { repaintCells(); });
-    QFile yearFile(QDir::current().filePath(m_cells.yearFileName()));
+    RegularFile yearFile(QDir::current().filePath(m_cells.yearFileName()));
     if (!yearFile.exists())
         return;
     m_yearFileFailed = true;
-    if (!yearFile.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> content = yearFile.readAll();
+    if (!content)
         throw AppError("Cannot open file \"" + m_cells.yearFileName().toStdString() + "\"");
-    readYearFile(yearFile.readAll(), m_cells);
+    readYearFile(*content, m_cells);
     m_yearFileFailed = false;
 }
 

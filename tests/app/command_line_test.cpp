@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "platform/instance_lock.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/named_pipe.h"
 #include "vorundix_version.h"
 
 using namespace vorundix;
@@ -203,6 +204,32 @@ TEST_F(CommandLineTest, NotACalendarChangesNothing)
     EXPECT_EQ(run({"--import", notCalendar}), 1);
     EXPECT_EQ(err, "This is not an iCalendar file: no calendar (BEGIN:VCALENDAR) in it.\n");
     EXPECT_EQ(readFile(place.eventsPath), before);
+}
+
+// A named pipe in place of the events or of a calendar is refused at once, never waited on.
+TEST_F(CommandLineTest, NamedPipesAreRefusedAtOnce)
+{
+    const QString calendar = dir.filePath("calendar.ics");
+    const NamedPipe calendarPipe(calendar);
+    struct Case {
+        QStringList arguments;
+        QString err;
+    };
+    const Case cases[] = {
+        {{"--import", calendar}, "vorundix: cannot read " + calendar + ": Not a regular file\n"},
+        {{"--list"}, "vorundix: Unable to read " + place.eventsPath + "\n"},
+        {{"--due", "2026-03-10"}, "vorundix: Unable to read " + place.eventsPath + "\n"},
+    };
+    QFile::remove(place.eventsPath);
+    const NamedPipe eventsPipe(place.eventsPath);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(run(c.arguments), 1);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, c.err);
+    }
+    EXPECT_FALSE(calendarPipe.heldAReader());
+    EXPECT_FALSE(eventsPipe.heldAReader());
 }
 
 // A copy that holds the lock but does not answer on its socket (starting, or stuck): the

@@ -338,13 +338,18 @@ TEST_F(StartupTest, FailedLoadIsReportedAndTheProgramStillStarts)
     EXPECT_EQ(ctx->events.scanCount(), 1);
 }
 
-TEST_F(StartupTest, StartDoesNotWriteACurrentFile)
+// Today's marks reach the file with their day; a start that marks nothing writes nothing.
+TEST_F(StartupTest, StartWritesACurrentFileOnlyForTheMarksOfTheDay)
 {
-    const QByteArray content = eventsFileWith({{"10-03-2026", "0", "today", "N"}});
-    writeEvents(content);
+    const QByteArray quiet = eventsFileWith({{"11-04-2026", "0", "later", "N"}});
+    writeEvents(quiet);
     start();
-    EXPECT_EQ(ctx->events.row(0).pendingFlag, "Y");  // in the list, not yet in the file
-    EXPECT_EQ(storedBytes(), content);
+    EXPECT_EQ(storedBytes(), quiet);
+    stop();
+    writeEvents(eventsFileWith({{"10-03-2026", "0", "today", "N"}}));
+    start();
+    EXPECT_EQ(ctx->events.row(0).pendingFlag, "Y");
+    EXPECT_EQ(stored().readString("Pending", "1", ""), "Y");
 }
 
 TEST_F(StartupTest, OlderFileIsConvertedAtTheFirstStart)
@@ -365,7 +370,7 @@ TEST(SecondInstanceTest, IsRefusedWithoutTouchingAnything)
     ASSERT_EQ(running.tryAcquire(), InstanceLock::Result::Acquired);
     FakePlatform platform;
     platform.setProgramDirectory(dir.path());
-    EXPECT_EQ(runVorundix(platform, {dir.path()}), 0);
+    EXPECT_EQ(runVorundix(platform, {dir.path()}, std::chrono::milliseconds(200)), 0);
     EXPECT_EQ(platform.beeps(), 1);
     EXPECT_EQ(platform.messageTexts(), QStringList{"Vorundix is already running !"});
     EXPECT_EQ(platform.messages()[0].buttons, MessageButtons::Ok);

@@ -64,4 +64,40 @@ TEST(EventListTest, ReportsEveryChangedRow)
     EXPECT_EQ(list.cell(EventColumn::PendingFlag, 0), "");
 }
 
+// Many rows at once stand as the same rows appended one by one would, with one change and one
+// append told for all of them; nothing to append tells nothing.
+TEST(EventListTest, AppendingManyRowsStandsAsOneByOneWithOneSignalOfEachKind)
+{
+    const std::vector<EventRow> rows = {EventList::newEvent("01-01-2027", "", "a"),
+                                        EventList::newEvent("Monday : Weekly", "2", "b"),
+                                        EventList::newEvent("03-xx-xx : Monthly", "0", "c")};
+    for (const size_t count : {size_t(0), size_t(1), rows.size()}) {
+        SCOPED_TRACE(count);
+        const std::vector<EventRow> some(rows.begin(), rows.begin() + long(count));
+        EventList oneByOne, atOnce;
+        for (EventList* list : {&oneByOne, &atOnce})
+            list->appendEvent("09-09-2026", "1", "there before");
+        for (const EventRow& r : some)
+            oneByOne.appendEvent(r.dateText, r.noticeDays, r.description);
+
+        QSignalSpy changed(&atOnce, &EventList::rowChanged);
+        QSignalSpy appended(&atOnce, &EventList::rowsAppended);
+        QSignalSpy appendedOne(&atOnce, &EventList::rowAppended);
+        EXPECT_EQ(atOnce.appendEvents(some), oneByOne.rowCount() - 1);
+        EXPECT_EQ(atOnce.eventRows(), oneByOne.eventRows());
+        ASSERT_EQ(atOnce.rowCount(), oneByOne.rowCount());
+        EXPECT_TRUE(atOnce.row(atOnce.rowCount() - 1).isBlank());
+        EXPECT_EQ(appendedOne.count(), 0);
+        if (count == 0) {
+            EXPECT_EQ(changed.count() + appended.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(changed.count(), 1);
+        EXPECT_EQ(changed.at(0).at(0).toInt(), 1);  // the blank row that held the first
+        ASSERT_EQ(appended.count(), 1);
+        EXPECT_EQ(appended.at(0).at(0).toInt(), 2);
+        EXPECT_EQ(appended.at(0).at(1).toInt(), int(count) + 1);  // the new blank row
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "events/ini_file.h"
 #include "events/text_codec.h"
 #include "platform/app_error.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/test_files.h"
 
 using namespace vorundix;
@@ -148,6 +150,25 @@ TEST(IniFileTest, SaveReplacesTheFileAndMissingFileLoadsEmpty)
     ini.writeString("S", "k", "v");
     ini.save(path);
     EXPECT_EQ(test::readFile(path), "[S]\nk=v\n");
+}
+
+// What is no regular file is refused at once: reading a named pipe would wait for a writer.
+TEST(IniFileTest, WhatIsNoRegularFileIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const test::NamedPipe pipe(dir.filePath("pipe"));
+    QFile::link(dir.filePath("pipe"), dir.filePath("link to the pipe"));
+    QDir().mkdir(dir.filePath("folder"));
+    for (const char* name : {"pipe", "link to the pipe", "folder"}) {
+        const QString path = dir.filePath(name);
+        try {
+            IniFile::load(path);
+            ADD_FAILURE() << name << " was read";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.what(), "Unable to read " + path.toStdString());
+        }
+    }
+    EXPECT_FALSE(pipe.heldAReader());
 }
 
 TEST(IniFileTest, EachLineKeepsItsOwnEnding)

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -77,6 +83,47 @@ TEST(InstanceLockTest, AMissingFolderIsMadeWithItsParentsForTheUserAlone)
     struct stat st {};
     ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// A command-line copy holds the lock for the moment it saves: a start waits for it to be let
+// go, and when it is not, gives up once its patience is spent.
+TEST(InstanceLockTest, WaitingTakesTheLockOnceLetGoAndNoLongerThanGiven)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        std::optional<std::chrono::milliseconds> heldFor;  // throughout when none
+        std::chrono::milliseconds patience;
+        Result result;
+    };
+    const Case cases[] = {
+        {300ms, 10s, Result::Acquired},
+        {std::nullopt, 300ms, Result::HeldByAnother},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        auto holder = std::make_unique<InstanceLock>(QStringList{dir.path()});
+        ASSERT_EQ(holder->tryAcquire(), Result::Acquired);
+        InstanceLock waiting({dir.path()});
+        ASSERT_EQ(waiting.tryAcquire(), Result::HeldByAnother);
+        QElapsedTimer waited;
+        waited.start();
+        std::jthread release;
+        if (c.heldFor) {
+            release = std::jthread([&holder, heldFor = *c.heldFor] {
+                std::this_thread::sleep_for(heldFor);
+                holder.reset();
+            });
+        }
+        EXPECT_EQ(waiting.acquireWithin(c.patience), c.result) << c.patience.count();
+        const auto took = std::chrono::milliseconds(waited.elapsed());
+        EXPECT_GE(took, c.heldFor.value_or(c.patience));
+        EXPECT_LT(took, c.patience + 5 * InstanceLock::kRetryInterval);
+    }
+    // no folder can hold it: said at once, never waited for
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(InstanceLock(QStringList{}).acquireWithin(10s), Result::Unusable);
+    EXPECT_LT(waited.elapsed(), 5000);
 }
 
 TEST(InstanceLockTest, DefaultFoldersRuntimeThenPrivateTempThenData)

@@ -212,8 +212,12 @@ TEST_F(CatchUpTest, MissedDaysComeAfterTodaysItemsOnceAndOnlyWhenSomethingWasRem
         (std::vector<std::string>{"Today:", "today's", " Missed, on 07-03-2026:", "missed once"}));
     EXPECT_TRUE(events.row(1).isPending());
     EXPECT_FALSE(events.row(2).isPending());  // weekly: not caught up
+    // the marks went to the file before the day was remembered
+    EventList stored;
+    Settings storedSettings;
+    EventsFile(file.path(), stored, storedSettings).load();
+    EXPECT_TRUE(stored.row(1).isPending());
     EXPECT_EQ(texts(startOn(QDate(2026, 3, 10))), (std::vector<std::string>{"Today:", "today's"}));
-    EXPECT_FALSE(QFile::exists(file.path()));  // a start writes nothing to the events file
 }
 
 TEST_F(CatchUpTest, FirstRunListsNothingMissedAndMissedItemsStandWithoutTheNoRemindersText)

@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 
 #include "tests/support/app_fixture.h"
+#include "tests/support/named_pipe.h"
 #include "yearview/year_overview_window.h"
 #include "yearview/year_grid.h"
 #include "yearview/note_edit_dialog.h"
@@ -410,6 +411,43 @@ TEST_F(YearOverviewTest, UnreadableYearFileAtStartIsReportedAndTheProgramRuns)
     EXPECT_EQ(grid().gridYear(), 2026);
     EXPECT_TRUE(grid().isTodayCell(*grid().cellOfDate(platform.today())));  // laid out whole
     EXPECT_EQ(day(12, 31).text, "31");
+}
+
+// A named pipe as a year file is refused at once, at the start as for another year: reading
+// it would wait for a writer.
+TEST_F(YearOverviewTest, NamedPipeAsYearFileIsRefusedAtOnce)
+{
+    stop();
+    const NamedPipe thisYear(dir.filePath("year2026.csv"));
+    const NamedPipe nextYears(dir.filePath("year2031.csv"));
+    platform.clearMessages();
+    start();
+    EXPECT_EQ(platform.messageTexts(), QStringList{"Cannot open file \"year2026.csv\""});
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_EQ(day(12, 31).text, "31");
+
+    planner().show();
+    platform.clearMessages();
+    platform.queueText("2031");
+    command("&Year...")->trigger();
+    EXPECT_EQ(platform.messageTexts(), (QStringList{"Enter year (1999-2050):", "invalid year"}));
+    EXPECT_EQ(grid().gridYear(), 2031);
+    EXPECT_FALSE(thisYear.heldAReader());
+    EXPECT_FALSE(nextYears.heldAReader());
+}
+
+TEST_F(YearOverviewTest, NoteFromANamedPipeIsRefusedAtOnce)
+{
+    const QString path = dir.filePath("note.txt");
+    const NamedPipe pipe(path);
+    NoteEditDialog editor(*ctx, nullptr);
+    editor.setNote("kept");
+    platform.clearMessages();
+    platform.queueFileName(path);
+    child<QPushButton>(editor, "btnload")->click();
+    EXPECT_EQ(platform.messageTexts(), QStringList{"Cannot open file \"" + path + "\""});
+    EXPECT_EQ(editor.note(), QString("kept"));
+    EXPECT_FALSE(pipe.heldAReader());
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+#include "events/list_merge.h"
+
+namespace vorundix {
+
+class EventsFile;
+
+// What the user is told when Events.dat was changed by another program and some changes made
+// here no longer fit: each one, and why.
+QString unappliedChangesMessage(const std::vector<UnappliedChange>& changes);
+
+// Another program left Events.dat in a state that cannot be read whole.
+QString unreadableFileMessage(const EventsFile& file);
+
+}  // namespace vorundix

@@ -1,0 +1,198 @@
+// Events.dat has other writers: a save goes on top of the file as it is now, and a file that
+// another program has not finished writing is neither taken as the list nor saved over.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "events/events_file.h"
+#include "events/ini_file.h"
+#include "platform/app_error.h"
+#include "tests/support/named_pipe.h"
+#include "tests/support/test_files.h"
+
+using namespace vorundix;
+
+namespace {
+
+QByteArray fileWith(const std::vector<EventRow>& rows, const QByteArray& settings = "")
+{
+    QByteArray text = "[Version]\nVersion=v3\n" + settings;
+    for (const char* section : {"Dates", "Notice", "Events", "Pending"}) {
+        text += QByteArray("[") + section + "]\n";
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const EventRow& r = rows[i];
+            const std::string& value = section[0] == 'D'   ? r.dateText
+                                       : section[0] == 'N' ? r.noticeDays
+                                       : section[0] == 'E' ? r.description
+                                                           : r.pendingFlag;
+            text += QByteArray::number(qulonglong(i + 1)) + "=" + QByteArray::fromStdString(value) +
+                    "\n";
+        }
+    }
+    return text + "[Check]\nCheck=" + QByteArray::number(qulonglong(rows.size())) + "\n";
+}
+
+const EventRow kDentist{"05-12-2026", "3", "Dentist", "N"};
+const EventRow kGym{"Monday : Weekly", "1", "Gym", "Y"};
+const EventRow kLaptop{"01-01-2027", "0", "from the laptop", "N"};
+
+class EventsFileMergeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::writeFile(path(), fileWith({kDentist, kGym}));
+        file.load();
+        file.setUnappliedHandler([this](std::vector<UnappliedChange> c) {
+            unapplied.insert(unapplied.end(), c.begin(), c.end());
+        });
+    }
+    QString path() const { return dir.filePath("Events.dat"); }
+    // Another program puts a new file in place, as a sync tool does.
+    void replaceOutside(const QByteArray& content) const { writeWholeFile(path(), content); }
+    std::vector<EventRow> stored() const
+    {
+        EventList read;
+        Settings s;
+        EventsFile(path(), read, s).load();
+        return read.eventRows();
+    }
+
+    QTemporaryDir dir;
+    EventList list;
+    Settings settings;
+    EventsFile file{path(), list, settings};
+    std::vector<UnappliedChange> unapplied;
+};
+
+// Each of the list's changes, made while another program added an event and moved the rows.
+TEST_F(EventsFileMergeTest, EveryChangeIsSavedOnTopOfAnOutsideChange)
+{
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"edit", [&] { list.setDescription(0, "Dentist, Dr Who"); }},
+        {"remove", [&] { list.clearRow(0); }},
+        {"add", [&] { list.appendEvent("Friday : Weekly", "0", "Swim"); }},
+        {"answer", [&] { list.setPendingFlag(1, kNotPending); }},
+        {"settings", [&] { settings.checkInterval = 60000; }},
+    };
+    const std::vector<std::vector<EventRow>> expected = {
+        {kLaptop, kGym, {"05-12-2026", "3", "Dentist, Dr Who", "N"}},
+        {kLaptop, kGym},
+        {kLaptop, kGym, kDentist, {"Friday : Weekly", "0", "Swim", "N"}},
+        {kLaptop, {"Monday : Weekly", "1", "Gym", "N"}, kDentist},
+        {kLaptop, kGym, kDentist},
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].first);
+        test::writeFile(path(), fileWith({kDentist, kGym}));
+        file.load();
+        replaceOutside(
+            fileWith({kLaptop, kGym, kDentist}, "[Sound]\nAttentionSound=Solfami.wav\n"));
+        changes[i].second();
+        file.save();
+        EXPECT_EQ(stored(), expected[i]);
+        EXPECT_EQ(list.eventRows().size(), std::max<size_t>(3, expected[i].size()));
+        EXPECT_EQ(settings.attentionSound, "Solfami.wav");  // theirs, where not changed here
+        EXPECT_EQ(settings.checkInterval, i == 4 ? 60000u : 3600000u);
+    }
+    EXPECT_TRUE(unapplied.empty());
+}
+
+TEST_F(EventsFileMergeTest, AChangeThatNoLongerFitsIsToldAndNotForced)
+{
+    replaceOutside(fileWith({{"05-12-2026", "3", "Dentist at 10", "N"}, kGym}));
+    list.setDescription(0, "Dentist, Dr Who");
+    file.save();
+    EXPECT_EQ(stored(), (std::vector<EventRow>{{"05-12-2026", "3", "Dentist at 10", "N"}, kGym}));
+    ASSERT_EQ(unapplied.size(), 1u);
+    EXPECT_EQ(unapplied[0].was, kDentist);
+    EXPECT_EQ(unapplied[0].now.description, "Dentist, Dr Who");
+}
+
+// Files a writer left half way, or is still writing: the count and the keys disagree.
+TEST_F(EventsFileMergeTest, AFileNotWholeIsNeitherTakenNorSavedOver)
+{
+    const QByteArray whole = fileWith({kDentist, kGym, kLaptop});
+    const QByteArray cases[] = {
+        whole.left(whole.indexOf("[Check]")),             // cut before its count
+        whole.left(whole.indexOf("[Notice]")),            // cut in the rows
+        QByteArray(whole).replace("Check=3", "Check=2"),  // a key beyond the count
+        QByteArray(whole).replace("3=01-01-2027\n", ""),  // the last date missing
+        QByteArray(whole).replace("Check=3", "Check=x"),  // a count that is no number
+    };
+    for (const QByteArray& half : cases) {
+        SCOPED_TRACE(half.toStdString());
+        test::writeFile(path(), fileWith({kDentist, kGym}));
+        file.load();
+        replaceOutside(half);
+        EXPECT_EQ(file.catchUp(), EventsFile::Reading::NotWhole);
+        list.appendEvent("Friday : Weekly", "0", "Swim");
+        file.save();
+        EXPECT_EQ(test::readFile(path()), half) << "saved over";
+        EXPECT_EQ(list.scanCount(), 3) << "the list on screen stays";
+        EXPECT_TRUE(file.hasUnsavedChanges());
+        // the writer finishes: the change made meanwhile goes on top
+        replaceOutside(whole);
+        EXPECT_EQ(file.catchUp(), EventsFile::Reading::Merged);
+        file.save();
+        EXPECT_EQ(stored().size(), 4u);
+        EXPECT_FALSE(file.hasUnsavedChanges());
+    }
+}
+
+TEST_F(EventsFileMergeTest, FilesThatAreWholeAreRead)
+{
+    const QByteArray cases[] = {
+        "[Version]\nVersion=v3\n[Check]\nCheck=0\n[Sound]\nAttentionSound=\n",
+        fileWith({kLaptop}).replace("[Pending]\n1=N\n", ""),  // a hand-made file
+        "[Check]\n2=x\n[Dates]\n1=01-01-2027\n",              // the older format
+    };
+    for (const QByteArray& content : cases) {
+        SCOPED_TRACE(content.toStdString());
+        file.load();
+        replaceOutside(content);
+        EXPECT_EQ(file.catchUp(), EventsFile::Reading::Merged);
+    }
+}
+
+// After ten seconds the user is told; the save then keeps the other program's file aside.
+TEST_F(EventsFileMergeTest, GivingUpKeepsTheUnreadFileAsTheBackup)
+{
+    const QByteArray half = "[Version]\nVersion=v3\n[Dates]\n1=01-01-2027\n";
+    replaceOutside(half);
+    ASSERT_EQ(file.catchUp(), EventsFile::Reading::NotWhole);
+    file.giveUpWaiting();
+    list.appendEvent("Friday : Weekly", "0", "Swim");
+    file.save();
+    EXPECT_EQ(test::readFile(file.backupPath()), half);
+    EXPECT_EQ(stored().size(), 3u);
+}
+
+// A named pipe put in the file's place cannot hold the save that follows the failed load.
+TEST(EventsFileNamedPipeTest, ASaveAfterAPipeIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Events.dat");
+    test::NamedPipe pipe(path);
+    EventList list;
+    Settings settings;
+    EventsFile file(path, list, settings);
+    EXPECT_THROW(file.load(), AppError);
+    list.appendEvent("Friday : Weekly", "0", "Swim");
+    EXPECT_THROW(file.save(), AppError);
+    EXPECT_FALSE(pipe.heldAReader());
+}
+
+TEST_F(EventsFileMergeTest, SaveIfChangedWritesOnlyWhatTheFileHasNot)
+{
+    const QByteArray before = test::readFile(path());
+    file.saveIfChanged();
+    EXPECT_EQ(test::readFile(path()), before);
+    list.setPendingFlag(0, kPending);
+    EXPECT_TRUE(file.hasUnsavedChanges());
+    file.saveIfChanged();
+    EXPECT_EQ(stored()[0].pendingFlag, "Y");
+    EXPECT_FALSE(file.hasUnsavedChanges());
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Importing events into the list: what counts as already there, how many rows come in at once,
+// and that an event is found without a search through the list.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+
+#include "events/events_file.h"
+#include "exchange/event_changes.h"
+#include "platform/regional_settings.h"
+
+using namespace vorundix;
+
+namespace {
+
+constexpr char kSeparator = '-';
+// Events the list holds before the large import; its calendar brings twice as many.
+constexpr int kLargeList = 16000;
+// Finding every event of the calendar in the list costs a few times listing the list here (less
+// with sanitizers, which slow the listing more); searching the list for each event costs
+// hundreds of times.
+constexpr double kListings = 40;
+constexpr int kTimings = 5;  // the best of them
+
+// The i-th of many different events, of every kind a calendar brings.
+EventEntry entry(int i)
+{
+    EventEntry e;
+    e.kind = RecurrenceKind(i % 4);
+    e.day = std::to_string(1 + i % 28);
+    e.monthName = kMonthNames[size_t(i / 28 % 12)];
+    e.weekday = kDayNames[size_t(i % 7)];
+    e.year = std::to_string(kFirstYear + i / 336 % (kLastYear - kFirstYear + 1));
+    e.notice = std::to_string(i % (kMaxWeeklyNotice + 1));
+    e.description = "Event number " + std::to_string(i);
+    return e;
+}
+
+// The same event with another notice: still the same event.
+EventEntry renoticed(int i)
+{
+    EventEntry e = entry(i);
+    e.notice = e.notice == "0" ? "1" : "0";
+    return e;
+}
+
+// The same text on another kind of date: another event.
+EventEntry moved(int i)
+{
+    EventEntry e = entry(i);
+    e.kind = RecurrenceKind((i + 1) % 4);
+    return e;
+}
+
+EventRow rowOf(const EventEntry& e)
+{
+    return EventList::newEvent(buildDateText(e, kSeparator), e.notice, e.description);
+}
+
+// A list of n events, and a calendar of 2n: the second half of them, as many new ones, those
+// again with another notice, and the second half's texts on other dates.
+struct LargeImport {
+    explicit LargeImport(int n)
+    {
+        std::vector<EventRow> rows;
+        for (int i = 0; i < n; ++i)
+            rows.push_back(rowOf(entry(i)));
+        list.reset(std::move(rows));
+        file.save();
+        using Make = EventEntry (*)(int);
+        const std::pair<int, Make> blocks[] = {
+            {n / 2, entry}, {n, entry}, {n, renoticed}, {n / 2, moved}};
+        for (const auto& [first, make] : blocks)
+            for (int i = first; i < first + n / 2; ++i)
+                calendar.events.push_back(make(i));
+    }
+    CommandOutcome import(const ProgressReport& progress = {})
+    {
+        return importEvents(list, file, calendar, kSeparator, progress);
+    }
+
+    QTemporaryDir dir;
+    EventList list;
+    Settings settings = Settings::defaults();
+    EventsFile file{dir.filePath(EventsFile::kFileName), list, settings};
+    CalendarImport calendar;
+};
+
+// The processor time `work` takes on this thread, which other work on a busy machine does not
+// add to.
+template <typename Work>
+double secondsFor(Work work)
+{
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    const double start = now();
+    work();
+    return now() - start;
+}
+
+// A large calendar into a list that holds part of it: an event is there when its date text and
+// description are, whatever its notice, and a calendar's own repeat is there once its first is
+// in. The new events come in their order in one append and one save, with progress told now
+// and then.
+TEST(ImportEventsTest, ALargeCalendarComesInAtOnceWithProgressOnTheWay)
+{
+    LargeImport large(kLargeList);
+    QSignalSpy appended(&large.list, &EventList::rowsAppended);
+    QSignalSpy appendedOne(&large.list, &EventList::rowAppended);
+    size_t reports = 0;
+    const CommandOutcome outcome = large.import([&] { ++reports; });
+
+    EXPECT_EQ(outcome.exitCode, kExitOk);
+    const std::string count = std::to_string(kLargeList);
+    EXPECT_EQ(outcome.output, count + " added, " + count + " already there, 0 skipped\n");
+    EXPECT_EQ(appended.count(), 1);
+    EXPECT_EQ(appendedOne.count(), 0);
+    EXPECT_GT(reports, 1u);
+    EXPECT_LT(reports, large.calendar.events.size() / 100);
+    const int half = kLargeList / 2;
+    ASSERT_EQ(large.list.scanCount(), 2 * kLargeList);
+    for (int i = 0; i < half; ++i) {
+        ASSERT_EQ(large.list.row(kLargeList + i), rowOf(entry(kLargeList + i))) << i;
+        ASSERT_EQ(large.list.row(kLargeList + half + i), rowOf(moved(half + i))) << i;
+    }
+
+    EventList stored;
+    Settings settings;
+    EventsFile(large.file.path(), stored, settings).load();
+    EXPECT_EQ(stored.eventRows(), large.list.eventRows());
+}
+
+// The calendar imported once more, when all of it is there: nothing comes in and nothing is
+// saved, so only finding the events is timed, against listing the list it searches.
+TEST(ImportEventsTest, FindingEveryEventCostsAFewListingsNotOneSearchEach)
+{
+    LargeImport large(kLargeList);
+    large.import();
+    double listing = std::numeric_limits<double>::max(), finding = listing;
+    std::string listed;
+    CommandOutcome outcome;
+    for (int t = 0; t < kTimings; ++t) {
+        listing = std::min(listing, secondsFor([&] { listed = listText(large.list); }));
+        finding = std::min(finding, secondsFor([&] { outcome = large.import(); }));
+    }
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 2 * kLargeList);
+    EXPECT_EQ(outcome.output,
+              "0 added, " + std::to_string(2 * kLargeList) + " already there, 0 skipped\n");
+    EXPECT_LT(finding, kListings * listing)
+        << "listing " << listing * 1000 << " ms, finding " << finding * 1000 << " ms";
+}
+
+}  // namespace
