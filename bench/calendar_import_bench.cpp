@@ -1,7 +1,7 @@
 // Times reading an iCalendar file and importing its events with the save: a 20 MB calendar of
 // 65,811 events into a list of 0 and of 10,000 events, also with the list shown as the Events
-// Manager shows it, the reading alone, and calendars of 100, 1,000 and 10,000 events into a
-// list as large, whose cost per event should stay flat.
+// Manager shows it; and calendars of 100, 1,000 and 10,000 events, read alone and imported into
+// a list as large, whose cost per event should stay flat.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -125,9 +125,10 @@ const QByteArray& largeCalendar()
     return text;
 }
 
-void BM_ReadLargeCalendar(benchmark::State& state)
+// Reading alone, a calendar of state.range(0) events.
+void BM_ReadCalendar(benchmark::State& state)
 {
-    const QByteArray& text = largeCalendar();
+    const QByteArray text = calendarText(int(state.range(0)));
     CalendarImport calendar;
     for (auto _ : state) {
         calendar = readCalendar(text);
@@ -136,6 +137,7 @@ void BM_ReadLargeCalendar(benchmark::State& state)
     state.counters["calendar_MB"] = double(text.size()) / 1e6;
     state.counters["events"] = double(calendar.events.size());
     state.counters["skipped"] = double(calendar.skipped.size());
+    state.SetComplexityN(state.range(0));
 }
 
 // The large calendar into a list of state.range(0) events.
@@ -159,7 +161,13 @@ void BM_ImportCalendar(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ReadLargeCalendar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCalendar)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(kLargeCalendarEvents)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLargeCalendar)->Arg(0)->Arg(kLargeListEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLargeCalendarIntoTheShownList)
     ->Arg(kLargeListEvents)
