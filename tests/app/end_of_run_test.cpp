@@ -24,8 +24,8 @@ protected:
 // Killed right after a start that caught up missed events: the next start finds them pending.
 TEST_F(EndOfRunTest, KilledRightAfterCatchingUpLosesNoMissedEvent)
 {
-    writeEvents(eventsFileWith({{"08-03-2026", "0", "missed", "N"},
-                                {"Friday : Weekly", "0", "weekly", "N"}}));
+    writeEvents(eventsFileWith(
+        {{"08-03-2026", "0", "missed", "N"}, {"Friday : Weekly", "0", "weekly", "N"}}));
     startOn(QDate(2026, 3, 7));
     stop();
     startOn(QDate(2026, 3, 10));
