@@ -27,6 +27,8 @@ EventsFileWatch::EventsFileWatch(AppContext& ctx, std::function<bool()> reloadBl
     m_retry.setInterval(kRetryMs);
     connect(&m_settle, &QTimer::timeout, this, &EventsFileWatch::check);
     connect(&m_retry, &QTimer::timeout, this, &EventsFileWatch::check);
+    // Read whole by anyone (a save, a command): the wait for a whole file starts afresh.
+    connect(&m_ctx.events, &EventList::wasReset, this, [this] { m_notWholeSince.invalidate(); });
     // The folder too: a file replaced by a rename is a new file, which a watch on the old
     // one does not follow.
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settle, qOverload<>(&QTimer::start));

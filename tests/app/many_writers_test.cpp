@@ -213,13 +213,19 @@ protected:
 
 TEST_F(ManyWritersTest, NothingAnyWriterAddedEditedOrAnsweredIsLost)
 {
-    std::thread commands([this] { commandLoop(); });
+    std::atomic<bool> commandsEnded = false;
+    std::thread commands([this, &commandsEnded] {
+        commandLoop();
+        commandsEnded = true;
+    });
     every(100, 300, &ManyWritersTest::replaceByRename);
     every(200, 900, &ManyWritersTest::writeInPlace);
     every(300, 1500, &ManyWritersTest::editOne);
     every(2000, 6000, &ManyWritersTest::answerOne);
     waitUntil([] { return false; }, runSeconds() * 1000);
     stopping = true;
+    // the last command is answered by this thread's event loop
+    ASSERT_TRUE(waitUntil([&commandsEnded] { return commandsEnded.load(); }, 10000));
     commands.join();
     ASSERT_TRUE(waitUntil([this] { return !inPlaceWriting; }, 5000));
     // the program reads the writers' last file, with nothing of its own left unsaved
