@@ -14,9 +14,20 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
+const QString kDefaultAction = QStringLiteral("default");  // a click on the notification
+
 QDBusMessage call(const QString& method)
 {
     return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+}
+
+// A server that reads markup shows a description's "<b>" as bold and drops "<review>": the
+// text goes out as typed.
+QString asMarkupText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
 }
 
 }  // namespace
@@ -64,6 +75,7 @@ void DesktopNotifications::requestCapabilities()
             return;
         }
         m_hasActions = reply.value().contains(QStringLiteral("actions"));
+        m_readsMarkup = reply.value().contains(QStringLiteral("body-markup"));
         send();
     });
 }
@@ -76,12 +88,14 @@ void DesktopNotifications::send()
     m_waiting.reset();
     QStringList actions;
     if (*m_hasActions) {
+        actions << kDefaultAction << QStringLiteral("Show");
         for (const auto& [key, label] : message.actions)
             actions << key << label;
     }
     QDBusMessage notify = call(QStringLiteral("Notify"));
     notify << QString::fromLatin1(kApplicationTitle) << m_id
-           << QStringLiteral("org.vorundix.Vorundix") << message.summary << message.body << actions
+           << QStringLiteral("org.vorundix.Vorundix") << message.summary
+           << (m_readsMarkup ? asMarkupText(message.body) : message.body) << actions
            << QVariantMap{{QStringLiteral("desktop-entry"),
                            QStringLiteral("org.vorundix.Vorundix")}}
            << int(-1);

@@ -46,6 +46,7 @@ private:
     QDBusConnection m_bus;
     bool m_subscribed = false;         // to the server's signals, at the first notification
     std::optional<bool> m_hasActions;  // unknown until the server answered
+    bool m_readsMarkup = false;        // the server reads bodies as markup
     bool m_asking = false;
     std::optional<Message> m_waiting;  // to send once the capabilities are known
     uint m_id = 0;                     // the shown notification

@@ -158,8 +158,8 @@ TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswer
     EXPECT_EQ(notice.summary, "Still Pending");
     EXPECT_EQ(notice.body, "Action scheduled for:  10-03-2026\nEvent description: \ndentist");
     EXPECT_EQ(notice.replaces, 1u);  // in place of the start-up one
-    EXPECT_EQ(notice.actions, (QStringList{"discard", "Discard Reminder", "later",
-                                           "Remind me Later", "snooze", "In 10 minutes"}));
+    EXPECT_EQ(notice.actions, (QStringList{"default", "Show", "discard", "Discard Reminder",
+                                           "later", "Remind me Later", "snooze", "In 10 minutes"}));
     pass(30000);  // refilled with the same event: no new notification
     // twice: one asked for now would wait for the answer to the one on its way
     ASSERT_TRUE(roundTrip() && roundTrip());
@@ -169,6 +169,37 @@ TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswer
     EXPECT_EQ(ctx->events.row(0).pendingFlag, "N");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
     EXPECT_TRUE(waitUntil([&] { return !fake.closed.empty(); }, 5000));  // withdrawn
+}
+
+// A server that reads markup gets the description as typed; one that does not, unchanged.
+TEST_F(NotificationsTest, DescriptionsArriveAsTypedWhereTheServerReadsMarkup)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{"body", "body-markup"}, "1 reminder\nToday: R&amp;D &lt;review&gt; &lt;b&gt;x&lt;/b&gt;"},
+        {{"body"}, "1 reminder\nToday: R&D <review> <b>x</b>"},
+    };
+    for (const auto& [capabilities, body] : cases) {
+        SCOPED_TRACE(capabilities.join(' ').toStdString());
+        fake.capabilities = capabilities;
+        fake.notices.clear();
+        writeEvents(eventsFileWith({{"10-03-2026", "0", "R&D <review> <b>x</b>", "N"}}));
+        start();
+        ASSERT_TRUE(sent(1));
+        EXPECT_EQ(fake.notices[0].body, body);
+        stop();
+        ASSERT_TRUE(roundTrip());
+    }
+}
+
+// A click on the start-up notification brings the alert window up.
+TEST_F(NotificationsTest, AClickOnTheNotificationShowsItsWindow)
+{
+    startWithToday();
+    ASSERT_TRUE(sent(1));
+    EXPECT_EQ(fake.notices[0].actions, (QStringList{"default", "Show"}));
+    alert().hide();
+    EXPECT_TRUE(invoke("default"));
+    EXPECT_TRUE(waitUntil([this] { return alert().isVisible(); }));
 }
 
 TEST_F(NotificationsTest, LaterAndSnoozeDoWhatTheirButtonsDo)
