@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 
 #include "platform/platform.h"
 
@@ -46,6 +47,18 @@ void DesktopNotifications::subscribe()
     // a D-Bus signal has no typed connect in Qt; the slot is named
     m_bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                   SLOT(onActionInvoked(uint, QString)));
+    auto* owner =
+        new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &DesktopNotifications::forgetServer);
+}
+
+void DesktopNotifications::forgetServer()
+{
+    m_hasActions.reset();
+    m_readsMarkup = false;
+    m_id = 0;
+    m_early.clear();
 }
 
 void DesktopNotifications::show(const QString& summary, const QString& body, const Actions& actions)

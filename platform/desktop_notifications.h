@@ -40,6 +40,8 @@ private:
         Actions actions;
     };
     void subscribe();
+    // Another server took the name: what the last one could do and its ids no longer hold.
+    void forgetServer();
     void requestCapabilities();
     void send();
 

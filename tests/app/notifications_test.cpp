@@ -202,6 +202,32 @@ TEST_F(NotificationsTest, AClickOnTheNotificationShowsItsWindow)
     EXPECT_TRUE(waitUntil([this] { return alert().isVisible(); }));
 }
 
+// A desktop session restarted: the new server is asked what it can do, and nothing it shows
+// is said to replace a notification of the old one.
+TEST_F(NotificationsTest, ANewServerIsAskedAgainAndReplacesNothingOfTheOld)
+{
+    startWithToday();
+    ASSERT_TRUE(sent(1));
+    server.unregisterService("org.freedesktop.Notifications");
+    FakeNotificationServer other;
+    other.capabilities = {"body"};
+    QDBusConnection second = QDBusConnection::connectToBus(bus->address, serverName + "-new");
+    ASSERT_TRUE(
+        second.registerObject("/org/freedesktop/Notifications", &other,
+                              QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(second.registerService("org.freedesktop.Notifications"));
+    ASSERT_TRUE(roundTrip());  // the change of owner has reached the program
+    pass(600000);
+    ASSERT_TRUE(waitUntil([&other] { return !other.notices.empty(); }, 5000));
+    EXPECT_TRUE(other.calls.contains("GetCapabilities"));
+    EXPECT_EQ(other.notices[0].replaces, 0u);
+    EXPECT_TRUE(other.notices[0].actions.isEmpty());
+    stop();
+    second.unregisterService("org.freedesktop.Notifications");
+    second.unregisterObject("/org/freedesktop/Notifications");
+    QDBusConnection::disconnectFromBus(serverName + "-new");
+}
+
 TEST_F(NotificationsTest, LaterAndSnoozeDoWhatTheirButtonsDo)
 {
     startWithToday();
