@@ -79,13 +79,12 @@ std::vector<ReminderItem> ReminderScheduler::workOutReminders()
                        rowDateSeparator(m_platform.regionalSettings().dateSeparator), list);
     // The marks reach the file before the day moves on: a program killed in between finds
     // the missed events again at its next start.
+    const bool saved = guarded(m_platform, [this] { m_eventsFile.saveIfChanged(); }) &&
+                       !m_eventsFile.hasUnsavedChanges();
     if (!m_lastDay || *m_lastDay < today || rememberedAhead) {
         m_lastDay = today;
-        if (guarded(m_platform, [this] { m_eventsFile.saveIfChanged(); }) &&
-            !m_eventsFile.hasUnsavedChanges())
+        if (saved)
             m_lastDayStore.write(today);
-    } else {
-        guarded(m_platform, [this] { m_eventsFile.saveIfChanged(); });
     }
     return std::move(list.items);
 }

@@ -110,16 +110,22 @@ protected:
         }
     }
 
+    // The file as it is now with one event more, as another program would write it.
+    QByteArray withOneMore(const std::string& dateText, const std::string& description) const
+    {
+        std::vector<EventRow> rows = readList(eventsPath());
+        rows.push_back({dateText, "0", description, "N"});
+        return fileOf(std::move(rows), scratch.filePath("outside.dat"));
+    }
+
 public:  // the acts, timed by the test
     // A sync tool: reads the file, adds its event and puts the new file in place by rename.
     void replaceByRename()
     {
         if (inPlaceWriting)
             return;
-        std::vector<EventRow> rows = readList(eventsPath());
         const std::string text = "renamed " + std::to_string(++renames);
-        rows.push_back({"Monday : Weekly", "0", text, "N"});
-        writeWholeFile(eventsPath(), fileOf(std::move(rows), scratch.filePath("renamed.dat")));
+        writeWholeFile(eventsPath(), withOneMore("Monday : Weekly", text));
         addedBy(text);
     }
 
@@ -128,10 +134,8 @@ public:  // the acts, timed by the test
     {
         if (inPlaceWriting)
             return;
-        std::vector<EventRow> rows = readList(eventsPath());
         const std::string text = "in place " + std::to_string(++inPlaceWrites);
-        rows.push_back({"Tuesday : Weekly", "0", text, "N"});
-        const QByteArray content = fileOf(std::move(rows), scratch.filePath("in-place.dat"));
+        const QByteArray content = withOneMore("Tuesday : Weekly", text);
         auto file = std::make_shared<QFile>(eventsPath());
         if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate))
             return faults.push_back("the in-place writer could not open the file");
