@@ -181,8 +181,9 @@ void ReminderScheduler::onClockTick()
 
 void ReminderScheduler::checkPending()
 {
-    noticeDayChange();  // the wall clock may have moved while the machine slept
-    if (showDueSnooze())
+    // The wall clock may have moved while the machine slept; the new day's list then has its
+    // interval before anything pending covers it.
+    if (noticeDayChange() || showDueSnooze())
         return;
     // A snoozed event waits for its own time, however soon the interval comes round.
     const int row = m_cycle.pendingCheck(m_events, m_settings, [this](const EventRow& r) {
@@ -199,19 +200,23 @@ void ReminderScheduler::onDisplayTimeout()
     emit displayPeriodOver();
 }
 
-void ReminderScheduler::noticeDayChange()
+bool ReminderScheduler::noticeDayChange()
 {
-    if (m_cycle.isNewDay(m_platform.today()) && !m_reloadBlocked())
-        dayChange();
+    if (!m_cycle.isNewDay(m_platform.today()) || m_reloadBlocked())
+        return false;
+    dayChange();
+    return true;
 }
 
 // A program left running reminds on every day, as a start on that day would: the list is saved
 // over the file as it is now, so that nothing set earlier is lost, and read afresh; the new
-// day's reminders are shown with the sound.
+// day's reminders are shown with the sound, and the check interval counts from their showing,
+// as at a start.
 void ReminderScheduler::dayChange()
 {
     const QDate today = m_platform.today();
     m_cycle.setReminderDate(today);  // once per day, even if a step fails
+    m_cycle.restartCheckCount();
     armMidnightTimer();
     m_eventsFile.save();
     if (!m_eventsFile.hasUnsavedChanges())

@@ -82,7 +82,8 @@ private:
     // The still-pending window's display period ran out.
     void onDisplayTimeout();
     bool showDueSnooze();
-    void noticeDayChange();
+    // True when a new day began and its reminders were announced.
+    bool noticeDayChange();
     void dayChange();
     void armMidnightTimer();
     void startDisplayTimer();

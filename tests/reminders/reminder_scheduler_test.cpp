@@ -158,6 +158,26 @@ TEST_F(ReminderSchedulerTest, DayChangeSavesReloadsAndAnnouncesTheNewDay)
     EXPECT_EQ(platform.played().size(), 2u);  // the new day's first showing sounds
 }
 
+// A check due at the moment the day changes (the clock moved on while the machine slept) shows
+// the new day's list and leaves it in view for a whole interval, as a start does.
+TEST_F(ReminderSchedulerTest, ANewDaysListGetsItsIntervalBeforeThePendingCheck)
+{
+    scheduler.start();
+    scheduler.setClockWanted(false);  // only the pending check sees the day change
+    scheduler.workOutReminders();
+    QSignalSpy newDay(&scheduler, &ReminderScheduler::newDay);
+    QSignalSpy due(&scheduler, &ReminderScheduler::pendingDue);
+    pass(599000);
+    platform.setNow(QDateTime(QDate(2026, 3, 11), QTime(0, 0, 1)));
+    pass(1000);
+    ASSERT_EQ(newDay.count(), 1);
+    EXPECT_EQ(due.count(), 0);
+    pass(599000);
+    EXPECT_EQ(due.count(), 0);
+    pass(1000);
+    EXPECT_EQ(due.count(), 1);
+}
+
 TEST_F(ReminderSchedulerTest, ClockTicksOnlyWhileWanted)
 {
     scheduler.start();
