@@ -13,6 +13,7 @@
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 #include "ui/app_context.h"
+#include "ui/ui_support.h"
 
 namespace vorundix {
 
@@ -44,8 +45,8 @@ void ApplicationWindows::hideWindow(WindowKind kind)
 {
     if (kind == WindowKind::PendingEvent)
         m_windows.pending().closeWindow();  // its closing steps run even when it is hidden
-    else if (QWidget* w = m_windows.windowIfMade(kind))  // one not yet made is hidden already
-        w->hide();
+    else if (QWidget* w = m_windows.windowIfMade(kind); w && w->isVisible())
+        hideToTray(m_ctx, w);  // without a notification area nothing would lead back to it
 }
 
 bool ApplicationWindows::isWindowVisible(WindowKind kind) const

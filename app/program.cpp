@@ -19,7 +19,6 @@
 #include "extras/help_bridge.h"
 #include "manager/events_manager_window.h"
 #include "platform/after_next_paint.h"
-#include "platform/desktop_notifications.h"
 #include "platform/install_paths.h"
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
@@ -68,9 +67,8 @@ Program::Program(AppContext& ctx) : m_ctx(ctx)
     m_windows->makeEventsManager();
     loadEvents();
     m_windows->makeAlert();
-    m_desktopNotifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
     m_notifications = std::make_unique<ReminderNotifications>(
-        ctx, *m_desktopNotifications, *m_scheduler,
+        ctx, QDBusConnection::sessionBus(), *m_scheduler,
         [this]() -> PendingWindow& { return m_windows->pending(); }, m_windows->alert());
     connectScheduler();
     startReminders();
@@ -113,7 +111,6 @@ Program::~Program()
     m_endSignals.reset();
     m_fileWatch.reset();
     m_notifications.reset();
-    m_desktopNotifications.reset();
     m_windows.reset();
     m_requests.reset();
     m_scheduler.reset();
@@ -169,6 +166,8 @@ void Program::acceptCommands(const QString& lockFolder)
     m_commands = std::make_unique<CommandServer>(
         lockFolder, [this](const QStringList& arguments, const QByteArray& file,
                            const ProgressReport& progress) {
+            if (arguments == QStringList{QString::fromLatin1(kBringForwardRequest)})
+                return bringForward();
             // A change goes on top of the file as it is now; one still being written waits.
             bool current = false;
             guarded(m_ctx.platform, [&] { current = m_fileWatch->catchUp(); });
@@ -180,6 +179,13 @@ void Program::acceptCommands(const QString& lockFolder)
             return applyHandedCommand(m_ctx, arguments, file, progress);
         });
     m_commands->listen();  // without it the commands take the events file when the lock is free
+}
+
+CommandOutcome Program::bringForward()
+{
+    if (!m_ctx.platform.hasNotificationArea())
+        guarded(m_ctx.platform, [this] { m_ctx.windows->showWindow(WindowKind::Alert); });
+    return CommandOutcome{kExitOk, {}, {}};
 }
 
 }  // namespace vorundix

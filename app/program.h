@@ -6,19 +6,25 @@
 #include <vector>
 
 #include "events/list_merge.h"
+#include "exchange/event_changes.h"
 
 namespace vorundix {
 
 struct AppContext;
 class ApplicationWindows;
 class CommandServer;
-class DesktopNotifications;
 class EndSignals;
 class EventsFileWatch;
 class HelpBridge;
 class ReminderNotifications;
 class ReminderScheduler;
 class WindowSet;
+
+// What a second start sends the running copy: without a notification area, the alert window is
+// the way back to a running copy, so it comes forward.
+inline constexpr char kBringForwardRequest[] = "--bring-forward";
+// How long a second start waits for the running copy to take that request.
+inline constexpr int kBringForwardAnswerMs = 5000;
 
 // One run of the program, started in its order and ended in reverse: the help bridge, the
 // scheduler, the windows and the way between them, notifications, the file watch and the
@@ -48,6 +54,8 @@ private:
     void showReminders(QDate day);
     void connectScheduler();
     void reportUnapplied(std::vector<UnappliedChange> changes);
+    // A second start's request.
+    CommandOutcome bringForward();
 
     AppContext& m_ctx;
     // Installed before the first window and removed after the last.
@@ -55,7 +63,6 @@ private:
     std::unique_ptr<ReminderScheduler> m_scheduler;
     std::unique_ptr<WindowSet> m_windows;
     std::unique_ptr<ApplicationWindows> m_requests;
-    std::unique_ptr<DesktopNotifications> m_desktopNotifications;
     std::unique_ptr<ReminderNotifications> m_notifications;
     std::unique_ptr<EventsFileWatch> m_fileWatch;
     std::unique_ptr<EndSignals> m_endSignals;

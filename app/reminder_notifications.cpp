@@ -1,6 +1,7 @@
 #include "app/reminder_notifications.h"
 
-#include "platform/desktop_notifications.h"
+#include <algorithm>
+
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 #include "reminders/reminder_scheduler.h"
@@ -12,7 +13,10 @@ namespace vorundix {
 namespace {
 
 constexpr int kHeadingsShown = 3;
-constexpr int kSnoozeMinutes = 10;
+const QString kClick = QStringLiteral("default");
+const QString kDiscard = QStringLiteral("discard");
+const QString kLater = QStringLiteral("later");
+const QString kSnoozePrefix = QStringLiteral("snooze");
 
 bool isHeading(const ReminderItem& item)
 {
@@ -20,25 +24,36 @@ bool isHeading(const ReminderItem& item)
            item.style == kMissed;
 }
 
+// The window's two buttons and its snooze menu.
+DesktopNotifications::Actions pendingActions()
+{
+    DesktopNotifications::Actions actions{{kDiscard, QStringLiteral("Discard Reminder")},
+                                          {kLater, QStringLiteral("Remind me Later")}};
+    for (const auto& [minutes, caption] : kSnoozeChoices)
+        actions.emplace_back(kSnoozePrefix + QString::number(minutes),
+                             QString::fromLatin1(caption));
+    return actions;
+}
+
 }  // namespace
 
-ReminderNotifications::ReminderNotifications(AppContext& ctx, DesktopNotifications& notifications,
+ReminderNotifications::ReminderNotifications(AppContext& ctx, const QDBusConnection& bus,
                                              ReminderScheduler& scheduler,
                                              std::function<PendingWindow&()> pending,
                                              AlertWindow& alert)
-    : m_ctx(ctx), m_notifications(notifications), m_pending(std::move(pending)), m_alert(alert)
+    : m_ctx(ctx), m_summary(bus), m_pendingEvent(bus), m_pending(std::move(pending)), m_alert(alert)
 {
     // before the window shows the event, so that it is known whether it was up already
     connect(&scheduler, &ReminderScheduler::pendingDue, this,
             [this](const QStringList& lines) { pendingDue(lines, m_pending().isVisible()); });
     connect(&scheduler, &ReminderScheduler::pendingEnded, this, [this] {
-        if (m_aboutPending)
-            m_notifications.withdraw();
-        m_aboutPending = false;
+        m_pendingEvent.withdraw();
         m_shownLines.clear();
     });
-    connect(&notifications, &DesktopNotifications::actionInvoked, this,
-            [this](const QString& key) { guarded(m_ctx.platform, [&] { actionInvoked(key); }); });
+    connect(&m_summary, &DesktopNotifications::actionInvoked, this,
+            [this](const QString& key) { guarded(m_ctx.platform, [&] { summaryClicked(key); }); });
+    connect(&m_pendingEvent, &DesktopNotifications::actionInvoked, this,
+            [this](const QString& key) { guarded(m_ctx.platform, [&] { pendingAnswered(key); }); });
 }
 
 void ReminderNotifications::remindersShown(const std::vector<ReminderItem>& items)
@@ -59,41 +74,44 @@ void ReminderNotifications::remindersShown(const std::vector<ReminderItem>& item
         return;
     const QString number =
         count == 1 ? QStringLiteral("1 reminder") : QStringLiteral("%1 reminders").arg(count);
-    m_aboutPending = false;
-    m_notifications.show(QString::fromLatin1(kApplicationTitle),
-                         number + QLatin1Char('\n') + headings.join(QLatin1Char('\n')), {});
+    m_summary.show(QString::fromLatin1(kApplicationTitle),
+                   number + QLatin1Char('\n') + headings.join(QLatin1Char('\n')), {});
 }
 
+// Most servers take a notification away after some seconds; this one stays with its window.
 void ReminderNotifications::pendingDue(const QStringList& lines, bool windowWasUp)
 {
     if (!m_ctx.settings.showNotifications || (windowWasUp && lines == m_shownLines))
         return;  // the window refilled with the same event: nothing new to say
     m_shownLines = lines;
-    m_aboutPending = true;
-    m_notifications.show(QStringLiteral("Still Pending"), lines.join(QLatin1Char('\n')),
-                         {{QStringLiteral("discard"), QStringLiteral("Discard Reminder")},
-                          {QStringLiteral("later"), QStringLiteral("Remind me Later")},
-                          {QStringLiteral("snooze"), QStringLiteral("In 10 minutes")}});
+    m_pendingEvent.show(QStringLiteral("Still Pending"), lines.join(QLatin1Char('\n')),
+                        pendingActions(), DesktopNotifications::Lasting::Resident);
+}
+
+void ReminderNotifications::summaryClicked(const QString& key)
+{
+    if (key == kClick)
+        m_alert.showWindow();
 }
 
 // What the window's own buttons do; a click on the notification brings its window forward.
-void ReminderNotifications::actionInvoked(const QString& key)
+void ReminderNotifications::pendingAnswered(const QString& key)
 {
-    if (!m_aboutPending) {
-        if (key == QLatin1String("default"))
-            m_alert.showWindow();
-        return;
-    }
     PendingWindow& pending = m_pending();
-    if (key == QLatin1String("discard"))
-        pending.discard();
-    else if (key == QLatin1String("later"))
-        pending.remindLater();
-    else if (key == QLatin1String("snooze"))
-        pending.snooze(kSnoozeMinutes);
-    else if (key == QLatin1String("default") && pending.isVisible()) {
+    if (key == kClick) {
+        if (pending.isMinimized())
+            pending.showNormal();
         pending.raise();
         pending.activateWindow();
+    } else if (key == kDiscard) {
+        pending.discard();
+    } else if (key == kLater) {
+        pending.remindLater();
+    } else if (key.startsWith(kSnoozePrefix)) {
+        const int minutes = key.mid(kSnoozePrefix.size()).toInt();
+        if (std::any_of(kSnoozeChoices.begin(), kSnoozeChoices.end(),
+                        [minutes](const SnoozeChoice& c) { return c.minutes == minutes; }))
+            pending.snooze(minutes);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ui/app_context.h"
+#include "app/command_channel.h"
 #include "app/program.h"
 #include "widgets/deferred_icon_style.h"
 #include "platform/instance_lock.h"
@@ -23,6 +24,9 @@ int runVorundix(Platform& platform, const QStringList& lockFolders,
         platform.beep();
         platform.message(MessageIcon::None, QString::fromLatin1(kApplicationTitle),
                          QStringLiteral("Vorundix is already running !"), MessageButtons::Ok);
+        if (!platform.hasNotificationArea())
+            askRunningCopy(lockFolders, {QString::fromLatin1(kBringForwardRequest)}, {},
+                           kBringForwardAnswerMs);
         return 0;
     case InstanceLock::Result::Unusable:
         platform.beep();

@@ -16,6 +16,8 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 const QString kDefaultAction = QStringLiteral("default");  // a click on the notification
+constexpr int kServerChoosesExpiry = -1;
+constexpr int kNeverExpires = 0;
 
 QDBusMessage call(const QString& method)
 {
@@ -61,10 +63,11 @@ void DesktopNotifications::forgetServer()
     m_early.clear();
 }
 
-void DesktopNotifications::show(const QString& summary, const QString& body, const Actions& actions)
+void DesktopNotifications::show(const QString& summary, const QString& body, const Actions& actions,
+                                Lasting lasting)
 {
     subscribe();
-    m_waiting = Message{summary, body, actions};
+    m_waiting = Message{summary, body, actions, lasting};
     m_withdrawWhenSent = false;
     if (!m_hasActions)
         requestCapabilities();
@@ -105,13 +108,15 @@ void DesktopNotifications::send()
         for (const auto& [key, label] : message.actions)
             actions << key << label;
     }
+    QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("org.vorundix.Vorundix")}};
+    const bool resident = message.lasting == Lasting::Resident;
+    if (resident && *m_hasActions)
+        hints.insert(QStringLiteral("resident"), true);
     QDBusMessage notify = call(QStringLiteral("Notify"));
     notify << QString::fromLatin1(kApplicationTitle) << m_id
            << QStringLiteral("org.vorundix.Vorundix") << message.summary
-           << (m_readsMarkup ? asMarkupText(message.body) : message.body) << actions
-           << QVariantMap{{QStringLiteral("desktop-entry"),
-                           QStringLiteral("org.vorundix.Vorundix")}}
-           << int(-1);
+           << (m_readsMarkup ? asMarkupText(message.body) : message.body) << actions << hints
+           << (resident ? kNeverExpires : kServerChoosesExpiry);
     m_sending = true;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

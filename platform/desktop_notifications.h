@@ -12,18 +12,23 @@ class QDBusPendingCallWatcher;
 
 namespace vorundix {
 
-// The desktop's notifications (org.freedesktop.Notifications on the session bus). One
-// notification at a time: a new one replaces the last. Actions are offered only where the
-// server says it has them. Every call is asynchronous, and with no server on the bus nothing
-// happens and nothing is reported.
+// One of the desktop's notifications (org.freedesktop.Notifications on the session bus): a new
+// one replaces the last shown through the same object; each object keeps its own. Actions are
+// offered only where the server says it has them. Every call is asynchronous, and with no server on
+// the bus nothing happens and nothing is reported.
 class DesktopNotifications : public QObject {
     Q_OBJECT
 public:
     using Actions = std::vector<std::pair<QString, QString>>;  // key, label
+    enum class Lasting {
+        Expires,   // as the server chooses
+        Resident,  // until withdrawn, its actions kept after one is chosen
+    };
 
     explicit DesktopNotifications(QDBusConnection bus, QObject* parent = nullptr);
 
-    void show(const QString& summary, const QString& body, const Actions& actions);
+    void show(const QString& summary, const QString& body, const Actions& actions,
+              Lasting lasting = Lasting::Expires);
     // Takes the shown notification back.
     void withdraw();
 
@@ -38,6 +43,7 @@ private:
     struct Message {
         QString summary, body;
         Actions actions;
+        Lasting lasting;
     };
     void subscribe();
     // Another server took the name: what the last one could do and its ids no longer hold.

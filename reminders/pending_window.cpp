@@ -72,9 +72,7 @@ void PendingWindow::buildSnoozeMenu()
 {
     m_snoozeMenu = new QMenu(this);
     m_snoozeMenu->setObjectName(QStringLiteral("SnoozeMenu"));
-    const std::pair<int, const char*> choices[] = {
-        {5, "In 5 minutes"}, {15, "In 15 minutes"}, {30, "In 30 minutes"}, {60, "In 1 hour"}};
-    for (const auto& [minutes, caption] : choices) {
+    for (const auto& [minutes, caption] : kSnoozeChoices) {
         QAction* action = m_snoozeMenu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QStringLiteral("Snooze%1").arg(minutes));
         connect(action, &QAction::triggered, this,

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -33,6 +34,15 @@ QStringList pendingLines(const EventRow& row);
 // A pending row as a menu lists it: its date text and its description, cut at 40 characters
 // with "...".
 QString pendingMenuText(const EventRow& row);
+
+// How long a pending event may be put off, offered by the still-pending window's menu and by
+// its notification.
+struct SnoozeChoice {
+    int minutes;
+    const char* caption;
+};
+inline constexpr std::array<SnoozeChoice, 4> kSnoozeChoices{
+    {{5, "In 5 minutes"}, {15, "In 15 minutes"}, {30, "In 30 minutes"}, {60, "In 1 hour"}}};
 
 // The user's answer to the event in the still-pending window.
 enum class PendingAnswer {

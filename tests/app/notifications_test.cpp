@@ -26,6 +26,8 @@ public:
         uint replaces;
         QString summary, body;
         QStringList actions;
+        QVariantMap hints;
+        int timeout;
     };
     std::vector<Notice> notices;
     std::vector<uint> closed;
@@ -39,10 +41,11 @@ public slots:
         return capabilities;
     }
     uint Notify(const QString&, uint replaces, const QString&, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap&, int)
+                const QString& body, const QStringList& actions, const QVariantMap& hints,
+                int timeout)
     {
         calls << "Notify";
-        notices.push_back({replaces, summary, body, actions});
+        notices.push_back({replaces, summary, body, actions, hints, timeout});
         return replaces != 0 ? replaces : uint(notices.size());
     }
     void CloseNotification(uint id)
@@ -130,12 +133,16 @@ protected:
         QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&back] { back = true; });
         return waitUntil([&back] { return back; }, 5000);
     }
-    // Clicks an action of the last notification; the window it answers closes.
-    bool invoke(const QString& key)
+    // The id the server gave a notification.
+    uint idOf(size_t notice) const
     {
-        emit fake.ActionInvoked(fake.notices.back().replaces ? fake.notices.back().replaces
-                                                             : uint(fake.notices.size()),
-                                key);
+        return fake.notices[notice].replaces ? fake.notices[notice].replaces : uint(notice + 1);
+    }
+    // Clicks an action of the last notification; the window it answers closes.
+    bool invoke(const QString& key) { return invokeOn(fake.notices.size() - 1, key); }
+    bool invokeOn(size_t notice, const QString& key)
+    {
+        emit fake.ActionInvoked(idOf(notice), key);
         return waitUntil([this] { return !pending().isVisible(); }, 5000);
     }
 
@@ -150,6 +157,7 @@ TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswer
     ASSERT_TRUE(sent(1));
     EXPECT_EQ(fake.notices[0].summary, "Vorundix");
     EXPECT_EQ(fake.notices[0].body, "1 reminder\nToday: dentist");
+    EXPECT_EQ(fake.notices[0].timeout, -1);
 
     pass(600000);
     ASSERT_TRUE(pending().isVisible());
@@ -157,9 +165,14 @@ TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswer
     const auto& notice = fake.notices[1];
     EXPECT_EQ(notice.summary, "Still Pending");
     EXPECT_EQ(notice.body, "Action scheduled for:  10-03-2026\nEvent description: \ndentist");
-    EXPECT_EQ(notice.replaces, 1u);  // in place of the start-up one
-    EXPECT_EQ(notice.actions, (QStringList{"default", "Show", "discard", "Discard Reminder",
-                                           "later", "Remind me Later", "snooze", "In 10 minutes"}));
+    EXPECT_EQ(notice.replaces, 0u);  // beside the start-up one, not in its place
+    EXPECT_EQ(notice.actions,
+              (QStringList{"default", "Show", "discard", "Discard Reminder", "later",
+                           "Remind me Later", "snooze5", "In 5 minutes", "snooze15",
+                           "In 15 minutes", "snooze30", "In 30 minutes", "snooze60", "In 1 hour"}));
+    // it stays, with its actions, for as long as its window
+    EXPECT_EQ(notice.timeout, 0);
+    EXPECT_EQ(notice.hints.value("resident"), QVariant(true));
     pass(30000);  // refilled with the same event: no new notification
     // twice: one asked for now would wait for the answer to the one on its way
     ASSERT_TRUE(roundTrip() && roundTrip());
@@ -169,6 +182,30 @@ TEST_F(NotificationsTest, StartUpAndPendingEventsAreNotifiedWithTheWindowsAnswer
     EXPECT_EQ(ctx->events.row(0).pendingFlag, "N");
     EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
     EXPECT_TRUE(waitUntil([&] { return !fake.closed.empty(); }, 5000));  // withdrawn
+    EXPECT_EQ(fake.closed, std::vector<uint>{idOf(1)});
+}
+
+// At midnight the new day's summary comes as a notification of its own: the still-pending
+// window on screen keeps its notification and its answers.
+TEST_F(NotificationsTest, TheNewDaysSummaryLeavesThePendingNotificationInPlace)
+{
+    writeEvents(eventsFileWith(
+        {{"10-03-2026", "0", "dentist", "N"}, {"11-03-2026", "0", "plumber", "N"}}, 600000));
+    start();
+    ASSERT_TRUE(sent(1));
+    pass(600000);
+    ASSERT_TRUE(sent(2));
+    ASSERT_EQ(fake.notices[1].summary, "Still Pending");
+    platform.setNow(QDateTime(QDate(2026, 3, 11), QTime(0, 0, 1)));
+    pass(30000);
+    ASSERT_TRUE(sent(3));
+    EXPECT_EQ(fake.notices[2].summary, "Vorundix");
+    EXPECT_NE(idOf(2), idOf(1));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(fake.closed.empty());
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_TRUE(invokeOn(1, "discard"));  // its answers still reach the window
+    EXPECT_EQ(stored().readString("Pending", "1", ""), "N");
 }
 
 // A server that reads markup gets the description as typed; one that does not, unchanged.
@@ -231,7 +268,7 @@ TEST_F(NotificationsTest, ANewServerIsAskedAgainAndReplacesNothingOfTheOld)
 TEST_F(NotificationsTest, LaterAndSnoozeDoWhatTheirButtonsDo)
 {
     startWithToday();
-    for (const char* key : {"later", "snooze"}) {
+    for (const char* key : {"later", "snooze15"}) {
         const size_t before = fake.notices.size();  // the new notice, not the one answered before
         pass(600000 + 30000);
         ASSERT_TRUE(pending().isVisible()) << key;
@@ -242,7 +279,9 @@ TEST_F(NotificationsTest, LaterAndSnoozeDoWhatTheirButtonsDo)
         EXPECT_TRUE(invoke(key)) << key;
         EXPECT_EQ(stored().readString("Pending", "1", ""), "Y") << key;
     }
-    pass(600000);  // snoozed for 10 minutes: back at the first check after them
+    pass(600000);  // snoozed for 15 minutes: not back at the next interval, as the menu's choice
+    EXPECT_FALSE(pending().isVisible());
+    pass(300000);
     EXPECT_TRUE(pending().isVisible());
 }
 

@@ -1,3 +1,5 @@
+#include <future>
+
 #include <QAction>
 #include <QFrame>
 #include <QCalendarWidget>
@@ -263,6 +265,37 @@ TEST_F(StartupTest, ClosingTheManagerHidesItAndHideMinimisesWithoutTray)
     form().show();
     child<QPushButton>(form(), "btnExit")->click();
     EXPECT_TRUE(form().isMinimized());
+}
+
+// Without a tray nothing leads back to a hidden window: the still-pending window minimises the
+// alert window instead, and a second start brings it forward after saying that one runs.
+TEST_F(StartupTest, WithoutATrayTheAlertWindowStaysWithinReach)
+{
+    platform.setNotificationArea(false);
+    writeEvents(eventsFileWith({{"10-03-2026", "0", "dentist", "N"}}, 600000));
+    start();
+    pass(600000);
+    ASSERT_TRUE(pending().isVisible());
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_TRUE(alert().isMinimized());
+
+    alert().hide();
+    QTemporaryDir locks;
+    InstanceLock running({locks.path()});
+    ASSERT_EQ(running.tryAcquire(), InstanceLock::Result::Acquired);
+    program->acceptCommands(locks.path());
+    FakePlatform second;
+    second.setNotificationArea(false);
+    auto secondStart = std::async(std::launch::async, [&] {
+        return runVorundix(second, {locks.path()}, std::chrono::milliseconds(100));
+    });
+    ASSERT_TRUE(waitUntil([&secondStart] {
+        return secondStart.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    EXPECT_EQ(secondStart.get(), 0);
+    EXPECT_EQ(second.messageTexts(), QStringList{"Vorundix is already running !"});
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_FALSE(alert().isMinimized());
 }
 
 TEST_F(StartupTest, OpenAlertsWindowHidesTheManager)
