@@ -106,11 +106,12 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-bool peerIsThisUser(int fd)
+// Whether the process at the other end of `fd` runs as `user`.
+bool peerIs(int fd, uid_t user)
 {
     ucred peer{};
     socklen_t size = sizeof(peer);
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == user;
 }
 
 QByteArray progressMessage()
@@ -217,7 +218,7 @@ void CommandServer::accept()
     const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0)
         return;
-    if (!peerIsThisUser(fd)) {
+    if (!peerIs(fd, ::getuid())) {
         ::close(fd);
         return;
     }
@@ -267,18 +268,19 @@ void CommandServer::close(int fd)
 
 std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
                                              const QStringList& arguments, const QByteArray& file,
-                                             int answerTimeoutMs)
+                                             int answerTimeoutMs, uid_t serverUser)
 {
     for (const QString& folder : lockFolders) {
         sockaddr_un address;
-        if (!socketAddress(commandSocketPath(folder), address))
+        if (!isPrivateFolder(folder) || !socketAddress(commandSocketPath(folder), address))
             continue;
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             continue;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            !peerIs(fd, serverUser)) {
             ::close(fd);
-            continue;  // none listens there
+            continue;  // none of ours listens there
         }
         CommandOutcome outcome{kExitRefused, {}, kNoAnswer};
         if (writeAll(fd, message([&](QDataStream& out) { out << arguments << file; })))

@@ -8,6 +8,9 @@
 #include <map>
 #include <optional>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include "exchange/event_changes.h"
 
 class QSocketNotifier;
@@ -57,8 +60,11 @@ QString commandSocketPath(const QString& lockFolder);
 inline constexpr int kAnswerTimeoutMs = 60000;
 
 // Hands the command to the running copy; nothing when none answers at any of `lockFolders`.
+// Only a folder no one else can change is tried, and nothing is sent to a socket whose server
+// is not run by `serverUser`: another user could have made the folder or the socket first.
 std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
                                              const QStringList& arguments, const QByteArray& file,
-                                             int answerTimeoutMs = kAnswerTimeoutMs);
+                                             int answerTimeoutMs = kAnswerTimeoutMs,
+                                             uid_t serverUser = ::getuid());
 
 }  // namespace vorundix

@@ -17,20 +17,23 @@ namespace vorundix {
 
 namespace {
 
-// A folder only this user can change: owned by the user and writable by nobody else, so no
-// one can put a file of their own under the lock's name. Made private when missing, with the
-// folders above it (a new account has no ~/.local/share yet).
+// A private folder, made when missing with the folders above it (a new account has no
+// ~/.local/share yet).
 bool isOwnFolder(const QString& folder)
 {
-    const QByteArray path = QFile::encodeName(folder);
     QDir().mkpath(QFileInfo(folder).absolutePath());
-    mkdir(path.constData(), 0700);
-    struct stat st {};
-    return lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           (st.st_mode & 022) == 0;
+    mkdir(QFile::encodeName(folder).constData(), 0700);
+    return isPrivateFolder(folder);
 }
 
 }  // namespace
+
+bool isPrivateFolder(const QString& folder)
+{
+    struct stat st {};
+    return lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == getuid() && (st.st_mode & 022) == 0;
+}
 
 InstanceLock::InstanceLock(QStringList folders) : m_folders(std::move(folders)) {}
 

@@ -7,6 +7,10 @@
 
 namespace vorundix {
 
+// A folder only this user can change: owned by the user and writable by nobody else, so no one
+// can put a file of their own under the lock's or the command socket's name there.
+bool isPrivateFolder(const QString& folder);
+
 // One running copy per user: an exclusive flock on a file of a fixed name. The kernel drops the
 // lock when the process ends, so a crash leaves nothing stale behind.
 class InstanceLock {
