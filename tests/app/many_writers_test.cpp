@@ -247,8 +247,9 @@ TEST_F(ManyWritersTest, NothingAnyWriterAddedEditedOrAnsweredIsLost)
         EXPECT_EQ(stored[to], 1) << to;
     }
     for (const EventRow& row : readList(eventsPath())) {
-        if (std::find(discarded.begin(), discarded.end(), row.description) != discarded.end())
+        if (std::find(discarded.begin(), discarded.end(), row.description) != discarded.end()) {
             EXPECT_FALSE(row.isPending()) << row.description;
+        }
     }
     EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_TRUE(platform.messageTexts().isEmpty())
