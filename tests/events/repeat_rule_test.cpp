@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "events/repeat_rule.h"
+#include "events/repeat_text.h"
 #include "tests/support/qt_printers.h"
 
 using namespace vorundix;
@@ -175,6 +176,39 @@ TEST(RepeatRuleTest, AnEndedRuleHasNoNextOccurrence)
     EXPECT_FALSE(rule->hasEndedBy(QDate(2026, 6, 30)));
     EXPECT_TRUE(rule->hasEndedBy(QDate(2026, 7, 1)));
     EXPECT_EQ(rule->occurrences(QDate(2026, 1, 1), QDate(2030, 1, 1)).size(), 6u);
+}
+
+// What an older copy reads in the date column, and what the rule adds in words.
+TEST(RepeatRuleTest, EachRuleHasANearDateTextAndItsWords)
+{
+    const QDate today(2026, 12, 14);  // a Monday
+    const QDate june30(2027, 6, 30);
+    const struct {
+        std::optional<RepeatRule> rule;
+        const char* dateText;
+        const char* words;
+    } cases[] = {
+        {RepeatRule::weekly(2, 5, QDate(2026, 12, 18)), "Friday : Weekly", "every 2 weeks"},
+        {RepeatRule::weekly(1, 7, today)->endingOn(june30), "Sunday : Weekly", "until 30-06-2027"},
+        {RepeatRule::monthlyDay(3, 3, QDate(2027, 1, 1)), "03-xx-xx : Monthly", "every 3 months"},
+        {RepeatRule::monthlyWeekday(1, 2, 2, today), "12-xx-xx : Monthly", "the 2nd Tuesday"},
+        {RepeatRule::monthlyWeekday(1, -1, 5, today), "25-xx-xx : Monthly", "the last Friday"},
+        {RepeatRule::monthlyWeekday(2, 1, 7, today), "03-xx-xx : Monthly",
+         "the 1st Sunday of every 2 months"},
+        // the 31st is beyond what a Monthly row may hold
+        {RepeatRule::monthlyLastDay(1, today), "28-xx-xx : Monthly", "the last day"},
+        {RepeatRule::monthlyLastDay(1, today)->endingOn(QDate(2027, 2, 28)), "28-xx-xx : Monthly",
+         "the last day, until 28-02-2027"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule->text());
+        EXPECT_EQ(nearestDateText(*c.rule, today, '-'), c.dateText);
+        EXPECT_EQ(repeatWords(*c.rule, '-'), c.words);
+    }
+    // a rule that has ended keeps the day it ended on
+    const auto ended =
+        RepeatRule::monthlyWeekday(1, 2, 2, QDate(2026, 1, 1))->endingOn(QDate(2026, 6, 30));
+    EXPECT_EQ(nearestDateText(*ended, today, '/'), "09/xx/xx : Monthly");
 }
 
 }  // namespace
