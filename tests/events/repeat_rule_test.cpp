@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "events/repeat_request.h"
 #include "events/repeat_rule.h"
 #include "events/repeat_text.h"
 #include "tests/support/qt_printers.h"
@@ -209,6 +210,64 @@ TEST(RepeatRuleTest, EachRuleHasANearDateTextAndItsWords)
     const auto ended =
         RepeatRule::monthlyWeekday(1, 2, 2, QDate(2026, 1, 1))->endingOn(QDate(2026, 6, 30));
     EXPECT_EQ(nearestDateText(*ended, today, '/'), "09/xx/xx : Monthly");
+}
+
+// What is asked beyond the kind becomes a rule, or is refused naming the value and what may be.
+TEST(RepeatRuleTest, ARequestBecomesTheRuleOrARefusalThatSaysWhatMayBe)
+{
+    const QDate today(2026, 12, 14);
+    EventEntry weekly{RecurrenceKind::Weekly, "", "", "Friday", "", "0", "bins"};
+    EventEntry monthly{RecurrenceKind::Monthly, "3", "", "", "", "0", "bill"};
+    EventEntry yearly{RecurrenceKind::Yearly, "8", "March", "", "", "0", "Anna"};
+    const auto request = [](auto&&... set) {
+        RepeatRequest r;
+        (set(r), ...);
+        return r;
+    };
+    const auto every = [](int n) { return [n](RepeatRequest& r) { r.interval = n; }; };
+    const auto from = [](QDate d) { return [d](RepeatRequest& r) { r.from = d; }; };
+    const auto until = [](QDate d) { return [d](RepeatRequest& r) { r.until = d; }; };
+    const auto nth = [](int o, int w) {
+        return [o, w](RepeatRequest& r) {
+            r.ordinal = o;
+            r.weekday = w;
+        };
+    };
+    const auto lastDay = [](RepeatRequest& r) { r.lastDay = true; };
+    const struct {
+        EventEntry entry;
+        RepeatRequest request;
+        const char* rule;  // or the refusal
+    } cases[] = {
+        {weekly, request(), ""},
+        {weekly, request(every(2), from(QDate(2026, 12, 18))),
+         "FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;DTSTART=20261218"},
+        {weekly, request(every(2)), "FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;DTSTART=20261218"},
+        {weekly, request(until(QDate(2027, 6, 30))),
+         "FREQ=WEEKLY;BYDAY=FR;UNTIL=20270630;DTSTART=20261218"},
+        {weekly, request(every(53)), "every 53: a weekly event repeats every 1 to 52 weeks"},
+        {weekly, request(lastDay),
+         "a weekly event falls on its weekday; the nth or last day is for monthly events"},
+        {weekly, request(until(QDate(2026, 12, 17))),
+         "the end 2026-12-17 comes before the first day, 2026-12-18"},
+        {monthly, request(every(3), from(QDate(2027, 1, 1))),
+         "FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=3;DTSTART=20270103"},
+        {monthly, request(every(13)), "every 13: a monthly event repeats every 1 to 12 months"},
+        {monthly, request(nth(2, 2)), "FREQ=MONTHLY;BYDAY=2TU;DTSTART=20261208"},
+        {monthly, request(nth(-1, 5), every(2)),
+         "FREQ=MONTHLY;INTERVAL=2;BYDAY=-1FR;DTSTART=20261225"},
+        {monthly, request(lastDay, until(QDate(2027, 3, 31))),
+         "FREQ=MONTHLY;BYMONTHDAY=-1;UNTIL=20270331;DTSTART=20261231"},
+        {monthly, request(nth(5, 2)),
+         "a monthly event falls on a day from 1 to 28, on the 1st, 2nd, 3rd, 4th or last "
+         "weekday, or on the last day"},
+        {yearly, request(every(2)), "a yearly event repeats every year, without an end"},
+        {EventEntry{}, request(every(2)), "a single event does not repeat"},
+    };
+    for (const auto& c : cases) {
+        const RepeatOutcome outcome = repeatRuleFor(c.entry, c.request, today);
+        EXPECT_EQ(outcome.rule ? outcome.rule->text() : outcome.error, c.rule);
+    }
 }
 
 }  // namespace
