@@ -34,23 +34,30 @@ const QString& scratchDir()
     return path;
 }
 
+// A value as a save writes it and a load reads it back: on one line (a carriage return becomes
+// a blank), without the blanks around it, which a load ignores.
+std::string asSaved(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
 
 // What a save followed by a load must give back: the rows a save keeps (a date text that is
-// neither empty nor "//", an empty flag stored as "N"), values on one line.
+// neither empty nor "//"), an empty flag stored as "N", each value as saved.
 std::vector<EventRow> rowsASaveKeeps(const EventList& list)
 {
-    const auto oneLine = [](std::string text) {
-        std::replace(text.begin(), text.end(), '\r', ' ');
-        return text;
-    };
     std::vector<EventRow> rows;
     for (int r = 0; r < list.scanCount(); ++r) {
         const EventRow& row = list.row(r);
         if (row.dateText.empty() || row.dateText == "//")
             continue;
-        rows.push_back({oneLine(row.dateText), oneLine(row.noticeDays), oneLine(row.description),
-                        row.pendingFlag.empty() ? kNotPending : oneLine(row.pendingFlag)});
+        rows.push_back({asSaved(row.dateText), asSaved(row.noticeDays), asSaved(row.description),
+                        row.pendingFlag.empty() ? kNotPending : asSaved(row.pendingFlag)});
     }
     return rows;
 }
@@ -83,15 +90,15 @@ void eventsFile(const QByteArray& content)
 
     // a loaded list saved and loaded again gives the same rows and settings
     const std::vector<EventRow> kept = rowsASaveKeeps(list);
-    const Settings before = settings;
+    Settings before = settings;
+    before.attentionSound = asSaved(before.attentionSound);
     events.save();
     EventList reloaded;
     Settings again;
     EventsFile second(path, reloaded, again);
     second.load();
     require(rowsOf(reloaded) == kept, "a saved list loads back the same");
-    require(again == before || before.attentionSound.find('\r') != std::string::npos,
-            "saved settings load back the same");
+    require(again == before, "saved settings load back the same");
 }
 
 void iniFile(const QByteArray& content)
@@ -122,26 +129,26 @@ void dateText(const QByteArray& content)
     }
 }
 
-// The page of a year that was read whole: its frame, then four lines for every day with a
-// note, whose note never becomes markup.
-void yearFile(const QByteArray& content)
+namespace {
+
+// The days an export page lists: those with a day number, a note and a real date, and with a
+// mark when only the found days are asked for.
+int daysOnPage(const YearCells& cells, bool foundOnly)
 {
-    YearCells cells(QDate(2026, 12, 13));
-    cells.setShownYear(2026);
-    try {
-        readYearFile(content, cells);
-    } catch (const AppError&) {
-        return;
-    }
-    const QStringList page = composeHtml(cells, false, {}, RegionalSettings::english());
     int days = 0;
     for (int row = 1; row < YearCells::kRows; ++row) {
         for (int column = 1; column < YearCells::kColumns; ++column) {
             const YearCell& cell = cells.cell(column, row);
-            days += !cell.text.isEmpty() && !cell.note.isEmpty() &&
+            days += !cell.text.isEmpty() && !cell.note.isEmpty() && (cell.marked || !foundOnly) &&
                     cells.dateOfCell({column, row}).isValid();
         }
     }
+    return days;
+}
+
+// A frame, then four lines for each of `days`, whose note never becomes markup.
+void requirePage(const QStringList& page, int days)
+{
     require(page.size() == 5 + 4 * days + 2, "a frame and four lines per day with a note");
     require(page.first().startsWith(QStringLiteral("<html><head><title>Year 2026")),
             "the page's head");
@@ -157,6 +164,26 @@ void yearFile(const QByteArray& content)
                     !note.contains(QLatin1Char('<')),
                 "the note as text, never markup");
     }
+}
+
+}  // namespace
+
+// The export pages of a year that was read whole: every day with a note, and the days a
+// search found, with the page's other style.
+void yearFile(const QByteArray& content)
+{
+    YearCells cells(QDate(2026, 12, 13));
+    cells.setShownYear(2026);
+    try {
+        readYearFile(content, cells);
+    } catch (const AppError&) {
+        return;
+    }
+    const RegionalSettings english = RegionalSettings::english();
+    requirePage(composeHtml(cells, false, {}, english), daysOnPage(cells, false));
+    cells.find(QStringLiteral("e"));  // some notes, not all
+    requirePage(composeHtml(cells, true, {QStringLiteral("Courier New"), true}, english),
+                daysOnPage(cells, true));
 }
 
 }  // namespace vorundix::fuzz

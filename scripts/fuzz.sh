@@ -20,6 +20,12 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TY
 targets=(${FUZZ_TARGETS:-events ini date year})
 cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz_}"
 export ASAN_OPTIONS="detect_leaks=1"
+# The events check saves as the program does, with a sync to disk for every input: in memory
+# that sync costs nothing, and the program's save stays as it is.
+if scratch="$(mktemp -d /dev/shm/vorundix-fuzz.XXXXXX 2>/dev/null)"; then
+  trap 'rm -rf "$scratch"' EXIT
+  export TMPDIR="$scratch"
+fi
 status=0
 for target in "${targets[@]}"; do
   corpus="build-fuzz/corpus/$target"
@@ -35,7 +41,8 @@ for target in "${targets[@]}"; do
   esac
   if ! "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" "${options[@]}" -timeout=10 \
        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" 2>&1 |
-       grep -E '^(Done|#[0-9]+ +DONE|stat::(number_of_executed_units|peak_rss|new_units_added))|cov:' | tail -4; then
+       grep -E '^(broken:|SUMMARY:|Done|stat::(number_of_executed_units|average_exec_per_sec|peak_rss|new_units_added))|cov:' |
+       tail -7; then
     status=1
   fi
   if compgen -G "$crashes/*" >/dev/null; then
