@@ -8,6 +8,7 @@
 #include "events/ini_file.h"
 #include "platform/regular_file.h"
 #include "ui/app_context.h"
+#include "events/whole_file.h"
 
 namespace vorundix {
 

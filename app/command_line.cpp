@@ -24,6 +24,7 @@
 #include "platform/regular_file.h"
 #include "platform/system_platform.h"
 #include "vorundix_version.h"
+#include "events/whole_file.h"
 
 namespace vorundix {
 

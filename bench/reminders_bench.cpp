@@ -1,11 +1,13 @@
 // Times building the alert window's reminders for 100, 1,000 and 10,000 due events, into the
-// real reminder view; the cost per event should stay flat as the list grows.
+// real reminder view, and catching up the missed ones after years away; the cost per event
+// should stay flat as the list grows, and the catch-up's as the years grow.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 
 #include "reminders/build_reminders.h"
+#include "reminders/missed_reminders.h"
 #include "reminders/reminder_view.h"
 
 using namespace vorundix;
@@ -47,8 +49,33 @@ void BuildRemindersIntoAList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Every kind that is caught up, and weekly events, which are not; the program last ran
+// range(1) years before today.
+void MissedRemindersAfterYearsAway(benchmark::State& state)
+{
+    const char* const dates[] = {"09-xx-xx : Monthly", "29-02-xx : Yearly", "15-06-2020",
+                                 "Monday : Weekly"};
+    std::vector<EventRow> rows;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        rows.push_back({dates[i % 4], "0", "Event number " + std::to_string(i), "N"});
+    EventList list;
+    list.reset(std::move(rows));
+    const QDate today(2026, 3, 10);
+    const QDate lastDay = today.addYears(-int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(missedOccurrences(list, lastDay, today));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(MissedRemindersAfterYearsAway)
+    ->Args({100, 10})
+    ->Args({1000, 10})
+    ->Args({10000, 1})
+    ->Args({10000, 10})
+    ->Args({10000, 1000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildRemindersIntoAList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildRemindersIntoTheView)
     ->Arg(100)

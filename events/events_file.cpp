@@ -19,6 +19,7 @@
 #include "events/ini_file.h"
 #include "platform/app_error.h"
 #include "platform/regular_file.h"
+#include "events/whole_file.h"
 
 namespace vorundix {
 
@@ -130,6 +131,9 @@ bool EventsFile::changedOnDisk() const
 
 void EventsFile::load()
 {
+    const QString stamp = fileStamp(m_path);
+    if (!stamp.isEmpty() && stamp == m_notWholeStamp)
+        return;  // not taken half: a later catch-up reads it once it is whole
     // A first run starts as a converted file does, so the first save stores sane settings;
     // so does a file that fails to load, wherever it stopped before its settings.
     m_settings = Settings::defaults();
@@ -137,7 +141,7 @@ void EventsFile::load()
         rememberSaved();
         return;
     }
-    m_stamp = fileStamp(m_path);
+    m_stamp = stamp;
     try {
         const IniFile ini = IniFile::load(m_path);
         if (!isCurrentFormat(ini)) {
@@ -152,6 +156,7 @@ void EventsFile::load()
         releaseFreedMemory();  // what a failed load read goes back to the system
         throw;
     }
+    m_loadFailed = false;  // read whole: nothing is left unread
     rememberSaved();
 }
 
@@ -252,6 +257,7 @@ void EventsFile::readRows(const IniFile& ini, long long count, const char* pendi
 void EventsFile::convertFrom(const IniFile& ini)
 {
     readRows(ini, olderFormatCount(ini), kPending);
+    m_loadFailed = false;  // read whole: the conversion keeps no backup
     m_settings = Settings::defaults();
     save();  // writes the version too
 }
@@ -319,6 +325,7 @@ void EventsFile::write()
     if (m_loadFailed)
         keepUnreadFile();
     ini.save(m_path);
+    removeWriteLeftovers(m_path);  // left by saves killed half way
     m_stamp = fileStamp(m_path);
     rememberSaved();
 }
@@ -336,8 +343,10 @@ EventsFile::Reading EventsFile::catchUp()
         return Reading::Current;
     const QString stamp = fileStamp(m_path);
     IniFile ini = IniFile::load(m_path);
-    if (fileStamp(m_path) != stamp || !countAndKeysAgree(ini))
+    if (fileStamp(m_path) != stamp || !countAndKeysAgree(ini)) {
+        m_notWholeStamp = stamp;
         return Reading::NotWhole;
+    }
     std::vector<EventRow> rows;
     Settings settings = Settings::defaults();
     try {
@@ -346,10 +355,11 @@ EventsFile::Reading EventsFile::catchUp()
                        : rowsOf(ini, olderFormatCount(ini), kPending);
         if (current)
             readSettings(ini, settings);
-    } catch (...) {
-        m_loadFailed = true;  // what the list holds is kept; the other file becomes the backup
-        m_stamp = stamp;
-        throw;
+    } catch (const AppError&) {
+        // Waited for as a file still being written, so that one that stays so is reported
+        // as another program's file, not by the reader's bare error.
+        m_notWholeStamp = stamp;
+        return Reading::NotWhole;
     }
     m_loadFailed = false;  // read whole: nothing is left unread
     RowMerge merge = mergeRows(m_baseRows, m_list.eventRows(), rows);

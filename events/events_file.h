@@ -49,7 +49,8 @@ public:
     enum class Reading {
         Current,   // the file is as this object last read or wrote it
         Merged,    // read again, with the changes made here on top
-        NotWhole,  // another program is still writing it, or its count and keys disagree
+        NotWhole,  // another program is still writing it, its count and keys disagree, or
+                   // it cannot be read as events
     };
 
     EventsFile(QString path, EventList& list, Settings& settings);
@@ -58,7 +59,8 @@ public:
     QString backupPath() const { return m_path + QStringLiteral(".bak"); }
 
     // Replaces the list and the settings with the file's content; a missing file leaves the
-    // list as it is and starts the settings at their defaults.
+    // list as it is and starts the settings at their defaults. A file that catchUp() found
+    // not whole, unchanged since, leaves both as they are.
     void load();
     // Rewrites every event and setting, numbering the events 1..N, over the file as it is now
     // (catchUp() first). While the file is not whole nothing is written: the changes stay in
@@ -100,6 +102,8 @@ private:
     bool m_loadFailed = false;
     // The file as last read or written here: size, modification and status-change times.
     QString m_stamp;
+    // The file as catchUp() last found it not whole.
+    QString m_notWholeStamp;
     // The rows and settings as last read or written, in the list's places: what the changes
     // made here since are measured against.
     // Nothing to merge with until the file was loaded or written once.

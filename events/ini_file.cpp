@@ -1,13 +1,13 @@
 #include "events/ini_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
 
 #include "events/date_text.h"
 #include "events/text_codec.h"
+#include "events/whole_file.h"
 #include "platform/app_error.h"
 #include "platform/regular_file.h"
 
@@ -404,15 +404,5 @@ QByteArray IniFile::serialize() const
 }
 
 void IniFile::save(const QString& path) const { writeWholeFile(path, serialize()); }
-
-void writeWholeFile(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.flush() || !file.commit()) {
-        file.cancelWriting();
-        throw writeError(path.toStdString());
-    }
-}
 
 }  // namespace vorundix

@@ -89,8 +89,4 @@ private:
     Eol m_eol = Eol::Lf;
 };
 
-// Writes through a temporary file that replaces the old one only when everything was written;
-// throws "Unable to write to %s".
-void writeWholeFile(const QString& path, const QByteArray& content);
-
 }  // namespace vorundix

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "events/ini_file.h"
+#include "events/whole_file.h"
 
 namespace vorundix {
 

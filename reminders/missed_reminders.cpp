@@ -11,6 +11,7 @@
 #include "events/ini_file.h"
 #include "platform/regular_file.h"
 #include "reminders/build_reminders.h"
+#include "events/whole_file.h"
 
 namespace vorundix {
 
@@ -37,6 +38,44 @@ std::optional<QDate> dayIn(const DateTextParts& parts, int year, int month)
     }
     const QDate date(year, month, day);  // 29 February only in leap years
     return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+// Months since the start of the era, so that a span of months is one subtraction.
+std::int64_t monthNumber(QDate date) { return std::int64_t(date.year()) * 12 + date.month(); }
+
+// Leap years from year 1 to `year`.
+std::int64_t leapYearsUpTo(int year) { return year / 4 - year / 100 + year / 400; }
+
+// How often a row falls from `from` to `to`, both included: counted, not walked, so that a
+// gap of years costs no more than one of days.
+std::int64_t occurrencesBetween(const DateTextParts& parts, QDate from, QDate to)
+{
+    const int day = readDatePart(parts.dayText);
+    switch (parts.kind) {
+    case RecurrenceKind::Once: {
+        const QDate date(readDatePart(parts.yearText), readDatePart(parts.monthText), day);
+        return date.isValid() && date >= from && date <= to ? 1 : 0;
+    }
+    case RecurrenceKind::Monthly:
+        if (day < 1 || day > 28)
+            return 0;
+        return std::max<std::int64_t>(0, monthNumber(to) - monthNumber(from) + 1 -
+                                             (from.day() > day) - (to.day() < day));
+    case RecurrenceKind::Yearly: {
+        const int month = readDatePart(parts.monthText);
+        if (!QDate(2000, month, day).isValid())  // a leap year: 29 February counts
+            return 0;
+        const bool leapDay = month == 2 && day == 29;
+        std::int64_t years = leapDay ? leapYearsUpTo(to.year()) - leapYearsUpTo(from.year() - 1)
+                                     : to.year() - from.year() + 1;
+        const QDate firstYears(from.year(), month, day), lastYears(to.year(), month, day);
+        years -= firstYears.isValid() && firstYears < from;
+        years -= lastYears.isValid() && lastYears > to;
+        return std::max<std::int64_t>(0, years);
+    }
+    case RecurrenceKind::Weekly: return 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -78,12 +117,16 @@ std::vector<MissedOccurrence> missedOccurrences(const EventList& list, QDate las
     std::vector<MissedOccurrence> missed;
     if (first >= today)
         return missed;
+    const bool beyondLimit = lastDay.addDays(1) < first;
+    std::int64_t unlisted = 0;
     for (int r = 0; r < list.scanCount(); ++r) {
         const EventRow& row = list.row(r);
         if (row.isBlank())
             continue;
         try {
             const DateTextParts parts = classifyDateText(row.dateText);
+            if (beyondLimit)
+                unlisted += occurrencesBetween(parts, lastDay.addDays(1), first.addDays(-1));
             for (QDate month(first.year(), first.month(), 1); month < today;
                  month = month.addMonths(1)) {
                 const std::optional<QDate> day = dayIn(parts, month.year(), month.month());
@@ -97,6 +140,8 @@ std::vector<MissedOccurrence> missedOccurrences(const EventList& list, QDate las
     std::stable_sort(
         missed.begin(), missed.end(),
         [](const MissedOccurrence& a, const MissedOccurrence& b) { return a.day < b.day; });
+    if (unlisted > 0)
+        missed.insert(missed.begin(), {first, kUnlisted, unlisted});
     return missed;
 }
 
@@ -104,6 +149,15 @@ void addMissedReminders(EventList& list, const std::vector<MissedOccurrence>& mi
                         char separator, ReminderSink& view)
 {
     for (const MissedOccurrence& m : missed) {
+        if (m.row == kUnlisted) {
+            // plain, not a heading: no event of its own follows it
+            view.addItem({ItemPlacement::NewLine,
+                          " Missed before " + onceDateText(m.day, separator) + ": " +
+                              std::to_string(m.count) + " more",
+                          kPlain});
+            view.addItem({ItemPlacement::BreakLine, "", kPlain});
+            continue;
+        }
         view.addItem({ItemPlacement::NewLine, " Missed, on " + onceDateText(m.day, separator) + ":",
                       kMissed});
         addDescriptionLines(view, list.row(m.row));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -30,19 +31,26 @@ private:
     QString m_path;
 };
 
+// The row of the occurrences further back than the limit, which are only counted.
+inline constexpr int kUnlisted = -1;
+
+// A row's occurrence on `day`; or, with the row kUnlisted, `count` occurrences before `day`.
 struct MissedOccurrence {
     QDate day;
     int row;
+    std::int64_t count = 1;
     bool operator==(const MissedOccurrence&) const = default;
 };
 
 // Every occurrence of a Once, Monthly (days 1 to 28) or Yearly row after `lastDay` and
 // before `today`, no further back than the limit; by day, then in list order. Weekly events
-// come back within the week and are left out, as are rows that cannot be read.
+// come back within the week and are left out, as are rows that cannot be read. Occurrences
+// further back come first, as one kUnlisted count before the first day listed.
 std::vector<MissedOccurrence> missedOccurrences(const EventList& list, QDate lastDay, QDate today);
 
 // Each occurrence under " Missed, on " + its date as a Once row writes it + ":", then its
-// description; its row becomes pending.
+// description; its row becomes pending. The count of unlisted ones goes on a line of its own,
+// " Missed before " + the first day listed + ": N more".
 void addMissedReminders(EventList& list, const std::vector<MissedOccurrence>& missed,
                         char separator, ReminderSink& view);
 

@@ -12,6 +12,7 @@
 #include "platform/regular_file.h"
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
+#include "events/whole_file.h"
 
 namespace vorundix {
 

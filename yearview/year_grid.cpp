@@ -22,6 +22,7 @@
 #include "yearview/year_file.h"
 #include "yearview/note_edit_dialog.h"
 
+#include "events/whole_file.h"
 namespace vorundix {
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "tests/support/app_fixture.h"
+#include "events/whole_file.h"
 
 using namespace vorundix::test;
 

@@ -18,6 +18,7 @@
 #include "manager/event_edit_dialog.h"
 #include "tests/support/app_fixture.h"
 #include "widgets/one_line_text_edit.h"
+#include "events/whole_file.h"
 
 using namespace vorundix;
 using namespace vorundix::test;
@@ -152,6 +153,45 @@ TEST_F(FileWatchTest, AFileThatStaysHalfWrittenIsReportedAndKeptAside)
     EXPECT_EQ(readFile(ctx->eventsFile.backupPath()), half);
     EXPECT_EQ(stored().readString("Events", "3", ""), "gym");
     EXPECT_EQ(platform.messageTexts().size(), 1);
+}
+
+// A whole file that cannot be read as events is waited for as one still being written, then
+// reported as another program's file, not by the reader's error. A good file after it is read,
+// and nothing is left unread: the next save keeps no backup.
+TEST_F(FileWatchTest, AnUnreadableOutsideFileIsReportedAsSuchUntilAGoodOneComes)
+{
+    program->fileWatch().setGiveUpAfter(500);
+    const QByteArray negativeInterval =
+        "[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=Friday : Weekly\n"
+        "[Notice]\n1=2\n[Events]\n1=swim\n[Interval]\nCheckInterval=-1\n";
+    writeWholeFile(eventsPath(), negativeInterval);
+    ASSERT_TRUE(waitUntil([this] { return !platform.messageTexts().isEmpty(); }, 5000));
+    EXPECT_TRUE(platform.messageTexts().first().startsWith(
+        "Events.dat was changed by another program and cannot be read:\r" + eventsPath()));
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"dentist", "swim"}));
+
+    writeWholeFile(eventsPath(), eventsFileWith({{"10-03-2026", "0", "dentist", "Y"},
+                                                 {"Friday : Weekly", "2", "swim", "N"},
+                                                 {"11-03-2026", "0", "from the laptop", "N"}}));
+    ASSERT_TRUE(waitUntil([this] { return reloads > 0; }, 5000));
+    ctx->events.appendEvent("Monday : Weekly", "0", "gym");
+    ctx->eventsFile.save();
+    EXPECT_FALSE(QFile::exists(ctx->eventsFile.backupPath()));
+    EXPECT_EQ(stored().readString("Events", "4", ""), "gym");
+    EXPECT_EQ(platform.messageTexts().size(), 1);
+}
+
+// The day changes while another program has just emptied the file: the new day's reminders
+// come from the list read before, with no reader's error.
+TEST_F(FileWatchTest, ADayChangeWhileTheFileIsBeingWrittenKeepsTheListRead)
+{
+    writeEvents("");
+    platform.setNow(QDateTime(QDate(2026, 3, 11), QTime(7, 0)));
+    pass(30000);  // the next check notices the new day
+    EXPECT_EQ(reminderDay(), QDate(2026, 3, 11));
+    EXPECT_TRUE(platform.messageTexts().isEmpty());
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"dentist", "swim"}));
+    EXPECT_EQ(storedBytes(), QByteArray());  // not saved over
 }
 
 // The description editor is open while a sync tool brings one more event: "Done" keeps it.

@@ -21,6 +21,7 @@
 #include "manager/event_edit_dialog.h"
 #include "tests/support/app_fixture.h"
 #include "widgets/one_line_text_edit.h"
+#include "events/whole_file.h"
 
 using namespace vorundix;
 using namespace vorundix::test;

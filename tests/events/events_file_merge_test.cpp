@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "events/events_file.h"
 #include "events/ini_file.h"
 #include "platform/app_error.h"
 #include "tests/support/named_pipe.h"
 #include "tests/support/test_files.h"
+#include "events/whole_file.h"
 
 using namespace vorundix;
 
@@ -119,6 +122,9 @@ TEST_F(EventsFileMergeTest, AFileNotWholeIsNeitherTakenNorSavedOver)
         QByteArray(whole).replace("Check=3", "Check=2"),  // a key beyond the count
         QByteArray(whole).replace("3=01-01-2027\n", ""),  // the last date missing
         QByteArray(whole).replace("Check=3", "Check=x"),  // a count that is no number
+        // whole, but not readable as events
+        fileWith({kDentist}, "[Interval]\nCheckInterval=-1\n"),
+        "[Check]\nfour=1\n[Dates]\n1=01-01-2027\n",
     };
     for (const QByteArray& half : cases) {
         SCOPED_TRACE(half.toStdString());
@@ -166,6 +172,46 @@ TEST_F(EventsFileMergeTest, GivingUpKeepsTheUnreadFileAsTheBackup)
     file.save();
     EXPECT_EQ(test::readFile(file.backupPath()), half);
     EXPECT_EQ(stored().size(), 3u);
+}
+
+// The day's save found the file not whole, so the load after it takes neither a half list nor
+// the reader's error: what the list holds stays until a catch-up finds the file whole.
+TEST_F(EventsFileMergeTest, ALoadAfterACatchUpFoundTheFileNotWholeKeepsTheList)
+{
+    const QByteArray whole = fileWith({kDentist, kGym, kLaptop});
+    for (const QByteArray& half : {QByteArray(), whole.left(whole.indexOf("[Notice]"))}) {
+        SCOPED_TRACE(half.toStdString());
+        test::writeFile(path(), fileWith({kDentist, kGym}));
+        file.load();
+        replaceOutside(half);
+        file.save();
+        EXPECT_NO_THROW(file.load());
+        EXPECT_EQ(list.eventRows(), (std::vector<EventRow>{kDentist, kGym}));
+        replaceOutside(whole);
+        file.load();
+        EXPECT_EQ(list.eventRows().size(), 3u);
+    }
+}
+
+// Nothing is left unread once a later load has read the file whole: no backup at the next save.
+TEST_F(EventsFileMergeTest, AGoodLoadAfterAFailedOneMakesNoBackup)
+{
+    const std::function<void()> failures[] = {
+        [this] {
+            test::writeFile(path(), "[Version]\nVersion=v2\n[Check]\n");
+            EXPECT_THROW(file.load(), AppError);
+        },
+        [this] { file.giveUpWaiting(); },
+    };
+    for (const auto& fail : failures) {
+        fail();
+        replaceOutside(fileWith({kDentist, kGym}));
+        file.load();
+        list.appendEvent("Friday : Weekly", "0", "Swim");
+        file.save();
+        EXPECT_FALSE(QFile::exists(file.backupPath()));
+        EXPECT_EQ(stored().size(), 3u);
+    }
 }
 
 // A named pipe put in the file's place cannot hold the save that follows the failed load.

@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "events/events_file.h"
@@ -15,6 +19,7 @@
 #include "platform/app_error.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
+#include "events/whole_file.h"
 
 using namespace vorundix;
 
@@ -282,6 +287,69 @@ TEST_F(EventsFileTest, SuccessfulLoadMakesNoBackup)
     file.load();
     file.save();
     EXPECT_FALSE(QFile::exists(file.backupPath()));
+}
+
+// A save killed between naming its temporary file and putting it in place leaves that file
+// beside Events.dat; the next save removes this user's such files, and nothing else: not a
+// backup the user made, whatever its name.
+TEST_F(EventsFileTest, SaveRemovesWhatSavesKilledHalfWayLeft)
+{
+    QStringList leftovers;
+    for (int i = 0; i < 3; ++i) {
+        QTemporaryFile left(path() + ".saving-XXXXXX");  // as the save names its own
+        left.setAutoRemove(false);
+        ASSERT_TRUE(left.open());
+        leftovers << left.fileName();
+    }
+    QStringList kept;
+    for (const char* name :
+         {"Events.dat.bak", "Events.dat.backup", "Events.dat.QwErTy", "Events.dat.saving-QwErT",
+          "Events.dat.saving-QwErTyU", "Events.dat.saving-QwE.ty", "Other.dat.saving-QwErTy",
+          "Events.datxsaving-QwErTy", "target"}) {
+        kept << dir.filePath(name);
+        test::writeFile(kept.back(), "x");
+    }
+    kept << dir.filePath("Events.dat.saving-AsDfGh");
+    ASSERT_TRUE(QDir().mkdir(kept.back()));
+    kept << dir.filePath("Events.dat.saving-ZxCvBn");
+    ASSERT_TRUE(QFile::link(dir.filePath("target"), kept.back()));
+    const QString someoneElses = dir.filePath("Events.dat.saving-PoIuYt");
+    test::writeFile(someoneElses, "x");
+    if (::chown(QFile::encodeName(someoneElses).constData(), 65534, 65534) == 0)
+        kept << someoneElses;  // only root can give a file away
+
+    list.appendEvent("Friday : Weekly", "0", "Swim");
+    file.save();
+    for (const QString& left : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+    for (const QString& other : kept)
+        EXPECT_TRUE(QFileInfo::exists(other)) << other.toStdString();
+    EXPECT_EQ(stored().readString("Events", "1", ""), "Swim");
+}
+
+// The file keeps its permissions and stays where a link leads; a first one gets the usual ones.
+TEST_F(EventsFileTest, SaveKeepsPermissionsAndReplacesWhatALinkLeadsTo)
+{
+    const mode_t userMask = ::umask(022);
+    const auto restoreMask = qScopeGuard([userMask] { ::umask(userMask); });
+    list.appendEvent("Friday : Weekly", "0", "Swim");
+    file.save();
+    EXPECT_EQ(QFileInfo(path()).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadUser | QFileDevice::WriteUser));
+    const QString real = dir.filePath("real.dat");
+    ASSERT_TRUE(QFile::rename(path(), real));
+    ASSERT_TRUE(QFile::link(real, path()));
+    list.appendEvent("Monday : Weekly", "0", "Gym");
+    file.save();
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(QFileInfo(real).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(IniFile::load(real).readString("Events", "2", ""), "Gym");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              (QStringList{"Events.dat", "real.dat"}));  // no temporary file stays
 }
 
 TEST_F(EventsFileTest, SaveCreatesTheProgramDirectory)

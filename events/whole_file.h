@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vorundix {
+
+// Writes through a temporary file beside the file (beside the file a link leads to) that
+// replaces the old one only when everything was written and synced; the old file's permissions
+// stay. Throws "Unable to write to %s".
+void writeWholeFile(const QString& path, const QByteArray& content);
+
+// Removes what writeWholeFile(path, ...) leaves when killed between naming its temporary file
+// and putting it in place: this user's regular files named as the file, then ".saving-" and six
+// letters or digits, a name no other program gives. Anything else stays; best effort.
+void removeWriteLeftovers(const QString& path);
+
+}  // namespace vorundix
