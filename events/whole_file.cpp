@@ -57,12 +57,52 @@ bool writeAll(int fd, const QByteArray& content)
     return true;
 }
 
-// A new file keeps the old one's permissions; a first one gets the usual ones.
-void keepPermissions(int fd, const QByteArray& file)
+// Written whole and on the disk, with the old file's permissions (a first one gets the usual).
+bool writeSynced(int fd, const QByteArray& content, const QByteArray& file)
 {
     struct stat old {};
     if (::stat(file.constData(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
+    return writeAll(fd, content) && ::fsync(fd) == 0;
+}
+
+// A name beside `file` for the unnamed file `fd`; empty when it cannot have one.
+QByteArray linkUnnamed(int fd, const QByteArray& file)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QByteArray name = temporaryName(file);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) ==
+            0)
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+// A new named file beside `file`: its descriptor, its name in `name`; -1 for none.
+int openNamed(const QByteArray& file, QByteArray& name)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QByteArray candidate = temporaryName(file);
+        const int fd = ::open(candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return -1;
+}
+
+bool putInPlace(const QByteArray& name, const QByteArray& file)
+{
+    if (::rename(name.constData(), file.constData()) == 0)
+        return true;
+    ::unlink(name.constData());
+    return false;
 }
 
 // Writes the content into a new temporary file and renames it over `file`. With O_TMPFILE the
@@ -74,35 +114,27 @@ bool replaceWith(const QByteArray& file, const QByteArray& content)
         ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0)
         return false;
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    const bool unnamed = fd >= 0;
-    QByteArray name;
-    for (int attempt = 0; !unnamed && fd < 0 && attempt < kNameAttempts; ++attempt) {
-        name = temporaryName(file);  // a file system without O_TMPFILE: a named one
-        fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+    if (const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        unnamed >= 0) {
+        const bool written = writeSynced(unnamed, content, file);
+        const QByteArray name = written ? linkUnnamed(unnamed, file) : QByteArray();
+        ::close(unnamed);
+        if (!name.isEmpty())
+            return putInPlace(name, file);
+        if (!written)
             return false;
+        // written but it could not be named (no /proc): a named file instead
     }
+    QByteArray name;
+    const int fd = openNamed(file, name);
     if (fd < 0)
         return false;
-    keepPermissions(fd, file);
-    bool done = writeAll(fd, content) && ::fsync(fd) == 0;
-    if (done && unnamed) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        done = false;
-        for (int attempt = 0; !done && attempt < kNameAttempts; ++attempt) {
-            name = temporaryName(file);
-            done = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
-                            AT_SYMLINK_FOLLOW) == 0;
-            if (!done && errno != EEXIST)
-                break;
-        }
-    }
+    const bool written = writeSynced(fd, content, file);
     ::close(fd);
-    done = done && ::rename(name.constData(), file.constData()) == 0;
-    if (!done && !name.isEmpty())
-        ::unlink(name.constData());
-    return done;
+    if (written)
+        return putInPlace(name, file);
+    ::unlink(name.constData());
+    return false;
 }
 
 bool isTemporaryName(std::string_view name, std::string_view file)
