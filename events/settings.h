@@ -5,7 +5,7 @@
 
 namespace vorundix {
 
-// The three settings kept beside the events; empty, 0 and 0 until a file is loaded.
+// The settings kept beside the events; empty, 0 and 0 until a file is loaded.
 struct Settings {
     static constexpr uint32_t kDefaultCheckInterval = 3600000;  // one hour
     static constexpr char kDefaultSound[] = "AttentionM.wav";

@@ -29,8 +29,8 @@ std::optional<int> wholeNumber(const QString& text, int lowest, int highest)
     return value;
 }
 
-// "2026-12-24" -> day, month and year as numbers in range; the calendar is checked later,
-// with the Events Manager's messages.
+// "2026-12-24" -> day and month as numbers in range, the year as written; the calendar is
+// checked later, with the Events Manager's messages.
 bool readDayMonth(const QString& text, const QString& pattern, EventEntry& e, bool withYear)
 {
     const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
@@ -42,13 +42,18 @@ bool readDayMonth(const QString& text, const QString& pattern, EventEntry& e, bo
         return false;
     e.day = std::to_string(day);
     e.monthName = kMonthNames[size_t(month - 1)];
-    if (withYear) {
-        const int year = m.captured(QStringLiteral("year")).toInt();
-        // A year the Events Manager does not offer is left unselected, as there.
-        if (year >= kFirstYear && year <= kLastYear)
-            e.year = std::to_string(year);
-    }
+    if (withYear)
+        e.year = m.captured(QStringLiteral("year")).toStdString();
     return true;
+}
+
+// Only the years the Events Manager offers; a date outside them is a real date all the same.
+std::optional<std::string> checkYear(const std::string& year)
+{
+    if (const int y = std::stoi(year); y >= kFirstYear && y <= kLastYear)
+        return std::nullopt;
+    return "once takes a year from " + std::to_string(kFirstYear) + " to " +
+           std::to_string(kLastYear) + ", not '" + year + "'";
 }
 
 std::optional<std::string> readWhen(const QString& kind, const QString& when, EventEntry& e)
@@ -59,6 +64,7 @@ std::optional<std::string> readWhen(const QString& kind, const QString& when, Ev
         if (!readDayMonth(when, QStringLiteral("^(?<year>\\d{4})-(?<month>\\d{2})-(?<day>\\d{2})$"),
                           e, true))
             return "once takes a date as YYYY-MM-DD, not '" + when.toStdString() + "'";
+        return checkYear(e.year);
     } else if (k == QLatin1String("weekly")) {
         e.kind = RecurrenceKind::Weekly;
         for (const char* name : kDayNames) {

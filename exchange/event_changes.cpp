@@ -43,31 +43,45 @@ void reportProgress(const ProgressReport& progress)
         progress();
 }
 
-// The calendar's events that the list does not hold yet, in their order; `already` counts the
-// others, a calendar's own repeat among them once its first is in.
-std::vector<EventRow> newEvents(const EventList& list, const CalendarImport& calendar,
-                                char separator, const ProgressReport& progress, size_t& already)
+// An added event's line when its alarm asked for more notice than a row may have.
+std::string noticeCutLine(const EventEntry& e, int asked)
+{
+    return "  " + e.description + ": added (notice cut from " + std::to_string(asked) + " to " +
+           e.notice + " days)\n";
+}
+
+struct NewEvents {
+    std::vector<EventRow> rows;
+    size_t already = 0;    // a calendar's own repeat among them once its first is in
+    std::string cutLines;  // one for each added event whose notice was cut
+};
+
+// The calendar's events that the list does not hold yet, in their order.
+NewEvents newEvents(const EventList& list, const CalendarImport& calendar, char separator,
+                    const ProgressReport& progress)
 {
     std::unordered_set<EventKey, EventKeyHash> present;
     present.reserve(size_t(list.scanCount()) + calendar.events.size());
     for (int r = 0; r < list.scanCount(); ++r)
         present.insert({list.row(r).dateText, list.row(r).description});
-    std::vector<EventRow> rows;
-    rows.reserve(calendar.events.size());  // so that the keys viewing them stay valid
+    NewEvents found;
+    found.rows.reserve(calendar.events.size());  // so that the keys viewing them stay valid
     for (size_t i = 0; i < calendar.events.size(); ++i) {
         if (i % kEventsPerProgress == 0)
             reportProgress(progress);
         const EventEntry& e = calendar.events[i];
         const std::string dateText = buildDateText(e, separator);
         if (present.contains({dateText, e.description})) {
-            ++already;
+            ++found.already;
             continue;
         }
         const EventRow& row =
-            rows.emplace_back(EventList::newEvent(dateText, e.notice, e.description));
+            found.rows.emplace_back(EventList::newEvent(dateText, e.notice, e.description));
         present.insert({row.dateText, row.description});
+        if (const auto asked = calendar.askedNotice.find(i); asked != calendar.askedNotice.end())
+            found.cutLines += noticeCutLine(e, asked->second);
     }
-    return rows;
+    return found;
 }
 
 std::optional<std::string> checkEntry(const EventEntry& e)
@@ -96,17 +110,16 @@ CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImp
 {
     if (calendar.error)
         return {kExitRefused, {}, *calendar.error + "\n"};
-    size_t already = 0;
-    std::vector<EventRow> rows = newEvents(list, calendar, separator, progress, already);
-    const size_t added = rows.size();
-    list.appendEvents(std::move(rows));
+    NewEvents found = newEvents(list, calendar, separator, progress);
+    const size_t added = found.rows.size();
+    list.appendEvents(std::move(found.rows));
     if (added > 0) {
         reportProgress(progress);
         file.save();
     }
-    std::string report = std::to_string(added) + " added, " + std::to_string(already) +
+    std::string report = std::to_string(added) + " added, " + std::to_string(found.already) +
                          " already there, " + std::to_string(calendar.skipped.size()) +
-                         " skipped\n";
+                         " skipped\n" + found.cutLines;
     for (const SkippedEvent& s : calendar.skipped)
         report += "  " + (s.summary.empty() ? std::string("(no summary)") : s.summary) + ": " +
                   s.reason + "\n";

@@ -33,8 +33,9 @@ using ProgressReport = std::function<void()>;
 CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, char separator);
 
 // Adds every event of the calendar that is not in the list yet (same date text and
-// description), with one save; tells how many were added, already there and skipped, and
-// why each skipped one could not come in. `progress`, when given, is called as it goes.
+// description), with one save; tells how many were added, already there and skipped, which
+// added ones had their notice cut, and why each skipped one could not come in. `progress`, when
+// given, is called as it goes.
 CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImport& calendar,
                             char separator, const ProgressReport& progress = {});
 

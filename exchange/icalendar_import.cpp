@@ -60,6 +60,26 @@ QDate localDate(const icaltimetype& t)
 
 int daysUpTo(int seconds) { return int(std::ceil(double(seconds) / kSecondsPerDay)); }
 
+// An all-day or floating time counts as UTC, as the start it is set against does.
+time_t secondsOf(const icaltimetype& t)
+{
+    return icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone());
+}
+
+// From the start to the end: DTEND, or DURATION, or a day for an all-day start without either
+// (libical reads them so).
+int lengthOf(icalcomponent* event, const icaltimetype& start)
+{
+    return int(secondsOf(icalcomponent_get_dtend(event)) - secondsOf(start));
+}
+
+bool relatedToEnd(icalproperty* trigger)
+{
+    const icalparameter* related =
+        icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+    return related && icalparameter_get_related(related) == ICAL_RELATED_END;
+}
+
 // Days of notice from the first display alarm: the time before the start, in whole days
 // rounded up.
 int noticeDays(icalcomponent* event, const icaltimetype& start)
@@ -72,10 +92,13 @@ int noticeDays(icalcomponent* event, const icaltimetype& start)
             continue;
         const icaltriggertype when = icalproperty_get_trigger(trigger);
         int before = 0;
-        if (icaltime_is_null_time(when.time))
+        if (icaltime_is_null_time(when.time)) {
             before = -icaldurationtype_as_int(when.duration);
-        else
+            if (relatedToEnd(trigger))
+                before -= lengthOf(event, start);
+        } else {
             before = int(icaltime_as_timet(start) - icaltime_as_timet(when.time));
+        }
         return std::max(0, daysUpTo(before));
     }
     return 0;
@@ -209,8 +232,9 @@ std::string withoutBreaks(std::string text)
     return text;
 }
 
-// The entry the Events Manager would have been given, or why there is none.
-Reason entryFor(icalcomponent* event, EventEntry& e)
+// The entry the Events Manager would have been given, or why there is none; `askedNotice`
+// is what the alarm asked for, before it is held to what the row may have.
+Reason entryFor(icalcomponent* event, EventEntry& e, int& askedNotice)
 {
     if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
         return "it changes one occurrence of another event";
@@ -228,7 +252,8 @@ Reason entryFor(icalcomponent* event, EventEntry& e)
     if (e.description.empty())
         e.description = kNoDescription;
     const int most = e.kind == RecurrenceKind::Weekly ? kMaxWeeklyNotice : kMaxNotice;
-    e.notice = std::to_string(std::min(noticeDays(event, start), most));
+    askedNotice = noticeDays(event, start);
+    e.notice = std::to_string(std::min(askedNotice, most));
     if (const auto fault = checkSelections(e))
         return withoutBreaks(*fault);
     if (const auto fault = checkCalendar(e))
@@ -249,10 +274,14 @@ void readComponents(icalcomponent* calendar, CalendarImport& result)
             continue;
         }
         EventEntry entry;
-        if (Reason why = entryFor(c, entry); !why.empty())
+        int askedNotice = 0;
+        if (Reason why = entryFor(c, entry, askedNotice); !why.empty()) {
             result.skipped.push_back({summary, why});
-        else
-            result.events.push_back(entry);
+            continue;
+        }
+        if (askedNotice > std::stoi(entry.notice))
+            result.askedNotice[result.events.size()] = askedNotice;
+        result.events.push_back(entry);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct CalendarImport {
     std::optional<std::string> error;  // set when the text is not iCalendar at all
     std::vector<EventEntry> events;    // what rows can hold, checked as the Events Manager does
     std::vector<SkippedEvent> skipped;
+    // The days of notice an event's alarm asked for, by its place in `events`, where that was
+    // more than a row may hold and its notice was cut to the most.
+    std::map<size_t, int> askedNotice;
 };
 
 // Reads an iCalendar file: each VEVENT that a row can hold becomes an entry, everything else

@@ -130,9 +130,6 @@ TEST_F(CommandLineTest, AddChecksAsSaveEventDoes)
          0,
          "Added: 29-02-2028\tleap day\n",
          {"29-02-2028", "0", "leap day", "N"}},
-        {{"--add", "once", "2005-01-01", "x"},
-         1,
-         "A valid date  (day-month-year)  must be associated with each event.\n"},
         {{"--add", "once", "2026-12-07", ""},
          0,
          "Added: 07-12-2026\tNo description\n",
@@ -161,6 +158,8 @@ TEST_F(CommandLineTest, AddUsageErrors)
         {{"--add", "weekly", "funday", "y"}, "weekly takes a weekday name, not 'funday'"},
         {{"--add", "once", "2026-13-01", "y"}, "once takes a date as YYYY-MM-DD, not '2026-13-01'"},
         {{"--add", "once", "10-03-2026", "y"}, "once takes a date as YYYY-MM-DD, not '10-03-2026'"},
+        {{"--add", "once", "2005-01-01", "x"}, "once takes a year from 2012 to 2061, not '2005'"},
+        {{"--add", "once", "2062-01-01", "x"}, "once takes a year from 2012 to 2061, not '2062'"},
         {{"--add", "monthly", "32", "y"}, "monthly takes a day from 1 to 31, not '32'"},
         {{"--add", "yearly", "2026-12-25", "y"}, "yearly takes a date as MM-DD, not '2026-12-25'"},
         {{"--add", "weekly"}, "--add needs KIND WHEN TEXT"},
@@ -194,6 +193,22 @@ TEST_F(CommandLineTest, ExportThenImportIntoAnotherFolderGivesTheSameRows)
     ASSERT_EQ(run({"--import", calendar}), 0);
     EXPECT_EQ(out, "0 added, 2 already there, 0 skipped\n");
     EXPECT_EQ(rows(), original);
+}
+
+// The report of an import names each added event whose notice was cut to the most.
+TEST_F(CommandLineTest, ImportSaysWhichNoticeWasCut)
+{
+    const QString calendar = dir.filePath("far.ics");
+    writeFile(calendar,
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n"
+              "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20270101\r\nSUMMARY:Far ahead\r\n"
+              "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:-P400D\r\nEND:VALARM\r\n"
+              "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(run({"--import", calendar}), 0) << err.toStdString();
+    EXPECT_EQ(out,
+              "1 added, 0 already there, 0 skipped\n"
+              "  Far ahead: added (notice cut from 400 to 364 days)\n");
+    EXPECT_EQ(rows().back(), (EventRow{"01-01-2027", "364", "Far ahead", "N"}));
 }
 
 TEST_F(CommandLineTest, NotACalendarChangesNothing)

@@ -61,22 +61,12 @@ EventRow rowOf(const EventEntry& e)
     return EventList::newEvent(buildDateText(e, kSeparator), e.notice, e.description);
 }
 
-// A list of n events, and a calendar of 2n: the second half of them, as many new ones, those
-// again with another notice, and the second half's texts on other dates.
-struct LargeImport {
-    explicit LargeImport(int n)
+// A saved list of events and a calendar to import into it.
+struct ImportTarget {
+    explicit ImportTarget(std::vector<EventRow> rows)
     {
-        std::vector<EventRow> rows;
-        for (int i = 0; i < n; ++i)
-            rows.push_back(rowOf(entry(i)));
         list.reset(std::move(rows));
         file.save();
-        using Make = EventEntry (*)(int);
-        const std::pair<int, Make> blocks[] = {
-            {n / 2, entry}, {n, entry}, {n, renoticed}, {n / 2, moved}};
-        for (const auto& [first, make] : blocks)
-            for (int i = first; i < first + n / 2; ++i)
-                calendar.events.push_back(make(i));
     }
     CommandOutcome import(const ProgressReport& progress = {})
     {
@@ -88,6 +78,28 @@ struct LargeImport {
     Settings settings = Settings::defaults();
     EventsFile file{dir.filePath(EventsFile::kFileName), list, settings};
     CalendarImport calendar;
+};
+
+std::vector<EventRow> firstRows(int n)
+{
+    std::vector<EventRow> rows;
+    for (int i = 0; i < n; ++i)
+        rows.push_back(rowOf(entry(i)));
+    return rows;
+}
+
+// A list of n events, and a calendar of 2n: the second half of them, as many new ones, those
+// again with another notice, and the second half's texts on other dates.
+struct LargeImport : ImportTarget {
+    explicit LargeImport(int n) : ImportTarget(firstRows(n))
+    {
+        using Make = EventEntry (*)(int);
+        const std::pair<int, Make> blocks[] = {
+            {n / 2, entry}, {n, entry}, {n, renoticed}, {n / 2, moved}};
+        for (const auto& [first, make] : blocks)
+            for (int i = first; i < first + n / 2; ++i)
+                calendar.events.push_back(make(i));
+    }
 };
 
 // The processor time `work` takes on this thread, which other work on a busy machine does not
@@ -155,6 +167,28 @@ TEST(ImportEventsTest, FindingEveryEventCostsAFewListingsNotOneSearchEach)
               "0 added, " + std::to_string(2 * kLargeList) + " already there, 0 skipped\n");
     EXPECT_LT(finding, kListings * listing)
         << "listing " << listing * 1000 << " ms, finding " << finding * 1000 << " ms";
+}
+
+// An added event whose notice was cut says so on a line of its own, before the skipped ones;
+// one that was already there is not added and has no line.
+TEST(ImportEventsTest, AnAddedEventWhoseNoticeWasCutSaysSo)
+{
+    ImportTarget target({rowOf(entry(0))});
+    EventEntry far = entry(2), weekly = entry(1), plain = entry(3);  // monthly, weekly, yearly
+    far.notice = std::to_string(kMaxNotice);
+    weekly.notice = std::to_string(kMaxWeeklyNotice);
+    target.calendar.events = {entry(0), far, plain, weekly};
+    target.calendar.askedNotice = {{0, 500}, {1, 400}, {3, 9}};
+    target.calendar.skipped = {{"Bins", "it repeats every 2 weeks"}};
+
+    const CommandOutcome outcome = target.import();
+    EXPECT_EQ(outcome.exitCode, kExitOk);
+    EXPECT_EQ(outcome.output,
+              "3 added, 1 already there, 1 skipped\n"
+              "  Event number 2: added (notice cut from 400 to 364 days)\n"
+              "  Event number 1: added (notice cut from 9 to 6 days)\n"
+              "  Bins: it repeats every 2 weeks\n");
+    EXPECT_EQ(target.list.scanCount(), 4);
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ TEST(IcalendarImportTest, AWebCalendarGivesWhatRowsCanHoldAndNamesTheRest)
         {"Buy milk", "it is a to-do, not an event"},
     };
     EXPECT_EQ(skipped, expectedSkipped);
+    EXPECT_EQ(imported.askedNotice, (std::map<size_t, int>{{2, 14}}));  // "Team"
 }
 
 // What calendar programs write that was misread: a yearly rule with a day but no month is that
@@ -233,6 +234,65 @@ TEST(IcalendarImportTest, MonthDaysOfYearlyRulesMovedOccurrencesCancelledEventsA
         {"Never", "its start date is not a real date"},
     };
     EXPECT_EQ(skipped, expected);
+}
+
+// One VEVENT of `lines` with a display alarm of `trigger`.
+std::string withAlarm(const std::string& lines, const std::string& trigger)
+{
+    return "BEGIN:VEVENT\r\n" + lines + "\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\n" +
+           trigger + "\r\nEND:VALARM\r\nEND:VEVENT\r\n";
+}
+
+QByteArray calendarOf(const std::string& events)
+{
+    return QByteArray::fromStdString("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n" +
+                                     events + "END:VCALENDAR\r\n");
+}
+
+// An alarm set from the end counts back from the end: DTEND, the start and DURATION, or for an
+// all-day start without either the next day.
+TEST(IcalendarImportTest, AnAlarmFromTheEndCountsBackFromTheEnd)
+{
+    struct Case {
+        std::string lines, trigger, notice;
+    };
+    const Case cases[] = {
+        {"DTSTART;VALUE=DATE:20260415", "TRIGGER;RELATED=END:-P3D", "2"},
+        {"DTSTART;VALUE=DATE:20260415\r\nDTEND;VALUE=DATE:20260418", "TRIGGER;RELATED=END:-P5D",
+         "2"},
+        {"DTSTART;VALUE=DATE:20260415\r\nDURATION:P2D", "TRIGGER;RELATED=END:-P4D", "2"},
+        {"DTSTART:20260415T100000Z\r\nDTEND:20260417T100000Z", "TRIGGER;RELATED=END:-P3D", "1"},
+        {"DTSTART:20260415T100000Z", "TRIGGER;RELATED=END:-PT36H", "2"},   // ends as it starts
+        {"DTSTART;VALUE=DATE:20260415", "TRIGGER;RELATED=END:PT1H", "0"},  // after the end
+        {"DTSTART;VALUE=DATE:20260415\r\nDTEND;VALUE=DATE:20260418", "TRIGGER;RELATED=START:-P3D",
+         "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines + " " + c.trigger);
+        const CalendarImport imported =
+            readCalendar(calendarOf(withAlarm("UID:a\r\nSUMMARY:x\r\n" + c.lines, c.trigger)));
+        ASSERT_EQ(imported.events.size(), 1u);
+        EXPECT_EQ(imported.events[0].notice, c.notice);
+    }
+}
+
+// More notice than a row may have is cut to the most, and the days asked for are kept, by the
+// event's place among the events, for the report.
+TEST(IcalendarImportTest, NoticeOverTheMostIsCutAndWhatWasAskedIsKept)
+{
+    const CalendarImport imported = readCalendar(calendarOf(
+        "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Buy milk\r\nEND:VTODO\r\n" +
+        withAlarm("UID:a\r\nDTSTART;VALUE=DATE:20270101\r\nSUMMARY:Year", "TRIGGER:-P364D") +
+        withAlarm("UID:b\r\nDTSTART;VALUE=DATE:20270101\r\nSUMMARY:More", "TRIGGER:-P400D") +
+        withAlarm("UID:c\r\nDTSTART;VALUE=DATE:20260302\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Week",
+                  "TRIGGER:-P6D") +
+        withAlarm("UID:d\r\nDTSTART;VALUE=DATE:20260302\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Gym",
+                  "TRIGGER;RELATED=END:-P10D")));
+    std::vector<std::string> notices;
+    for (const EventEntry& e : imported.events)
+        notices.push_back(e.notice);
+    EXPECT_EQ(notices, (std::vector<std::string>{"364", "364", "6", "6"}));
+    EXPECT_EQ(imported.askedNotice, (std::map<size_t, int>{{1, 400}, {3, 9}}));
 }
 
 TEST(IcalendarImportTest, BrokenFiles)
