@@ -8,9 +8,11 @@
 #include <QThread>
 
 #include <functional>
+#include <string>
 
 #include "app/command_channel.h"
 #include "events/date_text.h"
+#include "events/event_entry.h"
 #include "events/event_list.h"
 #include "events/events_file.h"
 #include "events/ini_file.h"
@@ -30,25 +32,35 @@ namespace vorundix {
 
 namespace {
 
-const char kUsage[] =
-    "Usage: vorundix [OPTION]\n"
-    "Events reminder that stays in the notification area.\n"
-    "Without an option, starts the reminder (one copy per user).\n"
-    "\n"
-    "  --help                 show this help and exit\n"
-    "  --version              show the version and exit\n"
-    "  --list                 list every event: date, notice, description\n"
-    "  --due [YYYY-MM-DD]     show the reminders of a day (default today)\n"
-    "  --add KIND WHEN [--notice N] TEXT\n"
-    "                         add an event; KIND and WHEN are one of\n"
-    "                           once YYYY-MM-DD     weekly WEEKDAY\n"
-    "                           monthly DAY         yearly MM-DD\n"
-    "                         N is the days of advance notice (0 to 364)\n"
-    "  --export FILE          write every event to an iCalendar file\n"
-    "  --import FILE          add the events of an iCalendar file\n"
-    "\n"
-    "Changes go through the running Vorundix when there is one.\n"
-    "Exit status: 0 done, 1 refused or failed, 2 wrong options.\n";
+std::string usage()
+{
+    const auto range = [](int first, int last) {
+        return std::to_string(first) + " to " + std::to_string(last);
+    };
+    return "Usage: vorundix [OPTION]\n"
+           "Events reminder that stays in the notification area.\n"
+           "Without an option, starts the reminder (one copy per user).\n"
+           "\n"
+           "  --help                 show this help and exit\n"
+           "  --version              show the version and exit\n"
+           "  --list                 list every event: date, notice, description\n"
+           "  --due [YYYY-MM-DD]     show the reminders of a day (default today)\n"
+           "  --add KIND WHEN [--notice N] TEXT\n"
+           "                         add an event; KIND and WHEN are one of\n"
+           "                           once YYYY-MM-DD     weekly WEEKDAY\n"
+           "                           monthly DAY         yearly MM-DD\n"
+           "                         with a year from " +
+           range(kFirstYear, kLastYear) + " and a DAY from " + range(1, kLastMonthlyDay) +
+           ";\n"
+           "                         N is the days of advance notice (" +
+           range(0, kMaxNotice) +
+           ")\n"
+           "  --export FILE          write every event to an iCalendar file\n"
+           "  --import FILE          add the events of an iCalendar file\n"
+           "\n"
+           "Changes go through the running Vorundix when there is one.\n"
+           "Exit status: 0 done, 1 refused or failed, 2 wrong options.\n";
+}
 
 constexpr int kLockWaitMs = 5000;  // a copy that is starting opens its socket within this
 
@@ -134,7 +146,7 @@ CommandOutcome importFrom(const CommandPlace& place, const QStringList& argument
 CommandOutcome carryOut(const Command& c, const QStringList& arguments, const CommandPlace& place)
 {
     switch (c.kind) {
-    case CommandKind::Help: return {kExitOk, kUsage, {}};
+    case CommandKind::Help: return {kExitOk, usage(), {}};
     case CommandKind::Version: return {kExitOk, std::string("vorundix ") + kVersion + "\n", {}};
     case CommandKind::List:
         return withEvents(place, [](EventList& list, EventsFile&) {

@@ -82,7 +82,7 @@ std::optional<std::string> checkCalendar(const EventEntry& e)
     switch (e.kind) {
     case RecurrenceKind::Once: return checkOnceDate(day, month, e);
     case RecurrenceKind::Monthly:
-        if (day > 28)
+        if (day > kLastMonthlyDay)
             return "Some months have less than 31, 30 or 29 days.\rDays later than the 28th can "
                    "not repeat monthly.";
         break;

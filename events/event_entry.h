@@ -10,6 +10,8 @@ namespace vorundix {
 // The years the Events Manager offers for a single event.
 inline constexpr int kFirstYear = 2012;
 inline constexpr int kLastYear = 2061;
+// The last day of the month a Monthly event may fall on: every month has it.
+inline constexpr int kLastMonthlyDay = 28;
 // The days of advance notice the Events Manager offers, and the most a weekly event may have.
 inline constexpr int kMaxNotice = 364;
 inline constexpr int kMaxWeeklyNotice = 6;

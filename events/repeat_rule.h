@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "events/event_entry.h"
+
 namespace vorundix {
 
 // A repeat finer than the four kinds of a date text: every N weeks on a weekday, every N months
@@ -25,7 +27,7 @@ public:
     };
     static constexpr int kMaxWeeks = 52;
     static constexpr int kMaxMonths = 12;
-    static constexpr int kLastMonthDay = 28;
+    static constexpr int kLastMonthDay = kLastMonthlyDay;
     static constexpr int kLast = -1;
 
     // The rules; nothing where a value is out of range. `from` need not be the rule's day: the
