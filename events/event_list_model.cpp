@@ -1,6 +1,13 @@
 #include "events/event_list_model.h"
 
+#include <array>
+
 namespace vorundix {
+
+namespace {
+const std::array<const char*, kEventColumnCount> kColumnNames = {"Date (D-M-Y)", "Days Notice",
+                                                                 "Description", "Pending"};
+}  // namespace
 
 EventListModel::EventListModel(EventList& list, QObject* parent)
     : QAbstractTableModel(parent), m_list(list)
@@ -33,6 +40,14 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return {};
     return QString::fromStdString(m_list.cell(EventColumn(index.column()), index.row()));
+}
+
+QVariant EventListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kEventColumnCount ||
+        role != Qt::AccessibleTextRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString::fromLatin1(kColumnNames[size_t(section)]);
 }
 
 Qt::ItemFlags EventListModel::flags(const QModelIndex& index) const

@@ -18,7 +18,8 @@ constexpr QSize kClientSize(209, 163);  // the window's fixed client area
 
 const QColor kTitle(111, 0, 0);
 const QColor kMonth(255, 255, 196);
-const QColor kOtherMonth(255, 128, 128);
+// a pale red, darkened as far as it takes to read
+const QColor kOtherMonth = nearestReadable(kMonth, QColor(255, 128, 128));
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace vorundix {
 
 struct AppContext;
 
-// The month calendar of "Vorundix Calendar": the neighbouring months' days in a paler red.
+// The month calendar of "Vorundix Calendar": the neighbouring months' days in red.
 class MonthCalendar : public QCalendarWidget {
     Q_OBJECT
 public:

@@ -1,11 +1,13 @@
 #include "manager/events_manager_window.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 
 #include <array>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -21,15 +23,70 @@
 #include "ui/ui_support.h"
 #include "events/event_list_model.h"
 #include "widgets/one_line_text_edit.h"
+#include "widgets/readable_colour.h"
 
 namespace vorundix {
 
 namespace {
 constexpr QSize kClientSize(529, 406);  // the window's fixed client area
+// made lighter or darker where the theme's window would not take them
+const QColor kTodayText(128, 0, 0);
+const QColor kDateListText(0, 128, 0);
+
+// A list a screen reader announces by its label. Qt's own reader of a list gives its value
+// as its name on Linux, so that "Days Advance Notice" was read as "0".
+class LabelledList : public QComboBox {};
+
+class LabelledListReader : public QAccessibleWidget {
+public:
+    explicit LabelledListReader(LabelledList* list) : QAccessibleWidget(list, QAccessible::ComboBox)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? list()->currentText() : QAccessibleWidget::text(t);
+    }
+    // the choices, as Qt's own reader offers them
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (list()->view()->isVisible())
+            list()->hidePopup();
+        else
+            list()->showPopup();
+    }
+
+private:
+    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* labelledListReader(const QString& className, QObject* object)
+{
+    auto* list = dynamic_cast<LabelledList*>(object);
+    if (!list || className != QLatin1String(QComboBox::staticMetaObject.className()))
+        return nullptr;
+    return new LabelledListReader(list);
+}
 
 QComboBox* pickList(QLabel* label, const QString& name)
 {
-    auto* list = new QComboBox;
+    static const bool readerInstalled = [] {
+        QAccessible::installFactory(labelledListReader);
+        return true;
+    }();
+    (void)readerInstalled;
+    auto* list = new LabelledList;
     nameControl(list, name, label->text());
     label->setBuddy(list);
     return list;
@@ -86,7 +143,7 @@ void EventsManagerWindow::buildControls()
 {
     m_todayLabel = label(QStringLiteral("lblToday"), QStringLiteral("Today is "));
     m_todayLabel->setAlignment(Qt::AlignCenter);
-    setTextColour(m_todayLabel, QColor(128, 0, 0));
+    setTextColour(m_todayLabel, readableOnWindow(palette(), kTodayText));
     m_calendarButton = makeButton("btnCalendar", "Calendar", "Click for Calendar");
     m_backButton = makeButton("btnBack", "Open Alerts Window", "View Reminders for Today");
     m_yearOverviewButton = makeButton("btnPIM", "Year Overview", QString());
@@ -146,7 +203,7 @@ QGroupBox* EventsManagerWindow::buildEntryGroup()
     m_yearLabel = label("lblYear", "Select Year");
     m_noticeLabel = label("lblNotice", "Days Advance Notice");
     for (QLabel* l : {m_dayLabel, m_monthLabel, m_weekdayLabel, m_yearLabel})
-        setTextColour(l, QColor(0, 128, 0));  // a disabled label keeps the disabled grey
+        setTextColour(l, readableOnWindow(palette(), kDateListText));  // disabled: the grey
     m_dayList = pickList(m_dayLabel, "cbDay");
     m_monthList = pickList(m_monthLabel, "cbMonth");
     m_weekdayList = pickList(m_weekdayLabel, "cbWeekDay");

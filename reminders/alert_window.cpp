@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QTableView>
 #include <QTextCharFormat>
@@ -31,8 +32,21 @@ namespace vorundix {
 namespace {
 constexpr QSize kClientSize(529, 425);  // the window's fixed client area
 const QColor kCalendarBackground(240, 251, 255);
-const QColor kProductText(128, 128, 128);  // the product box's
+const QColor kProductText(128, 128, 128);  // the product box's, darkened to read
 const QColor kProductBox(235, 235, 235);
+const QColor kWebLinkText(128, 128, 128);  // made lighter or darker to read on the theme
+
+QString homepage() { return QString::fromLatin1(VORUNDIX_HOMEPAGE); }
+
+// The keys that open a focused link, as a click does.
+bool isLinkKey(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
 }  // namespace
 
 AlertWindow::AlertWindow(AppContext& ctx, ReminderScheduler& scheduler)
@@ -87,21 +101,20 @@ QWidget* AlertWindow::buildBottomPanel()
         b->setFixedSize(44, 20);
     }
 
-    m_webLink = new QLabel(
-        QStringLiteral(
-            "<a href=\"%1\" style=\"color: gray; text-decoration: none;\">Vorundix<br>events "
-            "reminder</a>")
-            .arg(QString::fromLatin1(VORUNDIX_HOMEPAGE)));
+    m_webLinkColour = readableOnWindow(palette(), kWebLinkText);
+    m_webLink = new QLabel;
+    showWebLink(false);
     nameControl(m_webLink, "webLink", QStringLiteral("Visit website"));
     m_webLink->setToolTip(QStringLiteral("Visit website"));
     m_webLink->setAlignment(Qt::AlignCenter);
+    m_webLink->setFocusPolicy(Qt::TabFocus);  // keys and focus: the event filter
+    m_webLink->installEventFilter(this);
     // Both keep the desktop's font family, not the window's.
     QFont small = QApplication::font();
     small.setPointSize(7);
     m_webLink->setFont(small);
-    connect(m_webLink, &QLabel::linkActivated, this, [this](const QString& url) {
-        guarded(m_ctx.platform, [&] { m_ctx.platform.open(url); });
-    });
+    connect(m_webLink, &QLabel::linkActivated, this,
+            guardedSlot(m_ctx, [this] { onWebLinkActivated(); }));
 
     m_todayLabel = new QLabel;
     m_todayLabel->setObjectName(QStringLiteral("lblToday"));
@@ -123,6 +136,7 @@ QWidget* AlertWindow::buildBottomPanel()
     if (auto* days = m_calendar->findChild<QTableView*>()) {  // six weeks in a small box
         setFixedBackground(days, kCalendarBackground);
         keepReadableOn(days, kCalendarBackground, QPalette::Text);
+        keepWeekendsReadable(days->palette().color(QPalette::AlternateBase));
         days->verticalHeader()->setMinimumSectionSize(8);
         days->horizontalHeader()->setMinimumSectionSize(8);
     }
@@ -131,7 +145,8 @@ QWidget* AlertWindow::buildBottomPanel()
     m_cobranderLabel->setObjectName(QStringLiteral("cobranderLabel"));
     m_cobranderLabel->setAlignment(Qt::AlignCenter);
     m_cobranderLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
-    setFixedColour(m_cobranderLabel, QPalette::WindowText, kProductText);
+    setFixedColour(m_cobranderLabel, QPalette::WindowText,
+                   nearestReadable(kProductBox, kProductText));
     setFixedBackground(m_cobranderLabel, kProductBox);
     QFont productFont = QApplication::font();
     productFont.setBold(true);
@@ -166,6 +181,27 @@ QWidget* AlertWindow::buildBottomPanel()
     m_calendar->findChild<QTableView*>()->viewport()->installEventFilter(this);
     m_cobranderLabel->installEventFilter(this);
     return panel;
+}
+
+// Underlined while it has the focus, as a link under the mouse would be.
+void AlertWindow::showWebLink(bool focused)
+{
+    m_webLink->setText(
+        QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: %3;\">Vorundix<br>"
+                       "events reminder</a>")
+            .arg(homepage(), m_webLinkColour.name(),
+                 focused ? QStringLiteral("underline") : QStringLiteral("none")));
+}
+
+// The calendar's red weekends, darkened as far as it takes to read on the days and the header.
+void AlertWindow::keepWeekendsReadable(const QColor& header)
+{
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) {
+        QTextCharFormat format = m_calendar->weekdayTextFormat(day);
+        format.setForeground(
+            nearestReadable({kCalendarBackground, header}, format.foreground().color()));
+        m_calendar->setWeekdayTextFormat(day, format);
+    }
 }
 
 void AlertWindow::buildMenu()
@@ -249,6 +285,14 @@ void AlertWindow::hideEvent(QHideEvent* event)
 
 bool AlertWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_webLink) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            showWebLink(event->type() == QEvent::FocusIn);
+        if (!isLinkKey(event))
+            return QWidget::eventFilter(watched, event);
+        guarded(m_ctx.platform, [this] { onWebLinkActivated(); });
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
     if (watched == m_cobranderLabel)
@@ -257,6 +301,8 @@ bool AlertWindow::eventFilter(QObject* watched, QEvent* event)
         guarded(m_ctx.platform, [this] { onCalendarDoubleClicked(); });
     return true;
 }
+
+void AlertWindow::onWebLinkActivated() { m_ctx.platform.open(homepage()); }
 
 void AlertWindow::onCalendarDoubleClicked() { m_ctx.windows->showWindow(WindowKind::Calendar); }
 

@@ -43,11 +43,14 @@ private:
     void onMenuClicked();
     void onCalendarDoubleClicked();
     void onAboutChosen();
+    void onWebLinkActivated();
 
     void fillControls();
     void buildControls();
     QWidget* buildBottomPanel();
     void buildMenu();
+    void keepWeekendsReadable(const QColor& header);
+    void showWebLink(bool focused);
     void showDay(QDate day);
 
     AppContext& m_ctx;
@@ -56,6 +59,7 @@ private:
     QPushButton* m_yearOverviewButton = nullptr;
     QPushButton* m_managerButton = nullptr;
     QLabel* m_webLink = nullptr;
+    QColor m_webLinkColour;  // its grey, as near as reads on the theme
     QLabel* m_todayLabel = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     QPushButton* m_helpButton = nullptr;

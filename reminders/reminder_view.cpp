@@ -56,7 +56,8 @@ QTextCharFormat ReminderView::styleFormat(int style, const QColor& windowText)
     QTextCharFormat format;
     format.setFontFamilies({QStringLiteral("Arial")});
     format.setFontPointSize(s.points);
-    format.setForeground(s.colour.isValid() ? s.colour : windowText);
+    // the red and the orange headings, darkened just enough to read on the cream
+    format.setForeground(s.colour.isValid() ? nearestReadable(kBackground, s.colour) : windowText);
     format.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(s.italic);
     format.setFontUnderline(s.underline);

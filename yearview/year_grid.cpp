@@ -19,6 +19,7 @@
 #include "platform/regular_file.h"
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
+#include "widgets/readable_colour.h"
 #include "yearview/year_file.h"
 #include "yearview/note_edit_dialog.h"
 
@@ -28,6 +29,8 @@ namespace vorundix {
 namespace {
 
 const QString kInvalidYear = QStringLiteral("invalid year");
+// red, darkened just enough for today's white figures to read
+const QColor kTodayFill = nearestReadable(Qt::white, Qt::red);
 
 // Paints a cell by the grid's colour rules, straight from the cells.
 class YearCellDelegate : public QStyledItemDelegate {
@@ -43,15 +46,10 @@ public:
         const CellPos at{index.column(), index.row()};
         const YearCell& cell = m_grid.cells().cell(at);
         const bool today = m_grid.isTodayCell(at);
-        uint32_t fill = cell.effectiveColor();
-        if (at.column == 0 || (at.row == 0 && cell.plainColor == kWhite))
-            fill = m_grid.borderColor();
-        else if (today)
-            fill = 0x0000FF;
-        if (cell.marked)
-            fill = m_grid.bookMarkColor();
-        painter->fillRect(option.rect, colourOf(fill));
-        painter->setPen(today ? Qt::white : Qt::black);
+        const QColor fill = fillOf(cell, at, today);
+        painter->fillRect(option.rect, fill);
+        // the user's colours may be dark ones
+        painter->setPen(nearestReadable(fill, today ? Qt::white : Qt::black));
         const QRect text = option.rect.adjusted(1, 1, 0, -1);
         painter->setFont(YearGrid::fittingFont(today ? boldOf(option.font) : option.font, cell.text,
                                                text.width()));
@@ -63,6 +61,15 @@ public:
     }
 
 private:
+    QColor fillOf(const YearCell& cell, CellPos at, bool today) const
+    {
+        if (cell.marked)
+            return colourOf(m_grid.bookMarkColor());
+        if (at.column == 0 || (at.row == 0 && cell.plainColor == kWhite))
+            return colourOf(m_grid.borderColor());
+        return today ? kTodayFill : colourOf(cell.effectiveColor());
+    }
+
     const QFont& boldOf(const QFont& font) const
     {
         if (m_bold.family() != font.family() || m_bold.pointSizeF() != font.pointSizeF()) {

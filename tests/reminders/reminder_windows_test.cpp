@@ -282,6 +282,28 @@ TEST_F(ReminderWindowsTest, AlertButtonsAndKeysHideAndShowTheRightWindows)
 }
 
 // The clock ticks only while a window showing its labels can be seen.
+// The web link is reached by Tab like the controls around it, and shows it has the focus;
+// Enter and Space open it as a click does.
+TEST_F(ReminderWindowsTest, WebLinkIsReachedByTabAndOpenedByEnterSpaceOrClick)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&alert()));
+    auto* link = child<QLabel>(alert(), "webLink");
+    QStringList opened;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        child<ReminderView>(alert(), "ReminderView")->setFocus();
+        for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != link; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), link) << "Tab passes the link by";
+        EXPECT_TRUE(link->text().contains("underline"));  // the focus is seen
+        QTest::keyClick(link, key);
+        opened << "https://vorundix.org/";
+        EXPECT_EQ(platform.opened(), opened) << key;
+    }
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    EXPECT_EQ(platform.opened().size(), 4);
+}
+
 TEST_F(ReminderWindowsTest, ClockSleepsWhileItsWindowsAreHiddenAndCatchesUpWhenOneShows)
 {
     startWith({});
