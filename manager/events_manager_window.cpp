@@ -1,6 +1,5 @@
 #include "manager/events_manager_window.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 
 #include <array>
@@ -22,6 +21,7 @@
 #include "events/ini_file.h"
 #include "ui/ui_support.h"
 #include "events/event_list_model.h"
+#include "widgets/labelled_list.h"
 #include "widgets/one_line_text_edit.h"
 #include "widgets/readable_colour.h"
 
@@ -33,59 +33,8 @@ constexpr QSize kClientSize(529, 406);  // the window's fixed client area
 const QColor kTodayText(128, 0, 0);
 const QColor kDateListText(0, 128, 0);
 
-// A list a screen reader announces by its label. Qt's own reader of a list gives its value
-// as its name on Linux, so that "Days Advance Notice" was read as "0".
-class LabelledList : public QComboBox {};
-
-class LabelledListReader : public QAccessibleWidget {
-public:
-    explicit LabelledListReader(LabelledList* list) : QAccessibleWidget(list, QAccessible::ComboBox)
-    {
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Value ? list()->currentText() : QAccessibleWidget::text(t);
-    }
-    // the choices, as Qt's own reader offers them
-    int childCount() const override { return 1; }
-    QAccessibleInterface* child(int index) const override
-    {
-        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child && child->object() == list()->view() ? 0 : -1;
-    }
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
-    void doAction(const QString& action) override
-    {
-        if (action != showMenuAction() && action != pressAction())
-            return;
-        if (list()->view()->isVisible())
-            list()->hidePopup();
-        else
-            list()->showPopup();
-    }
-
-private:
-    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
-};
-
-QAccessibleInterface* labelledListReader(const QString& className, QObject* object)
-{
-    auto* list = dynamic_cast<LabelledList*>(object);
-    if (!list || className != QLatin1String(QComboBox::staticMetaObject.className()))
-        return nullptr;
-    return new LabelledListReader(list);
-}
-
 QComboBox* pickList(QLabel* label, const QString& name)
 {
-    static const bool readerInstalled = [] {
-        QAccessible::installFactory(labelledListReader);
-        return true;
-    }();
-    (void)readerInstalled;
     auto* list = new LabelledList;
     nameControl(list, name, label->text());
     label->setBuddy(list);
