@@ -76,52 +76,49 @@ std::optional<std::pair<int, int>> byDay(std::string_view value)
     return std::pair{*ordinal, weekday};
 }
 
+bool isWeekday(int weekday) { return weekday >= 1 && weekday <= 7; }
+
+bool isMonthInterval(int interval) { return interval >= 1 && interval <= RepeatRule::kMaxMonths; }
+
 }  // namespace
+
+RepeatRule::RepeatRule(Kind kind, int interval, int weekday, int monthDay, int ordinal)
+    : m_kind(kind),
+      m_interval(interval),
+      m_weekday(weekday),
+      m_monthDay(monthDay),
+      m_ordinal(ordinal)
+{
+}
 
 std::optional<RepeatRule> RepeatRule::weekly(int interval, int weekday, QDate from)
 {
-    if (interval < 1 || interval > kMaxWeeks || weekday < 1 || weekday > 7)
+    if (interval < 1 || interval > kMaxWeeks || !isWeekday(weekday))
         return std::nullopt;
-    RepeatRule rule;
-    rule.m_kind = Kind::Weekly;
-    rule.m_interval = interval;
-    rule.m_weekday = weekday;
-    return rule.anchoredFrom(from);
+    return RepeatRule(Kind::Weekly, interval, weekday, 0, 0).anchoredFrom(from);
 }
 
 std::optional<RepeatRule> RepeatRule::monthlyDay(int interval, int day, QDate from)
 {
-    if (interval < 1 || interval > kMaxMonths || day < 1 || day > kLastMonthDay)
+    if (!isMonthInterval(interval) || day < 1 || day > kLastMonthDay)
         return std::nullopt;
-    RepeatRule rule;
-    rule.m_kind = Kind::MonthlyDay;
-    rule.m_interval = interval;
-    rule.m_monthDay = day;
-    return rule.anchoredFrom(from);
+    return RepeatRule(Kind::MonthlyDay, interval, 0, day, 0).anchoredFrom(from);
 }
 
 std::optional<RepeatRule> RepeatRule::monthlyWeekday(int interval, int ordinal, int weekday,
                                                      QDate from)
 {
     const bool ordinalHeld = ordinal == kLast || (ordinal >= 1 && ordinal <= 4);
-    if (interval < 1 || interval > kMaxMonths || !ordinalHeld || weekday < 1 || weekday > 7)
+    if (!isMonthInterval(interval) || !ordinalHeld || !isWeekday(weekday))
         return std::nullopt;
-    RepeatRule rule;
-    rule.m_kind = Kind::MonthlyWeekday;
-    rule.m_interval = interval;
-    rule.m_ordinal = ordinal;
-    rule.m_weekday = weekday;
-    return rule.anchoredFrom(from);
+    return RepeatRule(Kind::MonthlyWeekday, interval, weekday, 0, ordinal).anchoredFrom(from);
 }
 
 std::optional<RepeatRule> RepeatRule::monthlyLastDay(int interval, QDate from)
 {
-    if (interval < 1 || interval > kMaxMonths)
+    if (!isMonthInterval(interval))
         return std::nullopt;
-    RepeatRule rule;
-    rule.m_kind = Kind::MonthlyLastDay;
-    rule.m_interval = interval;
-    return rule.anchoredFrom(from);
+    return RepeatRule(Kind::MonthlyLastDay, interval, 0, 0, 0).anchoredFrom(from);
 }
 
 // The first day on or after `from` that is the rule's day; the intervals count from there.

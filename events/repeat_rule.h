@@ -66,7 +66,7 @@ public:
     bool operator==(const RepeatRule&) const = default;
 
 private:
-    RepeatRule() = default;
+    RepeatRule(Kind kind, int interval, int weekday, int monthDay, int ordinal);
     // The rule's date in the month `months` after the anchor's.
     QDate inMonth(int months) const;
     std::optional<RepeatRule> anchoredFrom(QDate from) const;

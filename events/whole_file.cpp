@@ -43,27 +43,15 @@ QByteArray temporaryName(const QByteArray& file)
     return name;
 }
 
-bool writeAll(int fd, const QByteArray& content)
-{
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // Written whole and on the disk, with the old file's permissions (a first one gets the usual).
 bool writeSynced(int fd, const QByteArray& content, const QByteArray& file)
 {
     struct stat old {};
     if (::stat(file.constData(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
-    return writeAll(fd, content) && ::fsync(fd) == 0;
+    QFile out;
+    return out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
+           out.write(content) == content.size() && out.flush() && ::fsync(fd) == 0;
 }
 
 // A name beside `file` for the unnamed file `fd`; empty when it cannot have one.
