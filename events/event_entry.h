@@ -28,6 +28,9 @@ struct EventEntry {
     std::string year;       // kFirstYear..kLastYear
     std::string notice;     // "0"..kMaxNotice
     std::string description;
+    // Beyond the four kinds, as stored: a RepeatRule's text and a SinceYear's; empty for none.
+    std::string repeatRule = {};
+    std::string since = {};
 };
 
 // Steps 1-5: the lists the kind needs; the first fault's message.

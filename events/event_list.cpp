@@ -47,8 +47,13 @@ EventRow EventList::newEvent(const std::string& dateText, const std::string& not
 int EventList::appendEvent(const std::string& dateText, const std::string& noticeText,
                            const std::string& description)
 {
+    return appendEvent(newEvent(dateText, noticeText, description));
+}
+
+int EventList::appendEvent(EventRow row)
+{
     const int last = rowCount() - 1;
-    m_rows[size_t(last)] = newEvent(dateText, noticeText, description);
+    m_rows[size_t(last)] = std::move(row);
     emit rowChanged(last);
     emit rowAboutToBeAppended(last + 1);
     m_rows.emplace_back();

@@ -37,6 +37,7 @@ public:
     // Fills the trailing blank row and adds a new one after it; returns the new blank row.
     int appendEvent(const std::string& dateText, const std::string& noticeText,
                     const std::string& description);
+    int appendEvent(EventRow row);
     // As appendEvent() for each row, but with one change and one append signalled, so that a
     // view follows a large import in one step; returns the new blank row.
     int appendEvents(std::vector<EventRow> rows);

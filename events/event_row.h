@@ -14,11 +14,16 @@ struct EventRow {
     std::string noticeDays;
     std::string description;
     std::string pendingFlag;
+    // Kept in sections of their own, which a copy that does not know them leaves alone; the
+    // date text stays the nearest of the four kinds, so that such a copy still reminds.
+    std::string repeatRule = {};  // a RepeatRule's text; empty where the date text says it all
+    std::string since = {};       // a yearly event's first year: "1986", or "1986 birthday"
 
     bool isPending() const { return pendingFlag == kPending; }
     bool isBlank() const
     {
-        return dateText.empty() && noticeDays.empty() && description.empty() && pendingFlag.empty();
+        return dateText.empty() && noticeDays.empty() && description.empty() &&
+               pendingFlag.empty() && repeatRule.empty() && since.empty();
     }
     // The same event: how a row is found again after the list was read anew. The pending
     // mark is no part of it.

@@ -53,8 +53,9 @@ private:
 // Each field changed from `was` to `now` replaces that field of `row`.
 void applyFields(const EventRow& was, const EventRow& now, EventRow& row)
 {
-    for (std::string EventRow::*field : {&EventRow::dateText, &EventRow::noticeDays,
-                                         &EventRow::description, &EventRow::pendingFlag}) {
+    for (std::string EventRow::*field :
+         {&EventRow::dateText, &EventRow::noticeDays, &EventRow::description,
+          &EventRow::pendingFlag, &EventRow::repeatRule, &EventRow::since}) {
         if (now.*field != was.*field)
             row.*field = now.*field;
     }

@@ -6,6 +6,7 @@
 
 #include "events/event_list.h"
 #include "events/events_file.h"
+#include "events/row_repeat.h"
 #include "reminders/build_reminders.h"
 
 namespace vorundix {
@@ -58,7 +59,7 @@ struct NewEvents {
 
 // The calendar's events that the list does not hold yet, in their order.
 NewEvents newEvents(const EventList& list, const CalendarImport& calendar, char separator,
-                    const ProgressReport& progress)
+                    QDate today, const ProgressReport& progress)
 {
     std::unordered_set<EventKey, EventKeyHash> present;
     present.reserve(size_t(list.scanCount()) + calendar.events.size());
@@ -70,13 +71,12 @@ NewEvents newEvents(const EventList& list, const CalendarImport& calendar, char 
         if (i % kEventsPerProgress == 0)
             reportProgress(progress);
         const EventEntry& e = calendar.events[i];
-        const std::string dateText = buildDateText(e, separator);
-        if (present.contains({dateText, e.description})) {
+        EventRow newRow = entryRow(e, today, separator);
+        if (present.contains({newRow.dateText, e.description})) {
             ++found.already;
             continue;
         }
-        const EventRow& row =
-            found.rows.emplace_back(EventList::newEvent(dateText, e.notice, e.description));
+        const EventRow& row = found.rows.emplace_back(std::move(newRow));
         present.insert({row.dateText, row.description});
         if (const auto asked = calendar.askedNotice.find(i); asked != calendar.askedNotice.end())
             found.cutLines += noticeCutLine(e, asked->second);
@@ -93,24 +93,25 @@ std::optional<std::string> checkEntry(const EventEntry& e)
 
 }  // namespace
 
-CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, char separator)
+CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, char separator,
+                        QDate today)
 {
     if (entry.description.empty())
         entry.description = kNoDescription;
     if (const auto fault = checkEntry(entry))
         return {kExitRefused, {}, forTerminal(*fault)};
-    const std::string dateText = buildDateText(entry, separator);
-    list.appendEvent(dateText, entry.notice.empty() ? "0" : entry.notice, entry.description);
+    const EventRow row = entryRow(entry, today, separator);
+    list.appendEvent(row);
     file.save();
-    return {kExitOk, "Added: " + dateText + "\t" + entry.description + "\n", {}};
+    return {kExitOk, "Added: " + row.dateText + "\t" + entry.description + "\n", {}};
 }
 
 CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImport& calendar,
-                            char separator, const ProgressReport& progress)
+                            char separator, const ProgressReport& progress, QDate today)
 {
     if (calendar.error)
         return {kExitRefused, {}, *calendar.error + "\n"};
-    NewEvents found = newEvents(list, calendar, separator, progress);
+    NewEvents found = newEvents(list, calendar, separator, today, progress);
     const size_t added = found.rows.size();
     list.appendEvents(std::move(found.rows));
     if (added > 0) {

@@ -30,14 +30,17 @@ using ProgressReport = std::function<void()>;
 
 // Adds one event as "Save Event" does: the same checks in the same order, "No description"
 // for an empty text, then one save. A refusal gives the Events Manager's message.
-CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, char separator);
+// `today` places a monthly rule's nearest date text.
+CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, char separator,
+                        QDate today = QDate::currentDate());
 
 // Adds every event of the calendar that is not in the list yet (same date text and
 // description), with one save; tells how many were added, already there and skipped, which
 // added ones had their notice cut, and why each skipped one could not come in. `progress`, when
 // given, is called as it goes.
 CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImport& calendar,
-                            char separator, const ProgressReport& progress = {});
+                            char separator, const ProgressReport& progress = {},
+                            QDate today = QDate::currentDate());
 
 // Every event, one line each: date text, notice, description, separated by tabs.
 std::string listText(const EventList& list);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+
+#include <optional>
+#include <string>
+
+#include "events/event_row.h"
+#include "events/repeat_rule.h"
+
+namespace vorundix {
+
+// The rule a row repeats by; none where its date text says it all, or where the stored rule
+// does not fit the date text: a copy that does not know rules renumbers the rows on a removal
+// but leaves their section as it was, so a rule may have come to sit beside another row.
+std::optional<RepeatRule> rowRule(const EventRow& row);
+bool ruleFitsDateText(const RepeatRule& rule, const std::string& dateText);
+
+struct EventEntry;
+
+// A checked entry's row: its rule's nearest date text as of `today` where it has a rule.
+EventRow entryRow(const EventEntry& entry, QDate today, char separator);
+
+// The year a yearly event counts from, and whether it is a birthday.
+struct SinceYear {
+    int year = 0;
+    bool birthday = false;
+
+    static constexpr int kFirst = 1;
+    static constexpr int kLast = 9999;
+
+    std::string text() const;  // "1986" or "1986 birthday"
+    static std::optional<SinceYear> parse(const std::string& text);
+};
+// None where the row is not yearly or its since text cannot be read.
+std::optional<SinceYear> rowSince(const EventRow& row);
+
+// The description as a reminder of the occurrence on `day` shows it: a counted yearly event
+// gains its count, "Anna's birthday (turns 40)", "Wedding (25 years)"; from the first year on.
+std::string describedOn(const EventRow& row, QDate day);
+// The count alone, " (turns 40)"; empty where there is nothing to count.
+std::string countOn(const EventRow& row, int year);
+
+}  // namespace vorundix
