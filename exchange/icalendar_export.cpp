@@ -9,10 +9,12 @@
 #include <libical/ical.h>
 
 #include "events/date_text.h"
+#include "events/repeat_rule.h"
+#include "events/row_repeat.h"
 #include "exchange/ical_component.h"
+#include "exchange/icalendar_names.h"
 #include "platform/app_error.h"
 #include "reminders/build_reminders.h"
-#include "exchange/icalendar_names.h"
 
 namespace vorundix {
 
@@ -75,6 +77,45 @@ std::optional<icalrecurrencetype> ruleFor(const Occurrence& o)
     return rule;
 }
 
+// What the event starts on and repeats by: the row's own rule from its anchor where it has one.
+struct Schedule {
+    QDate start;
+    std::optional<icalrecurrencetype> rule;
+};
+
+// The stored rule text is an RRULE value with its anchor last; the anchor becomes DTSTART.
+icalrecurrencetype icalRuleOf(const RepeatRule& rule)
+{
+    const std::string text = rule.text();
+    return icalrecurrencetype_from_string(text.substr(0, text.rfind(";DTSTART=")).c_str());
+}
+
+Schedule scheduleOf(const EventRow& row, const Occurrence& o)
+{
+    if (const std::optional<RepeatRule> rule = rowRule(row))
+        return {rule->anchor(), icalRuleOf(*rule)};
+    return {o.first, ruleFor(o)};
+}
+
+void addX(icalcomponent* event, const char* name, const std::string& value)
+{
+    icalproperty* p = icalproperty_new_x(value.c_str());
+    icalproperty_set_x_name(p, name);
+    icalcomponent_add_property(event, p);
+}
+
+// Beside the yearly rule, which other calendars read as it is: a first year in 1986 would
+// show decades of dates before the row was made, and could not be told from an old start.
+void addSince(icalcomponent* event, const EventRow& row)
+{
+    const std::optional<SinceYear> since = rowSince(row);
+    if (!since)
+        return;
+    addX(event, kSinceProperty, std::to_string(since->year));
+    if (since->birthday)
+        addX(event, kBirthdayProperty, kTrueValue);
+}
+
 icalcomponent* alarmFor(int noticeDays, const std::string& description)
 {
     icaltriggertype trigger;
@@ -97,13 +138,15 @@ std::string uidFor(const EventRow& row, int copy)
 
 icalcomponent* eventFor(const EventRow& row, const Occurrence& o, int copy, const QDateTime& stamp)
 {
+    const Schedule schedule = scheduleOf(row, o);
     icalcomponent* event =
         icalcomponent_vanew(ICAL_VEVENT_COMPONENT, icalproperty_new_uid(uidFor(row, copy).c_str()),
                             icalproperty_new_dtstamp(utcTimeOf(stamp)),
                             icalproperty_new_summary(row.description.c_str()),
-                            icalproperty_new_dtstart(dateOf(o.first)), nullptr);
-    if (const std::optional<icalrecurrencetype> rule = ruleFor(o))
-        icalcomponent_add_property(event, icalproperty_new_rrule(*rule));
+                            icalproperty_new_dtstart(dateOf(schedule.start)), nullptr);
+    if (schedule.rule)
+        icalcomponent_add_property(event, icalproperty_new_rrule(*schedule.rule));
+    addSince(event, row);
     if (const int notice = parseInt32(row.noticeDays).value_or(0); notice > 0)
         icalcomponent_add_component(event, alarmFor(notice, row.description));
     return event;

@@ -5,12 +5,16 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include <libical/ical.h>
 
 #include "events/ini_file.h"
+#include "events/repeat_rule.h"
+#include "events/row_repeat.h"
 #include "exchange/ical_component.h"
+#include "exchange/icalendar_names.h"
 #include "platform/regional_settings.h"
 #include "reminders/build_reminders.h"
 
@@ -118,19 +122,69 @@ std::string periods(icalrecurrencetype_frequency freq)
     }
 }
 
+// The most periods between two occurrences that a row's rule may have.
+int mostInterval(icalrecurrencetype_frequency freq)
+{
+    switch (freq) {
+    case ICAL_WEEKLY_RECURRENCE: return RepeatRule::kMaxWeeks;
+    case ICAL_MONTHLY_RECURRENCE: return RepeatRule::kMaxMonths;
+    default: return 1;
+    }
+}
+
 Reason checkRuleLimits(const icalrecurrencetype& rule)
 {
-    if (rule.interval > 1)
-        return "it repeats every " + std::to_string(rule.interval) + " " + periods(rule.freq);
+    const int most = mostInterval(rule.freq);
+    if (rule.interval > most) {
+        const Reason asked =
+            "it repeats every " + std::to_string(rule.interval) + " " + periods(rule.freq);
+        if (most == 1)
+            return asked;
+        return asked + "; a row repeats at most every " + std::to_string(most) + " " +
+               periods(rule.freq);
+    }
     if (rule.count > 0)
         return "it repeats a set number of times";
-    if (!icaltime_is_null_time(rule.until))
+    if (!icaltime_is_null_time(rule.until) && most == 1)
         return "it repeats only until a date";
     const bool finerParts = !isUnset(rule.by_second[0]) || !isUnset(rule.by_minute[0]) ||
                             !isUnset(rule.by_hour[0]) || !isUnset(rule.by_year_day[0]) ||
                             !isUnset(rule.by_week_no[0]) || !isUnset(rule.by_set_pos[0]);
     if (finerParts)
         return "its rule picks days a row cannot name";
+    return {};
+}
+
+// "2nd", "2nd last".
+std::string ordinalWord(int n)
+{
+    const int a = std::abs(n);
+    const bool teen = a % 100 >= 11 && a % 100 <= 13;
+    const char* suffix = teen          ? "th"
+                         : a % 10 == 1 ? "st"
+                         : a % 10 == 2 ? "nd"
+                         : a % 10 == 3 ? "rd"
+                                       : "th";
+    return std::to_string(a) + suffix + (n < 0 ? " last" : "");
+}
+
+// libical counts weekdays from Sunday = 1, Qt from Monday = 1.
+int qtWeekday(int icalWeekday) { return (icalWeekday + 5) % 7 + 1; }
+
+// Every week or month on the day the date text names, for good: the date text says it all.
+bool isPlain(const icalrecurrencetype& rule)
+{
+    return rule.interval <= 1 && icaltime_is_null_time(rule.until);
+}
+
+// The entry keeps its rule, ended where the event's ends.
+Reason keepRule(std::optional<RepeatRule> held, const icalrecurrencetype& rule, EventEntry& e)
+{
+    if (held && !icaltime_is_null_time(rule.until))
+        held = held->endingOn(localDate(rule.until));
+    if (!held)
+        return "its rule ends before its first date";
+    e.repeatRule = held->text();
     return {};
 }
 
@@ -149,24 +203,55 @@ Reason weeklyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
     }
     e.kind = RecurrenceKind::Weekly;
     e.weekday = kDayNames[size_t(weekday - 1)];
-    return {};
+    if (isPlain(rule))
+        return {};
+    return keepRule(RepeatRule::weekly(rule.interval, qtWeekday(weekday), start), rule, e);
+}
+
+Reason monthlyWeekdayEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
+{
+    if (countSet(rule.by_day, ICAL_BY_DAY_SIZE) > 1)
+        return "it repeats on several weekdays of the month";
+    if (!isUnset(rule.by_month_day[0]))
+        return "its rule picks days a row cannot name";
+    const int ordinal = icalrecurrencetype_day_position(rule.by_day[0]);
+    const int weekday = icalrecurrencetype_day_day_of_week(rule.by_day[0]);
+    const std::string name = kDayNames[size_t(weekday - 1)];
+    const std::optional<RepeatRule> held =
+        RepeatRule::monthlyWeekday(rule.interval, ordinal, qtWeekday(weekday), start);
+    if (!held) {
+        const std::string asked =
+            ordinal == 0 ? "every " + name : "the " + ordinalWord(ordinal) + " " + name;
+        return "it repeats on " + asked +
+               " of the month; a row can repeat on the 1st to 4th or the last " + name;
+    }
+    e.kind = RecurrenceKind::Monthly;
+    e.day = std::to_string(std::min(held->anchor().day(), kLastMonthlyDay));
+    return keepRule(held, rule, e);
 }
 
 Reason monthlyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
 {
+    if (!isUnset(rule.by_month[0]))
+        return "it repeats in some months only";
     if (!isUnset(rule.by_day[0]))
-        return "it repeats on a weekday of the month";
+        return monthlyWeekdayEntry(rule, start, e);
     const int days = countSet(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
     if (days > 1)
         return "it repeats on several days of the month";
-    if (!isUnset(rule.by_month[0]))
-        return "it repeats in some months only";
     const int day = days == 1 ? rule.by_month_day[0] : start.day();
-    if (day < 1)
-        return "it repeats on a day counted from the month's end";
     e.kind = RecurrenceKind::Monthly;
+    if (day == RepeatRule::kLast) {
+        e.day = std::to_string(kLastMonthlyDay);
+        return keepRule(RepeatRule::monthlyLastDay(rule.interval, start), rule, e);
+    }
+    if (day < 1)
+        return "it repeats on the " + ordinalWord(day) +
+               " day of the month; a row can repeat on the 1st to the 28th or the last day";
     e.day = std::to_string(day);
-    return {};
+    if (isPlain(rule) || day > kLastMonthlyDay)  // a later day is refused as the manager does
+        return {};
+    return keepRule(RepeatRule::monthlyDay(rule.interval, day, start), rule, e);
 }
 
 Reason yearlyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
@@ -223,6 +308,27 @@ Reason dateEntry(icalcomponent* event, QDate start, EventEntry& e)
     }
 }
 
+// The first year the export wrote beside a yearly event; empty where there is none.
+std::string sinceOf(icalcomponent* event)
+{
+    std::string year, birthday;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
+        const QString name = QString::fromUtf8(icalproperty_get_x_name(p));
+        const char* value = icalproperty_get_x(p);
+        if (name.compare(kSinceProperty, Qt::CaseInsensitive) == 0)
+            year = value ? value : "";
+        else if (name.compare(kBirthdayProperty, Qt::CaseInsensitive) == 0)
+            birthday = value ? value : "";
+    }
+    std::optional<SinceYear> since = SinceYear::parse(year);
+    if (!since)
+        return {};
+    since->birthday =
+        QString::fromStdString(birthday).compare(kTrueValue, Qt::CaseInsensitive) == 0;
+    return since->text();
+}
+
 std::string withoutBreaks(std::string text)
 {
     for (char& c : text) {
@@ -248,6 +354,8 @@ Reason entryFor(icalcomponent* event, EventEntry& e, int& askedNotice)
         return "its start date is not a real date";
     if (Reason why = dateEntry(event, date, e); !why.empty())
         return why;
+    if (e.kind == RecurrenceKind::Yearly)
+        e.since = sinceOf(event);
     e.description = oneLine(icalcomponent_get_summary(event));
     if (e.description.empty())
         e.description = kNoDescription;

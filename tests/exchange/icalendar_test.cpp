@@ -173,7 +173,7 @@ TEST(IcalendarImportTest, AWebCalendarGivesWhatRowsCanHoldAndNamesTheRest)
     ASSERT_FALSE(imported.error);
     std::vector<EventRow> rows;
     for (const EventEntry& e : imported.events)
-        rows.push_back({buildDateText(e, '/'), e.notice, e.description, "N"});
+        rows.push_back({buildDateText(e, '/'), e.notice, e.description, "N", e.repeatRule});
     const std::vector<EventRow> expected = {
         {"15/04/2026", "2",
          "Dinner, drinks; and a very long summary that the calendar program folded over two lines",
@@ -182,13 +182,13 @@ TEST(IcalendarImportTest, AWebCalendarGivesWhatRowsCanHoldAndNamesTheRest)
         {"Monday : Weekly", "6", "Team", "N"},  // two weeks held to the weekly most
         {"15/07/xx : Yearly", "0", "Anna's birthday", "N"},
         {"12/xx/xx : Monthly", "0", "Pay", "N"},
+        {"Monday : Weekly", "0", "Bins", "N", "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO;DTSTART=20260302"},
     };
     EXPECT_EQ(rows, expected);
     std::vector<std::pair<std::string, std::string>> skipped;
     for (const SkippedEvent& s : imported.skipped)
         skipped.push_back({s.summary, s.reason});
     const std::vector<std::pair<std::string, std::string>> expectedSkipped = {
-        {"Bins", "it repeats every 2 weeks"},
         {"Gym", "it repeats on several weekdays"},
         {"Month end",
          "Some months have less than 31, 30 or 29 days. Days later than the 28th can not repeat "
