@@ -107,6 +107,13 @@ char rowDateSeparator(QChar localeSeparator)
     return s > 0 && s < 128 ? char(s) : '/';
 }
 
+char dateTextSeparator(const std::string& dateText)
+{
+    constexpr size_t kAt = 2;  // "08/03/2026", "08/xx/xx : Monthly"
+    const bool weekly = classifyDateText(dateText).kind == RecurrenceKind::Weekly;
+    return !weekly && dateText.size() > kAt ? dateText[kAt] : '/';
+}
+
 std::string onceDateText(QDate date, char separator)
 {
     char text[16];

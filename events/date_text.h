@@ -26,6 +26,8 @@ DateTextParts classifyDateText(const std::string& dateText);
 // The separator rows are written with: the locale's, or "/" where that is not one byte, since
 // rows are read by byte position.
 char rowDateSeparator(QChar localeSeparator);
+// The separator a row's date text was written with; "/" for a weekly one, which has none.
+char dateTextSeparator(const std::string& dateText);
 // A Once event's date text: "08/03/2026" with "/".
 std::string onceDateText(QDate date, char separator);
 

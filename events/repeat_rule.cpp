@@ -232,6 +232,23 @@ std::vector<QDate> RepeatRule::occurrences(QDate first, QDate last) const
     return result;
 }
 
+qint64 RepeatRule::countBetween(QDate first, QDate last) const
+{
+    const QDate from = nextOnOrAfter(first);
+    if (m_until && *m_until < last)
+        last = *m_until;
+    if (!from.isValid() || !last.isValid() || from > last)
+        return 0;
+    if (m_kind == Kind::Weekly)
+        return from.daysTo(last) / (7 * m_interval) + 1;
+    const int months = (last.year() - from.year()) * 12 + last.month() - from.month();
+    const int periods = months / m_interval;
+    // the occurrence in the last whole period's month may still come after `last`
+    const QDate lastMonth = from.addMonths(periods * m_interval);
+    const QDate inLastMonth = nextOnOrAfter(QDate(lastMonth.year(), lastMonth.month(), 1));
+    return periods + (inLastMonth.isValid() && inLastMonth <= last ? 1 : 0);
+}
+
 std::string RepeatRule::text() const
 {
     std::string text = m_kind == Kind::Weekly ? "FREQ=WEEKLY" : "FREQ=MONTHLY";

@@ -57,6 +57,9 @@ public:
     bool occursOn(QDate day) const { return day.isValid() && nextOnOrAfter(day) == day; }
     // Every occurrence from `first` to `last`, both included, in order.
     std::vector<QDate> occurrences(QDate first, QDate last) const;
+    // How many occurrences fall from `first` to `last`: counted, not walked, so that a span of
+    // centuries costs no more than one of days.
+    qint64 countBetween(QDate first, QDate last) const;
     // True when no occurrence falls on or after `day`.
     bool hasEndedBy(QDate day) const { return !nextOnOrAfter(day).isValid(); }
 

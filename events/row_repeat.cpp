@@ -102,6 +102,18 @@ std::string countOn(const EventRow& row, int year)
     return " (" + count + (year - since->year == 1 ? " year)" : " years)");
 }
 
+std::string countBy(const EventRow& row, QDate today)
+{
+    const DateTextParts parts = classifyDateText(row.dateText);
+    const std::optional<int> month = parseInt32(parts.monthText);
+    const std::optional<int> day = parseInt32(parts.dayText);
+    if (!rowSince(row) || !month || !day)
+        return {};
+    // 29 February counts in March of a common year, as the day it stands for has passed
+    const bool ahead = *month > today.month() || (*month == today.month() && *day > today.day());
+    return countOn(row, today.year() - (ahead ? 1 : 0));
+}
+
 std::string describedOn(const EventRow& row, QDate day)
 {
     return row.description + countOn(row, day.year());

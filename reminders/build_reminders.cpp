@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "events/date_text.h"
+#include "events/repeat_text.h"
+#include "events/row_repeat.h"
 #include "platform/app_error.h"
 
 namespace vorundix {
@@ -41,6 +43,24 @@ QDate nextOccurrence(const DateTextParts& parts, QDate today)
 
 namespace {
 
+// A rule's heading says when in the date text's words and then the rule's own:
+// " In 3 days, on Friday : Weekly, every 2 weeks:".
+std::optional<ReminderItem> ruleHeading(const RepeatRule& rule, const EventRow& row, QDate today,
+                                        int diff, int notice)
+{
+    if (diff < 0 || diff > notice)
+        return std::nullopt;
+    if (diff < 2)
+        return ReminderItem{ItemPlacement::NewLine,
+                            diff == 0 ? "Today:" : "Tomorrow:", diff == 0 ? kToday : kTomorrow};
+    const char separator = dateTextSeparator(row.dateText);
+    std::string when = nearestDateText(rule, today, separator);
+    if (const std::string words = repeatWords(rule, separator); !words.empty())
+        when += ", " + words;
+    return ReminderItem{ItemPlacement::NewLine,
+                        " In " + std::to_string(diff) + " days, on " + when + ":", kDaysAhead};
+}
+
 // The heading for an event diff days ahead, or none.
 std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& row, int diff,
                                     int notice)
@@ -62,10 +82,26 @@ std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& 
 
 }  // namespace
 
-void addDescriptionLines(ReminderSink& view, const EventRow& row)
+void addRuleReminder(EventList& list, int r, const RepeatRule& rule, QDate today, int notice,
+                     bool alertShown, ReminderSink& view)
+{
+    const QDate next = rule.nextOnOrAfter(today);
+    if (!next.isValid())
+        return;  // ended
+    const int diff = int(today.daysTo(next));
+    const auto item = ruleHeading(rule, list.row(r), today, diff, notice);
+    if (!item)
+        return;
+    view.addItem(*item);
+    addDescriptionLines(view, list.row(r), next);
+    if (diff == 0 && !alertShown)
+        list.setPendingFlag(r, kPending);
+}
+
+void addDescriptionLines(ReminderSink& view, const EventRow& row, QDate day)
 {
     view.addItem({ItemPlacement::NewLine, " ", kPlain});
-    view.addItem({ItemPlacement::SameLine, row.description, kPlain});
+    view.addItem({ItemPlacement::SameLine, describedOn(row, day), kPlain});
     view.addItem({ItemPlacement::BreakLine, "", kPlain});
 }
 
@@ -88,6 +124,11 @@ void buildReminders(EventList& list, QDate today, bool alertShown, ReminderSink&
         const EventRow& row = list.row(r);
         if (row.isBlank())
             continue;  // left by a removal; nothing to remind
+        const int notice = parseNoticeText(row.noticeDays);
+        if (const std::optional<RepeatRule> rule = rowRule(row)) {
+            addRuleReminder(list, r, *rule, today, notice, alertShown, view);
+            continue;
+        }
         const DateTextParts parts = classifyDateText(row.dateText);
         int diff = 0;
         if (parts.kind == RecurrenceKind::Weekly) {
@@ -97,12 +138,11 @@ void buildReminders(EventList& list, QDate today, bool alertShown, ReminderSink&
         } else {
             diff = int(today.daysTo(nextOccurrence(parts, today)));
         }
-        const int notice = parseNoticeText(row.noticeDays);
         const auto item = heading(parts, row, diff, notice);
         if (!item)
             continue;
         view.addItem(*item);
-        addDescriptionLines(view, row);
+        addDescriptionLines(view, row, today.addDays(diff));
         if (diff == 0 && !alertShown)
             list.setPendingFlag(r, kPending);
     }

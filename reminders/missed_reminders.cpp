@@ -9,6 +9,7 @@
 
 #include "events/date_text.h"
 #include "events/ini_file.h"
+#include "events/row_repeat.h"
 #include "platform/regular_file.h"
 #include "reminders/build_reminders.h"
 #include "events/whole_file.h"
@@ -123,6 +124,16 @@ std::vector<MissedOccurrence> missedOccurrences(const EventList& list, QDate las
         const EventRow& row = list.row(r);
         if (row.isBlank())
             continue;
+        const std::optional<RepeatRule> rule = rowRule(row);
+        if (rule && rule->kind() != RepeatRule::Kind::Weekly) {  // weekly ones as weekly rows
+            if (beyondLimit)
+                unlisted += rule->countBetween(lastDay.addDays(1), first.addDays(-1));
+            for (const QDate day : rule->occurrences(first, today.addDays(-1)))
+                missed.push_back({day, r});
+            continue;
+        }
+        if (rule)
+            continue;
         try {
             const DateTextParts parts = classifyDateText(row.dateText);
             if (beyondLimit)
@@ -160,7 +171,7 @@ void addMissedReminders(EventList& list, const std::vector<MissedOccurrence>& mi
         }
         view.addItem({ItemPlacement::NewLine, " Missed, on " + onceDateText(m.day, separator) + ":",
                       kMissed});
-        addDescriptionLines(view, list.row(m.row));
+        addDescriptionLines(view, list.row(m.row), m.day);
         list.setPendingFlag(m.row, kPending);
     }
     if (!missed.empty())

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "events/date_text.h"
+#include "events/repeat_text.h"
+#include "events/row_repeat.h"
+
 namespace vorundix {
 
 uint32_t displayPeriod(uint32_t pendingDuration, uint32_t checkInterval, uint32_t previous)
@@ -19,10 +23,17 @@ uint32_t displayPeriod(uint32_t pendingDuration, uint32_t checkInterval, uint32_
     return checkInterval > duration ? duration : shortOfInterval;
 }
 
-QStringList pendingLines(const EventRow& row)
+QStringList pendingLines(const EventRow& row, QDate today)
 {
-    return {QStringLiteral("Action scheduled for:  ") + QString::fromStdString(row.dateText),
-            QStringLiteral("Event description: "), QString::fromStdString(row.description)};
+    std::string when = row.dateText;
+    if (const std::optional<RepeatRule> rule = rowRule(row)) {
+        if (const std::string words = repeatWords(*rule, dateTextSeparator(row.dateText));
+            !words.empty())
+            when += ", " + words;
+    }
+    return {QStringLiteral("Action scheduled for:  ") + QString::fromStdString(when),
+            QStringLiteral("Event description: "),
+            QString::fromStdString(row.description + countBy(row, today))};
 }
 
 QString pendingMenuText(const EventRow& row)

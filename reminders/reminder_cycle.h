@@ -29,7 +29,7 @@ inline bool checkIsDue(uint32_t nowTick, uint32_t startTick, uint32_t interval)
 uint32_t displayPeriod(uint32_t pendingDuration, uint32_t checkInterval, uint32_t previous);
 
 // The three lines the still-pending window shows for a row.
-QStringList pendingLines(const EventRow& row);
+QStringList pendingLines(const EventRow& row, QDate today);
 
 // A pending row as a menu lists it: its date text and its description, cut at 40 characters
 // with "...".

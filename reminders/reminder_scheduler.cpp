@@ -119,7 +119,7 @@ void ReminderScheduler::showPendingRow(int row)
     if (row < 0 || row >= m_events.scanCount() || !m_events.row(row).isPending())
         return;
     m_cycle.setPendingRow(row, m_events.row(row));
-    emit pendingDue(pendingLines(m_events.row(row)));
+    emit pendingDue(pendingLines(m_events.row(row), m_cycle.reminderDate()));
 }
 
 void ReminderScheduler::snoozePending(uint32_t ms)
@@ -191,7 +191,7 @@ void ReminderScheduler::checkPending()
                            [&r](const Snooze& s) { return s.row == r; });
     });
     if (row >= 0)
-        emit pendingDue(pendingLines(m_events.row(row)));
+        emit pendingDue(pendingLines(m_events.row(row), m_cycle.reminderDate()));
 }
 
 void ReminderScheduler::onDisplayTimeout()

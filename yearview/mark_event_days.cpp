@@ -5,6 +5,7 @@
 #include "events/date_text.h"
 #include "events/events_file.h"
 #include "events/ini_file.h"
+#include "events/row_repeat.h"
 #include "platform/app_error.h"
 
 namespace vorundix {
@@ -19,9 +20,21 @@ QDate checkedDate(int year, int month, int day)
     return date;
 }
 
-void placeEvent(YearCells& cells, const std::string& dateText, const QString& note, int year)
+// Weekly rules as weekly rows: not marked, or every week of the year would be.
+void placeByRule(YearCells& cells, const RepeatRule& rule, const QString& note, int year)
 {
-    const DateTextParts parts = classifyDateText(dateText);
+    if (rule.kind() == RepeatRule::Kind::Weekly)
+        return;
+    for (const QDate day : rule.occurrences(QDate(year, 1, 1), QDate(year, 12, 31)))
+        cells.putDateNote(note, day);
+}
+
+void placeEvent(YearCells& cells, const EventRow& row, int year)
+{
+    const QString note = QString::fromStdString(row.description);
+    if (const std::optional<RepeatRule> rule = rowRule(row))
+        return placeByRule(cells, *rule, note, year);
+    const DateTextParts parts = classifyDateText(row.dateText);
     switch (parts.kind) {
     case RecurrenceKind::Weekly: return;
     case RecurrenceKind::Once:
@@ -35,10 +48,12 @@ void placeEvent(YearCells& cells, const std::string& dateText, const QString& no
             cells.putDateNote(note, checkedDate(year, month, day));
         return;
     }
-    case RecurrenceKind::Yearly:
-        cells.putDateNote(
-            note, checkedDate(year, readDatePart(parts.monthText), readDatePart(parts.dayText)));
+    case RecurrenceKind::Yearly: {
+        const QDate day =
+            checkedDate(year, readDatePart(parts.monthText), readDatePart(parts.dayText));
+        cells.putDateNote(QString::fromStdString(describedOn(row, day)), day);
         return;
+    }
     }
 }
 
@@ -51,7 +66,7 @@ void markStoredEvents(YearCells& cells, const QString& eventsPath, int year)
     // numbers with neither a date nor a description place nothing
     for (const EventRow& row :
          storedRows(ini, count, {section::kDates, section::kEvents}, kNotPending))
-        placeEvent(cells, row.dateText, QString::fromStdString(row.description), year);
+        placeEvent(cells, row, year);
 }
 
 }  // namespace vorundix

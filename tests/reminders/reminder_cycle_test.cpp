@@ -118,7 +118,7 @@ TEST(CheckIsDueTest, CountsUnsignedAcrossTheTickWrap)
 
 TEST(PendingMemoTest, ThreeLinesWithTheStoredDate)
 {
-    EXPECT_EQ(pendingLines({"25-12-xx : Yearly", "3", "Christmas", "Y"}),
+    EXPECT_EQ(pendingLines({"25-12-xx : Yearly", "3", "Christmas", "Y"}, QDate(2026, 12, 25)),
               (QStringList{"Action scheduled for:  25-12-xx : Yearly",
                            "Event description: ", "Christmas"}));
 }
