@@ -270,4 +270,25 @@ TEST(RepeatRuleTest, ARequestBecomesTheRuleOrARefusalThatSaysWhatMayBe)
     }
 }
 
+// Counted by arithmetic, for the days missed over years: the same as walking them.
+TEST(RepeatRuleTest, CountBetweenIsTheNumberOfOccurrences)
+{
+    const QDate from(2024, 1, 1);
+    const std::vector<RepeatRule> rules = {
+        *RepeatRule::weekly(3, 2, from),
+        *RepeatRule::monthlyDay(5, 28, from)->endingOn(QDate(2029, 2, 27)),
+        *RepeatRule::monthlyWeekday(2, RepeatRule::kLast, 7, from),
+        *RepeatRule::monthlyLastDay(7, from)->endingOn(QDate(2031, 8, 31)),
+    };
+    for (const RepeatRule& rule : rules) {
+        for (const auto& [first, last] : {std::pair{QDate(2023, 6, 1), QDate(2034, 1, 1)},
+                                          {QDate(2024, 2, 29), QDate(2024, 3, 1)},
+                                          {QDate(2025, 1, 31), QDate(2031, 8, 30)},
+                                          {QDate(2030, 1, 1), QDate(2029, 1, 1)}}) {
+            EXPECT_EQ(rule.countBetween(first, last), qint64(rule.occurrences(first, last).size()))
+                << rule.text() << " " << first.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
 }  // namespace

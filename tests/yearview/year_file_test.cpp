@@ -184,6 +184,35 @@ TEST(MarkEventDaysTest, PlacesEachKindOnItsDaysAndTheLaterEventWins)
     EXPECT_EQ(next.cell(*next.cellOfDate(QDate(2027, 12, 25))).note, "Christmas");
 }
 
+TEST(MarkEventDaysTest, RulesPlaceTheirOwnDaysAndYearsAreCounted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Events.dat");
+    test::writeFile(
+        path,
+        "[Version]\nVersion=v3\n[Check]\nCheck=3\n"
+        "[Dates]\n1=08/xx/xx : Monthly\n2=08/03/xx : Yearly\n3=Friday : Weekly\n"
+        "[Events]\n1=Meeting\n2=Anna's birthday\n3=Bins\n"
+        "[Repeat]\n1=FREQ=MONTHLY;INTERVAL=2;BYDAY=2TU;UNTIL=20260930;DTSTART=20260113\n"
+        "3=FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;DTSTART=20260102\n"
+        "[Since]\n2=1986 birthday\n");
+    YearCells cells = cellsOf(2026);
+    markStoredEvents(cells, path, 2026);
+    std::vector<QDate> marked;
+    for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+        const QString note = cells.cell(*cells.cellOfDate(day)).note;
+        if (note == "Meeting")
+            marked.push_back(day);
+        else if (!note.isEmpty())
+            EXPECT_EQ(note, "Anna's birthday (turns 40)");
+    }
+    // every other 2nd Tuesday until September; weekly rules, as weekly rows, nowhere
+    EXPECT_EQ(marked,
+              (std::vector<QDate>{
+                  {2026, 1, 13}, {2026, 3, 10}, {2026, 5, 12}, {2026, 7, 14}, {2026, 9, 8}}));
+    EXPECT_EQ(cells.cell(*cells.cellOfDate(QDate(2026, 3, 8))).note, "Anna's birthday (turns 40)");
+}
+
 TEST(MarkEventDaysTest, BadCountOrDateStopsWithItsError)
 {
     QTemporaryDir dir;
