@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "events/row_repeat.h"
+
 namespace vorundix {
 
 namespace {
@@ -37,9 +39,19 @@ int EventListModel::columnCount(const QModelIndex& parent) const
 
 QVariant EventListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (!index.isValid())
         return {};
-    return QString::fromStdString(m_list.cell(EventColumn(index.column()), index.row()));
+    const std::string& cell = m_list.cell(EventColumn(index.column()), index.row());
+    // the grid shows the date text alone; a rule or a first year is told beside it
+    if (index.column() == int(EventColumn::DateText) &&
+        (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)) {
+        const std::string summary = repeatSummary(m_list.row(index.row()));
+        if (!summary.empty())
+            return QString::fromStdString(cell + ", " + summary);
+    }
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    return QString::fromStdString(cell);
 }
 
 QVariant EventListModel::headerData(int section, Qt::Orientation orientation, int role) const

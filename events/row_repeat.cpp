@@ -102,6 +102,15 @@ std::string countOn(const EventRow& row, int year)
     return " (" + count + (year - since->year == 1 ? " year)" : " years)");
 }
 
+std::string repeatSummary(const EventRow& row)
+{
+    if (const std::optional<RepeatRule> rule = rowRule(row))
+        return repeatWords(*rule, dateTextSeparator(row.dateText));
+    if (const std::optional<SinceYear> since = rowSince(row))
+        return (since->birthday ? "born " : "since ") + std::to_string(since->year);
+    return {};
+}
+
 std::string countBy(const EventRow& row, QDate today)
 {
     const DateTextParts parts = classifyDateText(row.dateText);

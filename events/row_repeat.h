@@ -38,6 +38,10 @@ std::optional<SinceYear> rowSince(const EventRow& row);
 // The description as a reminder of the occurrence on `day` shows it: a counted yearly event
 // gains its count, "Anna's birthday (turns 40)", "Wedding (25 years)"; from the first year on.
 std::string describedOn(const EventRow& row, QDate day);
+// What a row adds to its date text, in words: "every 2 weeks", "the last day, until
+// 30/06/2027", "since 2001", "born 1986"; empty for a plain row.
+std::string repeatSummary(const EventRow& row);
+
 // The count of the latest occurrence on or before `today`: for a reminder still pending.
 std::string countBy(const EventRow& row, QDate today);
 // The count alone, " (turns 40)"; empty where there is nothing to count.

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "events/event_list.h"
+#include "events/event_list_model.h"
 #include "events/events_file.h"
 #include "events/ini_file.h"
 #include "events/repeat_text.h"
@@ -145,6 +146,26 @@ TEST(RowRepeatTest, CountsFromTheFirstYear)
     EXPECT_EQ(describedOn(monthly, QDate(2026, 3, 8)), "x");
     for (const char* bad : {"", "0", "10000", "1986 born", "1986birthday", " 1986"})
         EXPECT_FALSE(SinceYear::parse(bad)) << bad;
+}
+
+TEST(RowRepeatTest, TheListTellsTheRuleBesideTheDateText)
+{
+    EventList list;
+    list.reset({{"Friday : Weekly", "3", "Bins", "N",
+                 "FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;UNTIL=20270630;DTSTART=20261218"},
+                {"08/03/xx : Yearly", "0", "Anna", "N", "", "1986 birthday"},
+                {"14-12-xx : Yearly", "0", "Wedding", "N", "", "2001"},
+                {"Monday : Weekly", "0", "Gym", "N"}});
+    const EventListModel model(list);
+    const auto date = [&model](int row, int role) {
+        return model.data(model.index(row, int(EventColumn::DateText)), role).toString();
+    };
+    EXPECT_EQ(date(0, Qt::DisplayRole), "Friday : Weekly");
+    EXPECT_EQ(date(0, Qt::ToolTipRole), "Friday : Weekly, every 2 weeks, until 30/06/2027");
+    EXPECT_EQ(date(1, Qt::AccessibleTextRole), "08/03/xx : Yearly, born 1986");
+    EXPECT_EQ(date(2, Qt::ToolTipRole), "14-12-xx : Yearly, since 2001");
+    EXPECT_EQ(date(3, Qt::ToolTipRole), "");
+    EXPECT_EQ(date(3, Qt::AccessibleTextRole), "Monday : Weekly");
 }
 
 }  // namespace
