@@ -8,6 +8,7 @@
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
 #include "events/event_entry.h"
+#include "events/row_repeat.h"
 #include "manager/events_manager_window.h"
 #include "widgets/one_line_text_edit.h"
 
@@ -69,6 +70,7 @@ void EventsManagerWindow::clearEntry()
         list->setCurrentIndex(-1);
     m_noticeList->setCurrentIndex(0);
     m_descriptionEdit->clear();
+    setRepeat({});
 }
 
 void EventsManagerWindow::kindSwitch(RecurrenceKind kind)
@@ -76,6 +78,7 @@ void EventsManagerWindow::kindSwitch(RecurrenceKind kind)
     enableDateLists(kind != RecurrenceKind::Weekly,
                     kind == RecurrenceKind::Once || kind == RecurrenceKind::Yearly,
                     kind == RecurrenceKind::Weekly, kind == RecurrenceKind::Once);
+    m_repeatButton->setEnabled(kind != RecurrenceKind::Once);
     clearEntry();
 }
 
@@ -87,6 +90,11 @@ void EventsManagerWindow::onClearCancelClicked()
 }
 
 void EventsManagerWindow::onSaveClicked() { addEvent(); }
+
+char EventsManagerWindow::rowSeparator() const
+{
+    return rowDateSeparator(m_ctx.platform.regionalSettings().dateSeparator);
+}
 
 EventEntry EventsManagerWindow::readEntry() const
 {
@@ -131,9 +139,9 @@ void EventsManagerWindow::addEvent()
     }
     if (const auto fault = checkCalendar(entry))
         return refuse(m_ctx, QString::fromStdString(*fault));
-    const std::string dateText =
-        buildDateText(entry, rowDateSeparator(m_ctx.platform.regionalSettings().dateSeparator));
-    selectRow(m_ctx.events.appendEvent(dateText, entry.notice, entry.description));
+    if (!applyRepeat(entry))
+        return;
+    selectRow(m_ctx.events.appendEvent(entryRow(entry, m_ctx.platform.today(), rowSeparator())));
     m_ctx.eventsFile.save();
     clearEntry();
 }

@@ -145,6 +145,11 @@ QGroupBox* EventsManagerWindow::buildEntryGroup()
     m_monthlyRadio->setToolTip(QStringLiteral("Check for event that occurs each month"));
     m_yearlyRadio->setToolTip(QStringLiteral("Check for event that occurs each year"));
     m_onceRadio->setChecked(true);
+    m_repeatButton = makeButton("btnRepeat", "&Repeat...", "Choose how often the event repeats");
+    m_repeatButton->setAccessibleName(QStringLiteral("Repeat..."));
+    m_repeatButton->setEnabled(false);  // a single event does not repeat
+    m_repeatLabel = label("lblRepeat", QString());
+    m_repeatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);  // ends under the button
 
     m_dayLabel = label("lblDay", "Select Day");
     m_monthLabel = label("lblMonth", "Select Month");
@@ -179,9 +184,11 @@ QGroupBox* EventsManagerWindow::buildEntryGroup()
         for (int r = 0; r < 3; ++r)
             grid->addWidget(columns[size_t(c)][size_t(r)], r, c);
     }
+    grid->addWidget(m_repeatButton, 0, 4);
     grid->addWidget(m_noticeLabel, 1, 4);
     grid->addWidget(m_noticeList, 2, 4);
-    grid->addWidget(m_descriptionLabel, 3, 0, 1, 4);
+    grid->addWidget(m_descriptionLabel, 3, 0, 1, 2);
+    grid->addWidget(m_repeatLabel, 3, 2, 1, 3);
     grid->addWidget(m_descriptionEdit, 4, 0, 2, 4);
     grid->addWidget(m_clearCancelButton, 4, 4);
     grid->addWidget(m_saveButton, 5, 4);
@@ -201,6 +208,8 @@ QGroupBox* EventsManagerWindow::buildEntryGroup()
             guardedSlot(m_ctx, [this] { onClearCancelClicked(); }));
     connect(m_saveButton, &QPushButton::clicked, this,
             guardedSlot(m_ctx, [this] { onSaveClicked(); }));
+    connect(m_repeatButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onRepeatClicked(); }));
     return group;
 }
 

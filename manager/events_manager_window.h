@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "events/date_text.h"
+#include "manager/repeat_choice.h"
 
 class QAction;
 class QComboBox;
@@ -48,6 +49,7 @@ private:
     void onRemoveClicked();
     void onSaveClicked();
     void onClearCancelClicked();
+    void onRepeatClicked();
     void onSaveListChosen();
     void onExportChosen();
     void onImportChosen();
@@ -69,6 +71,12 @@ private:
     void clearEntry();
     void addEvent();
     EventEntry readEntry() const;
+    // The repeat chosen in the repeat dialog, kept until the entry is saved or emptied.
+    bool acceptsRepeat(const RepeatChoice& choice);
+    bool applyRepeat(EventEntry& entry);
+    void setRepeat(const RepeatChoice& choice);
+    QString repeatText(const RepeatChoice& choice) const;
+    char rowSeparator() const;
     bool askForDescription();
     void removeEvent();
     void onHideClicked();
@@ -85,6 +93,8 @@ private:
     QRadioButton* m_monthlyRadio = nullptr;
     QRadioButton* m_weeklyRadio = nullptr;
     QRadioButton* m_yearlyRadio = nullptr;
+    QPushButton* m_repeatButton = nullptr;
+    QLabel* m_repeatLabel = nullptr;
     QComboBox* m_dayList = nullptr;
     QComboBox* m_monthList = nullptr;
     QComboBox* m_weekdayList = nullptr;
@@ -104,6 +114,7 @@ private:
     QPushButton* m_removeButton = nullptr;
     QPushButton* m_editButton = nullptr;
     QMenuBar* m_mainMenu = nullptr;
+    RepeatChoice m_repeat;
 };
 
 }  // namespace vorundix

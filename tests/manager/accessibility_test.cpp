@@ -1,12 +1,18 @@
 // What a screen reader announces in the Events Manager: each list by its label, each column of
-// the events list by its name.
+// the events list by its name, each control of the repeat dialog by its name.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleTableCellInterface>
 #include <QComboBox>
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "tests/support/app_fixture.h"
 
@@ -64,6 +70,72 @@ TEST_F(ManagerAccessibilityTest, EventColumnsAreAnnouncedByName)
     }
     EXPECT_EQ(headers, (QStringList{"Date (D-M-Y)", "Days Notice", "Description", "Pending"}));
     EXPECT_TRUE(table->horizontalHeader()->isHidden());  // shown as before: no header
+}
+
+// The letter after "&" in a button's or a label's text; none without one.
+QChar mnemonic(const QWidget* w)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    const auto* label = qobject_cast<const QLabel*>(w);
+    const QString text = button ? button->text() : label ? label->text() : QString();
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at < 0 || at + 1 >= text.size() ? QChar() : text.at(at + 1).toLower();
+}
+
+// Fails for each letter two controls of `window` share.
+void expectOwnMnemonics(const QWidget& window)
+{
+    QList<QChar> taken;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        const QChar key = mnemonic(w);
+        if (key.isNull())
+            continue;
+        EXPECT_FALSE(taken.contains(key)) << w->objectName().toStdString();
+        taken << key;
+    }
+}
+
+TEST_F(ManagerAccessibilityTest, RepeatButtonIsNamedAndReachedByTab)
+{
+    start();
+    child<QRadioButton>(form(), "rbWeekly")->click();
+    auto* button = child<QPushButton>(form(), "btnRepeat");
+    EXPECT_EQ(reader(button)->text(QAccessible::Name), "Repeat...");
+    EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(mnemonic(button), QLatin1Char('r'));
+    expectOwnMnemonics(form());
+}
+
+// Every control of the dialog, for each kind that has one, is announced by a name and has a
+// mnemonic of its own.
+TEST_F(ManagerAccessibilityTest, RepeatDialogControlsAreNamed)
+{
+    start();
+    for (const char* kind : {"rbWeekly", "rbMonthly", "rbYearly"}) {
+        SCOPED_TRACE(kind);
+        child<QRadioButton>(form(), kind)->click();
+        int controls = 0;
+        QTimer whenUp;
+        whenUp.setSingleShot(true);
+        QObject::connect(&whenUp, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            expectOwnMnemonics(*dialog);
+            for (QWidget* w : dialog->findChildren<QWidget*>()) {
+                if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSpinBox*>(w) &&
+                    !qobject_cast<QComboBox*>(w))
+                    continue;
+                ++controls;
+                EXPECT_FALSE(reader(w)->text(QAccessible::Name).isEmpty())
+                    << w->objectName().toStdString();
+                EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+            }
+            dialog->reject();
+        });
+        whenUp.start(0);
+        child<QPushButton>(form(), "btnRepeat")->click();
+        EXPECT_GE(controls, 5);  // the dialog was there, with its OK and Cancel
+    }
 }
 
 }  // namespace
