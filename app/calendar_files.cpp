@@ -56,8 +56,8 @@ void importCalendarFile(AppContext& ctx)
     const std::optional<QByteArray> content = RegularFile(*path).readAll();
     if (!content)
         throw readError(*path);
-    const CommandOutcome outcome =
-        importEvents(ctx.events, ctx.eventsFile, readCalendar(*content), rowSeparator(ctx));
+    const CommandOutcome outcome = importEvents(ctx.events, ctx.eventsFile, readCalendar(*content),
+                                                rowSeparator(ctx), {}, ctx.platform.today());
     if (outcome.exitCode != kExitOk)
         tell(ctx, MessageIcon::Error, kImportTitle, outcome.error);
     else
@@ -69,7 +69,7 @@ CommandOutcome applyHandedCommand(AppContext& ctx, const QStringList& arguments,
 {
     try {
         return applyCommand(arguments, file, ctx.events, ctx.eventsFile, rowSeparator(ctx),
-                            progress);
+                            progress, ctx.platform.today());
     } catch (const std::exception& e) {
         return {kExitRefused, {}, std::string("vorundix: ") + e.what() + "\n"};
     }

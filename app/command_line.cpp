@@ -16,6 +16,8 @@
 #include "events/event_list.h"
 #include "events/events_file.h"
 #include "events/ini_file.h"
+#include "events/repeat_rule.h"
+#include "events/row_repeat.h"
 #include "events/settings.h"
 #include "exchange/apply_command.h"
 #include "exchange/command_arguments.h"
@@ -44,6 +46,7 @@ std::string usage()
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "  --list                 list every event: date, notice, description\n"
+           "                         (and its repeat or first year, where it has one)\n"
            "  --due [YYYY-MM-DD]     show the reminders of a day (default today)\n"
            "  --add KIND WHEN [--notice N] TEXT\n"
            "                         add an event; KIND and WHEN are one of\n"
@@ -55,6 +58,20 @@ std::string usage()
            "                         N is the days of advance notice (" +
            range(0, kMaxNotice) +
            ")\n"
+           "                         monthly also takes 1st..4th or last and a weekday\n"
+           "                         (2nd-tuesday, last-friday), or last (its last day)\n"
+           "    --every N            every N weeks (" +
+           range(1, RepeatRule::kMaxWeeks) + ") or months (" + range(1, RepeatRule::kMaxMonths) +
+           ")\n"
+           "    --from DATE          the first week (YYYY-MM-DD) or month (YYYY-MM)\n"
+           "    --until YYYY-MM-DD   the last day a weekly or monthly event may fall on\n"
+           "    --since YEAR [--birthday]\n"
+           "                         a yearly event's first year (" +
+           range(SinceYear::kFirst, SinceYear::kLast) +
+           "), to count\n"
+           "                         its years or the age it turns\n"
+           "                         Options may come anywhere after WHEN; only words that\n"
+           "                         begin with -- are options, and -- ends them\n"
            "  --export FILE          write every event to an iCalendar file\n"
            "  --import FILE          add the events of an iCalendar file\n"
            "\n"
@@ -119,7 +136,8 @@ CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
         case InstanceLock::Result::Acquired:
             // None runs: hold the lock while loading, changing and saving.
             return withEvents(place, [&](EventList& list, EventsFile& events) {
-                return applyCommand(arguments, file, list, events, place.separator);
+                return applyCommand(arguments, file, list, events, place.separator, {},
+                                    place.now.date());
             });
         case InstanceLock::Result::Unusable:
             return failure("none of these folders can hold the lock: " +
@@ -149,8 +167,8 @@ CommandOutcome carryOut(const Command& c, const QStringList& arguments, const Co
     case CommandKind::Help: return {kExitOk, usage(), {}};
     case CommandKind::Version: return {kExitOk, std::string("vorundix ") + kVersion + "\n", {}};
     case CommandKind::List:
-        return withEvents(place, [](EventList& list, EventsFile&) {
-            return CommandOutcome{kExitOk, listText(list), {}};
+        return withEvents(place, [&](EventList& list, EventsFile&) {
+            return CommandOutcome{kExitOk, listText(list, place.now.date()), {}};
         });
     case CommandKind::Due:
         return withEvents(place, [&](EventList& list, EventsFile&) {

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 #include "platform/regional_settings.h"
 
 namespace vorundix {
@@ -73,12 +75,6 @@ std::optional<std::string> readWhen(const QString& kind, const QString& when, Ev
         }
         if (e.weekday.empty())
             return "weekly takes a weekday name, not '" + when.toStdString() + "'";
-    } else if (k == QLatin1String("monthly")) {
-        e.kind = RecurrenceKind::Monthly;
-        const std::optional<int> day = wholeNumber(when, 1, 31);
-        if (!day)
-            return "monthly takes a day from 1 to 31, not '" + when.toStdString() + "'";
-        e.day = std::to_string(*day);
     } else if (k == QLatin1String("yearly")) {
         e.kind = RecurrenceKind::Yearly;
         if (!readDayMonth(when, QStringLiteral("^(?<month>\\d{2})-(?<day>\\d{2})$"), e, false))
@@ -90,8 +86,137 @@ std::optional<std::string> readWhen(const QString& kind, const QString& when, Ev
     return std::nullopt;
 }
 
-// --add KIND WHEN [--notice N] TEXT; --notice may come anywhere after WHEN, and the words of
-// an unquoted TEXT are joined with blanks.
+// "2nd-tuesday", "last-friday" or "last": a monthly event on a weekday of the month or its last
+// day, in any case.
+bool readMonthlyPlace(const QString& when, RepeatRequest& r)
+{
+    static const QStringList kOrdinals = {QStringLiteral("1st"), QStringLiteral("2nd"),
+                                          QStringLiteral("3rd"), QStringLiteral("4th")};
+    const QString w = when.toLower();
+    if (w == QLatin1String("last")) {
+        r.lastDay = true;
+        return true;
+    }
+    const QString ordinal = w.section(QLatin1Char('-'), 0, 0);
+    const QString dayName = w.section(QLatin1Char('-'), 1);
+    r.ordinal =
+        ordinal == QLatin1String("last") ? RepeatRule::kLast : int(kOrdinals.indexOf(ordinal)) + 1;
+    for (size_t i = 0; i < kDayNames.size(); ++i) {
+        if (dayName == QString::fromLatin1(kDayNames[i]).toLower())
+            r.weekday = int(i + 6) % 7 + 1;  // Qt counts from Monday, the names from Sunday
+    }
+    return r.ordinal != 0 && r.weekday != 0;
+}
+
+std::optional<std::string> readMonthly(const QString& when, Command& c)
+{
+    c.entry.kind = RecurrenceKind::Monthly;
+    if (const std::optional<int> day = wholeNumber(when, 1, 31)) {
+        c.entry.day = std::to_string(*day);
+        return std::nullopt;
+    }
+    bool number = false;
+    when.toInt(&number);
+    if (number)
+        return "monthly takes a day from 1 to 31, not '" + when.toStdString() + "'";
+    if (!readMonthlyPlace(when, c.repeat))
+        return "monthly takes a day from 1 to 31, 1st to 4th or last and a weekday "
+               "(2nd-tuesday), or last, not '" +
+               when.toStdString() + "'";
+    return std::nullopt;
+}
+
+std::optional<QDate> isoDate(const QString& text, const QString& format)
+{
+    const QDate day = QDate::fromString(text, format);
+    if (!day.isValid() || text.size() != format.size())
+        return std::nullopt;
+    return day;
+}
+
+// Any whole number: how far it may go is checked when the command is applied.
+std::optional<int> anyNumber(const QString& text)
+{
+    return wholeNumber(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+constexpr char kEndOfOptions[] = "--";
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+const QString kMonthFormat = QStringLiteral("yyyy-MM");
+
+// One option after WHEN that takes a value: reads it into the command, or says what it takes.
+struct ValueOption {
+    const char* name;
+    bool (*read)(const QString& value, Command& c);
+    std::string (*takes)(const Command& c);
+};
+
+const ValueOption kValueOptions[] = {
+    {"--notice",
+     [](const QString& v, Command& c) {
+         const std::optional<int> n = wholeNumber(v, 0, kMaxNotice);
+         c.entry.notice = n ? std::to_string(*n) : c.entry.notice;
+         return n.has_value();
+     },
+     [](const Command&) {
+         return "--notice takes a number of days from 0 to " + std::to_string(kMaxNotice);
+     }},
+    {"--every",
+     [](const QString& v, Command& c) {
+         const std::optional<int> n = anyNumber(v);
+         c.repeat.interval = n.value_or(c.repeat.interval);
+         return n.has_value();
+     },
+     [](const Command&) { return std::string("--every takes a number of weeks or months"); }},
+    {"--from",
+     [](const QString& v, Command& c) {
+         const bool monthly = c.entry.kind == RecurrenceKind::Monthly;
+         c.repeat.from = isoDate(v, monthly ? kMonthFormat : kDayFormat);
+         return c.repeat.from.has_value();
+     },
+     [](const Command& c) {
+         return std::string(c.entry.kind == RecurrenceKind::Monthly
+                                ? "--from takes a month as YYYY-MM for a monthly event"
+                                : "--from takes a date as YYYY-MM-DD");
+     }},
+    {"--until",
+     [](const QString& v, Command& c) {
+         c.repeat.until = isoDate(v, kDayFormat);
+         return c.repeat.until.has_value();
+     },
+     [](const Command&) { return std::string("--until takes a date as YYYY-MM-DD"); }},
+    {"--since",
+     [](const QString& v, Command& c) {
+         c.sinceYear = anyNumber(v);
+         return c.sinceYear.has_value();
+     },
+     [](const Command&) { return std::string("--since takes a year"); }},
+};
+
+// The option at `i` after WHEN, with its value; moves `i` past what it took.
+std::optional<std::string> readOption(const QStringList& args, int& i, Command& c)
+{
+    const QString& name = args[i];
+    if (name == QLatin1String("--birthday")) {
+        c.birthday = true;
+        return std::nullopt;
+    }
+    for (const ValueOption& option : kValueOptions) {
+        if (name != QLatin1String(option.name))
+            continue;
+        if (++i < args.size() && option.read(args[i], c))
+            return std::nullopt;
+        // --notice's message was there first, without the value
+        const bool namesValue = i < args.size() && name != QLatin1String("--notice");
+        return option.takes(c) + (namesValue ? ", not '" + args[i].toStdString() + "'" : "");
+    }
+    return "unknown option '" + name.toStdString() + "' after WHEN; put -- before a TEXT " +
+           "that begins with --";
+}
+
+// --add KIND WHEN [OPTION]... TEXT; the options may come anywhere after WHEN, up to a "--",
+// and only words that begin with "--" are options. The words of an unquoted TEXT are joined
+// with blanks.
 ParsedCommand parseAdd(Parser& p)
 {
     if (p.args.size() < 3)
@@ -99,18 +224,18 @@ ParsedCommand parseAdd(Parser& p)
     Command c;
     c.kind = CommandKind::Add;
     c.entry.notice = "0";
-    if (const auto why = readWhen(p.args[1], p.args[2], c.entry))
+    if (const auto why = p.args[1].compare(QLatin1String("monthly"), Qt::CaseInsensitive) == 0
+                             ? readMonthly(p.args[2], c)
+                             : readWhen(p.args[1], p.args[2], c.entry))
         return p.fail(*why);
     QStringList words;
-    bool haveText = false;
+    bool haveText = false, options = true;
     for (int i = 3; i < p.args.size(); ++i) {
-        if (p.args[i] == QLatin1String("--notice")) {
-            const std::optional<int> n =
-                i + 1 < p.args.size() ? wholeNumber(p.args[i + 1], 0, kMaxNotice) : std::nullopt;
-            if (!n)
-                return p.fail("--notice takes a number of days from 0 to 364");
-            c.entry.notice = std::to_string(*n);
-            ++i;
+        if (options && p.args[i] == QLatin1String(kEndOfOptions)) {
+            options = false;
+        } else if (options && p.args[i].startsWith(QLatin1String(kEndOfOptions))) {
+            if (const auto why = readOption(p.args, i, c))
+                return p.fail(*why);
         } else {
             words << p.args[i];
             haveText = true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "events/event_entry.h"
+#include "events/repeat_request.h"
 
 namespace vorundix {
 
@@ -17,7 +18,12 @@ struct Command {
     CommandKind kind = CommandKind::Help;
     std::optional<QDate> day;  // --due: the day asked for; none means today
     EventEntry entry;          // --add
-    QString file;              // --export, --import
+    // --add: the repeat and the first year asked for, checked against the day the command is
+    // applied on, which only then is known.
+    RepeatRequest repeat;
+    std::optional<int> sinceYear;
+    bool birthday = false;
+    QString file;  // --export, --import
 };
 
 struct ParsedCommand {

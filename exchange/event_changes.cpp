@@ -84,6 +84,16 @@ NewEvents newEvents(const EventList& list, const CalendarImport& calendar, char 
     return found;
 }
 
+// What --list adds after the description: the rule in words, whether it has ended, the first
+// year; empty where the date text says it all.
+std::string repeatColumn(const EventRow& row, QDate today)
+{
+    std::string words = repeatSummary(row);
+    if (const std::optional<RepeatRule> rule = rowRule(row); rule && rule->hasEndedBy(today))
+        words += words.empty() ? "ended" : ", ended";
+    return words;
+}
+
 std::optional<std::string> checkEntry(const EventEntry& e)
 {
     if (auto fault = checkSelections(e))
@@ -127,13 +137,17 @@ CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImp
     return {kExitOk, report, {}};
 }
 
-std::string listText(const EventList& list)
+std::string listText(const EventList& list, QDate today)
 {
     std::string text;
     for (int r = 0; r < list.scanCount(); ++r) {
         const EventRow& row = list.row(r);
-        if (!row.dateText.empty())
-            text += row.dateText + "\t" + row.noticeDays + "\t" + row.description + "\n";
+        if (row.dateText.empty())
+            continue;
+        text += row.dateText + "\t" + row.noticeDays + "\t" + row.description;
+        if (const std::string repeat = repeatColumn(row, today); !repeat.empty())
+            text += "\t" + repeat;
+        text += "\n";
     }
     return text;
 }

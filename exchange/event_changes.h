@@ -42,8 +42,10 @@ CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImp
                             char separator, const ProgressReport& progress = {},
                             QDate today = QDate::currentDate());
 
-// Every event, one line each: date text, notice, description, separated by tabs.
-std::string listText(const EventList& list);
+// Every event, one line each: date text, notice, description, separated by tabs; a fourth
+// column only for a row with a rule (in words, and "ended" once it has ended by `today`) or a
+// first year ("since 1986", "born 1986").
+std::string listText(const EventList& list, QDate today);
 
 // The reminders of `day` as the alert window words them, one item per line.
 std::string dueText(const EventList& list, QDate day);

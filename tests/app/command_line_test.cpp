@@ -83,6 +83,27 @@ TEST_F(CommandLineTest, OptionsGiveTheirOutputAndExitCodes)
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_TRUE(out.startsWith("Usage: vorundix [OPTION]")) << out.toStdString();
     EXPECT_TRUE(out.contains("--add KIND WHEN [--notice N] TEXT"));
+    // the ranges come from the checks' own constants
+    EXPECT_TRUE(out.contains("--every N            every N weeks (1 to 52) or months (1 to 12)\n"));
+    EXPECT_TRUE(out.contains("a yearly event's first year (1 to 9999)"));
+}
+
+// The rule of an add is worked out on the command's day and listed after the description.
+TEST_F(CommandLineTest, ARepeatIsAddedAndListed)
+{
+    ASSERT_EQ(run({"--add", "monthly", "last-friday", "--until", "2026-04-30", "pay"}), 0)
+        << err.toStdString();
+    EXPECT_EQ(out, "Added: 27-xx-xx : Monthly\tpay\n");
+    ASSERT_EQ(run({"--add", "once", "2026-12-24", "--", "--5", "degrees"}), 0);
+    ASSERT_EQ(run({"--list"}), 0);
+    EXPECT_EQ(out,
+              "10-03-2026\t0\tdentist\nFriday : Weekly\t2\tswim\n"
+              "27-xx-xx : Monthly\t0\tpay\tthe last Friday, until 30-04-2026\n"
+              "24-12-2026\t0\t--5 degrees\n");
+    place.now = QDateTime(QDate(2026, 5, 1), QTime(9, 0));
+    ASSERT_EQ(run({"--list"}), 0);
+    EXPECT_TRUE(out.contains("pay\tthe last Friday, until 30-04-2026, ended\n"))
+        << out.toStdString();
 }
 
 // Each add goes through the Events Manager's checks; a refusal prints its message, exits 1
@@ -134,6 +155,13 @@ TEST_F(CommandLineTest, AddChecksAsSaveEventDoes)
          0,
          "Added: 07-12-2026\tNo description\n",
          {"07-12-2026", "0", "No description", "N"}},
+        {{"--add", "yearly", "03-08", "--since", "1986", "--birthday", "Anna"},
+         0,
+         "Added: 08-03-xx : Yearly\tAnna\n",
+         {"08-03-xx : Yearly", "0", "Anna", "N", "", "1986 birthday"}},
+        {{"--add", "weekly", "friday", "--every", "53", "bins"},
+         1,
+         "vorundix: every 53: a weekly event repeats every 1 to 52 weeks\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -167,6 +195,10 @@ TEST_F(CommandLineTest, AddUsageErrors)
         {{"--add", "weekly", "monday", "--notice", "3"}, "--add needs the event's TEXT"},
         {{"--add", "weekly", "monday", "--notice", "365", "y"},
          "--notice takes a number of days from 0 to 364"},
+        {{"--add", "weekly", "monday", "--evry", "2", "gym"},
+         "unknown option '--evry' after WHEN; put -- before a TEXT that begins with --"},
+        {{"--add", "weekly", "monday", "--every", "2x", "gym"},
+         "--every takes a number of weeks or months, not '2x'"},
         {{"--add", "weekly", "monday", "y", "--notice"},
          "--notice takes a number of days from 0 to 364"},
     };

@@ -159,7 +159,8 @@ TEST(ImportEventsTest, FindingEveryEventCostsAFewListingsNotOneSearchEach)
     std::string listed;
     CommandOutcome outcome;
     for (int t = 0; t < kTimings; ++t) {
-        listing = std::min(listing, secondsFor([&] { listed = listText(large.list); }));
+        listing = std::min(listing,
+                           secondsFor([&] { listed = listText(large.list, QDate(2026, 12, 14)); }));
         finding = std::min(finding, secondsFor([&] { outcome = large.import(); }));
     }
     EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 2 * kLargeList);
