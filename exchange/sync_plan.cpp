@@ -1,0 +1,118 @@
+#include "exchange/sync_plan.h"
+
+#include <set>
+
+namespace vorundix {
+
+namespace {
+
+using Kind = SyncStep::Kind;
+
+template <class Event>
+const Event* find(const std::map<std::string, Event>& events, const std::string& uid)
+{
+    const auto at = events.find(uid);
+    return at == events.end() ? nullptr : &at->second;
+}
+
+class Planner {
+public:
+    SyncPlan plan;
+
+    void decide(const std::string& uid, const LocalEvent* here, const RemoteEvent* there,
+                const SyncedEvent* was)
+    {
+        if (there && !there->holdable)
+            return leaveThere(*there);  // never taken here, never removed there
+        if (!was)
+            return firstMeeting(uid, here, there);
+        const bool changedHere = !here || here->content != was->content;
+        const bool changedThere = !there || there->etag != was->etag;
+        if (changedHere && changedThere)
+            return bothChanged(uid, here, there);
+        if (changedHere && here)
+            return send(uid, was->href, was->etag, here->content);
+        if (changedHere)
+            return step(Kind::DeleteThere, uid, was->href, was->etag, {}, plan.sent);
+        if (changedThere && there)
+            return take(*there);
+        if (changedThere)
+            step(Kind::RemoveHere, uid, was->href, {}, {}, plan.received);
+    }
+
+private:
+    void step(Kind kind, const std::string& uid, const std::string& href, const std::string& etag,
+              const std::string& content, int& counter)
+    {
+        plan.steps.push_back({kind, uid, href, etag, content});
+        ++counter;
+    }
+    void send(const std::string& uid, const std::string& href, const std::string& etag,
+              const std::string& content)
+    {
+        step(Kind::Send, uid, href, etag, content, plan.sent);
+    }
+    void take(const RemoteEvent& there)
+    {
+        step(Kind::TakeHere, there.uid, there.href, there.etag, there.content, plan.received);
+    }
+    void leaveThere(const RemoteEvent& there)
+    {
+        step(Kind::LeaveThere, there.uid, there.href, there.etag, {}, plan.leftThere);
+    }
+    void adopt(const RemoteEvent& there)
+    {
+        int none = 0;
+        step(Kind::Adopt, there.uid, there.href, there.etag, there.content, none);
+    }
+    // The server's version wins; this computer's is kept beside it and counted once.
+    void conflict(const LocalEvent& here, const RemoteEvent& there)
+    {
+        int none = 0;
+        step(Kind::TakeHere, there.uid, there.href, there.etag, there.content, none);
+        step(Kind::KeepOwnCopy, here.uid, {}, {}, here.content, plan.conflicts);
+    }
+
+    // Neither side was seen at the last sync: new on one side, or on both (state lost).
+    void firstMeeting(const std::string& uid, const LocalEvent* here, const RemoteEvent* there)
+    {
+        if (here && there)
+            return here->content == there->content ? adopt(*there) : conflict(*here, *there);
+        if (here)
+            return send(uid, {}, {}, here->content);
+        if (there)
+            take(*there);
+    }
+
+    // A change wins over a removal; two removals agree.
+    void bothChanged(const std::string& uid, const LocalEvent* here, const RemoteEvent* there)
+    {
+        if (here && there)
+            return here->content == there->content ? adopt(*there) : conflict(*here, *there);
+        if (there)
+            return take(*there);
+        if (here)
+            send(uid, {}, {}, here->content);  // gone there: made anew
+    }
+};
+
+}  // namespace
+
+SyncPlan planSync(const std::map<std::string, LocalEvent>& local,
+                  const std::map<std::string, RemoteEvent>& remote,
+                  const std::map<std::string, SyncedEvent>& synced)
+{
+    std::set<std::string> uids;
+    for (const auto& [uid, event] : local)
+        uids.insert(uid);
+    for (const auto& [uid, event] : remote)
+        uids.insert(uid);
+    for (const auto& [uid, event] : synced)
+        uids.insert(uid);
+    Planner planner;
+    for (const std::string& uid : uids)
+        planner.decide(uid, find(local, uid), find(remote, uid), find(synced, uid));
+    return std::move(planner.plan);
+}
+
+}  // namespace vorundix
