@@ -18,12 +18,14 @@ struct EventRow {
     // date text stays the nearest of the four kinds, so that such a copy still reminds.
     std::string repeatRule = {};  // a RepeatRule's text; empty where the date text says it all
     std::string since = {};       // a yearly event's first year: "1986", or "1986 birthday"
+    // The identity a calendar server knows the event by, given by the sync; empty for none.
+    std::string syncId = {};
 
     bool isPending() const { return pendingFlag == kPending; }
     bool isBlank() const
     {
         return dateText.empty() && noticeDays.empty() && description.empty() &&
-               pendingFlag.empty() && repeatRule.empty() && since.empty();
+               pendingFlag.empty() && repeatRule.empty() && since.empty() && syncId.empty();
     }
     // The same event: how a row is found again after the list was read anew. The pending
     // mark is no part of it.

@@ -17,6 +17,7 @@
 
 #include "events/date_text.h"
 #include "events/ini_file.h"
+#include "events/row_identity.h"
 #include "events/row_repeat.h"
 #include "platform/app_error.h"
 #include "platform/regular_file.h"
@@ -233,6 +234,9 @@ std::vector<EventRow> storedRows(const IniFile& ini, long long count,
             row.since.clear();
         rows.push_back(std::move(row));
     }
+    // found by content, wherever a copy that does not know them left them
+    restoreIdentities(rows,
+                      ini.numberedValues(section::kSync, std::numeric_limits<long long>::max()));
     return rows;
 }
 
@@ -306,7 +310,7 @@ void EventsFile::write()
 {
     IniFile ini = IniFile::load(m_path);
     for (const char* name : {section::kDates, section::kNotice, section::kEvents, section::kPending,
-                             section::kRepeat, section::kSince, section::kCheck})
+                             section::kRepeat, section::kSince, section::kSync, section::kCheck})
         ini.eraseSection(name);
     int written = 0;
     for (int r = 0; r < m_list.rowCount(); ++r) {
@@ -324,6 +328,8 @@ void EventsFile::write()
             ini.writeString(section::kRepeat, key, row.repeatRule);
         if (!row.since.empty())
             ini.writeString(section::kSince, key, row.since);
+        if (!row.syncId.empty())
+            ini.writeString(section::kSync, key, identityText(row));
     }
     ini.writeString(section::kSound, "AttentionSound", m_settings.attentionSound);
     ini.writeString(section::kInterval, "CheckInterval", std::to_string(m_settings.checkInterval));

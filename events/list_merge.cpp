@@ -55,7 +55,7 @@ void applyFields(const EventRow& was, const EventRow& now, EventRow& row)
 {
     for (std::string EventRow::*field :
          {&EventRow::dateText, &EventRow::noticeDays, &EventRow::description,
-          &EventRow::pendingFlag, &EventRow::repeatRule, &EventRow::since}) {
+          &EventRow::pendingFlag, &EventRow::repeatRule, &EventRow::since, &EventRow::syncId}) {
         if (now.*field != was.*field)
             row.*field = now.*field;
     }
