@@ -128,9 +128,12 @@ icalcomponent* alarmFor(int noticeDays, const std::string& description)
                                icalproperty_new_description(description.c_str()), nullptr);
 }
 
-// Stable for the same row: its text, and which copy of that text it is.
+// Stable for the same row: the identity a calendar server knows it by, else its text and which
+// copy of that text it is.
 std::string uidFor(const EventRow& row, int copy)
 {
+    if (!row.syncId.empty())
+        return row.syncId;
     const QByteArray hash = QCryptographicHash::hash(
         QByteArray::fromStdString(row.dateText + '\n' + row.description), QCryptographicHash::Sha1);
     return hash.toHex().left(24).toStdString() + "-" + std::to_string(copy) + kUidDomain;

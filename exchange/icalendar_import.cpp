@@ -390,6 +390,8 @@ void readComponents(icalcomponent* calendar, CalendarImport& result)
         if (askedNotice > std::stoi(entry.notice))
             result.askedNotice[result.events.size()] = askedNotice;
         result.events.push_back(entry);
+        const char* uid = icalcomponent_get_uid(c);
+        result.uids.push_back(uid ? uid : "");
     }
 }
 

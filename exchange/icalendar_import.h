@@ -19,6 +19,7 @@ struct SkippedEvent {
 struct CalendarImport {
     std::optional<std::string> error;  // set when the text is not iCalendar at all
     std::vector<EventEntry> events;    // what rows can hold, checked as the Events Manager does
+    std::vector<std::string> uids;     // each event's UID, in the same places
     std::vector<SkippedEvent> skipped;
     // The days of notice an event's alarm asked for, by its place in `events`, where that was
     // more than a row may hold and its notice was cut to the most.

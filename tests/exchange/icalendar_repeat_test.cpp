@@ -86,6 +86,18 @@ TEST(IcalendarRepeatTest, ExportedRulesAndFirstYearsComeBackAsTheSameRows)
     EXPECT_EQ(back, rows);
 }
 
+// A row a calendar server knows goes out and comes back under that identity.
+TEST(IcalendarRepeatTest, ARowsServerIdentityIsItsUid)
+{
+    std::vector<EventRow> rows = repeatRows();
+    rows[0].syncId = "7c1e0f7e-server-known";
+    const CalendarImport imported = readCalendar(exportCalendar(rows, kToday, kStamp).text);
+    ASSERT_EQ(imported.uids.size(), rows.size());
+    EXPECT_EQ(imported.uids[0], "7c1e0f7e-server-known");
+    EXPECT_NE(imported.uids[1], "");
+    EXPECT_EQ(imported.uids[1], readCalendar(exportCalendar(rows, kToday, kStamp).text).uids[1]);
+}
+
 // The rules calendar programs write: kept where a row can hold them, a plain row where the date
 // text says it all, and otherwise named with what was asked and what a row can hold.
 TEST(IcalendarRepeatTest, ImportedRulesAreKeptOrNamed)
