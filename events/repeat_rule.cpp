@@ -121,10 +121,14 @@ std::optional<RepeatRule> RepeatRule::monthlyLastDay(int interval, QDate from)
     return RepeatRule(Kind::MonthlyLastDay, interval, 0, 0, 0).anchoredFrom(from);
 }
 
+// The last day the stored form can write: its dates have four-digit years. Nothing is counted
+// beyond it, so that month arithmetic stays small.
+QDate RepeatRule::lastDay() { return QDate(9999, 12, 31); }
+
 // The first day on or after `from` that is the rule's day; the intervals count from there.
 std::optional<RepeatRule> RepeatRule::anchoredFrom(QDate from) const
 {
-    if (!from.isValid())
+    if (!from.isValid() || from.year() < 1 || from > lastDay().addMonths(-kMaxMonths))
         return std::nullopt;
     RepeatRule rule = *this;
     if (m_kind == Kind::Weekly) {
@@ -207,7 +211,7 @@ QDate RepeatRule::inMonth(int months) const
 
 QDate RepeatRule::nextOnOrAfter(QDate day) const
 {
-    if (!day.isValid())
+    if (!day.isValid() || day > lastDay())
         return {};
     QDate next = m_anchor;
     if (day > m_anchor && m_kind == Kind::Weekly) {
@@ -235,6 +239,7 @@ std::vector<QDate> RepeatRule::occurrences(QDate first, QDate last) const
 qint64 RepeatRule::countBetween(QDate first, QDate last) const
 {
     const QDate from = nextOnOrAfter(first);
+    last = std::min(last, lastDay());
     if (m_until && *m_until < last)
         last = *m_until;
     if (!from.isValid() || !last.isValid() || from > last)

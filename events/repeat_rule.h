@@ -68,6 +68,9 @@ public:
 
     bool operator==(const RepeatRule&) const = default;
 
+    // The last day a rule counts to.
+    static QDate lastDay();
+
 private:
     RepeatRule(Kind kind, int interval, int weekday, int monthDay, int ordinal);
     // The rule's date in the month `months` after the anchor's.

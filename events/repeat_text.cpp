@@ -37,10 +37,15 @@ std::string nearestDateText(const RepeatRule& rule, QDate today, char separator)
         return buildDateText(entry, separator);
     }
     QDate next = rule.nextOnOrAfter(std::max(today, rule.anchor()));
-    if (!next.isValid()) {  // ended: its last occurrence, within one interval of its end
+    if (!next.isValid() && rule.until()) {
+        // ended: its last occurrence, in the month of its end or one interval before
         const QDate until = *rule.until();
-        next = rule.occurrences(until.addMonths(-rule.interval()), until).back();
+        const QDate month(until.year(), until.month(), 1);
+        const std::vector<QDate> last = rule.occurrences(month.addMonths(-rule.interval()), until);
+        next = last.empty() ? rule.anchor() : last.back();
     }
+    if (!next.isValid())
+        next = rule.anchor();
     entry.kind = RecurrenceKind::Monthly;
     entry.day = std::to_string(std::min(next.day(), RepeatRule::kLastMonthDay));
     return buildDateText(entry, separator);

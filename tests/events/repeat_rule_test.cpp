@@ -210,6 +210,23 @@ TEST(RepeatRuleTest, EachRuleHasANearDateTextAndItsWords)
     const auto ended =
         RepeatRule::monthlyWeekday(1, 2, 2, QDate(2026, 1, 1))->endingOn(QDate(2026, 6, 30));
     EXPECT_EQ(nearestDateText(*ended, today, '/'), "09/xx/xx : Monthly");
+    // ended early in the month of its end, before that month's day: the month before's
+    for (const auto& [rule, dateText] : std::vector<std::pair<const char*, const char*>>{
+             {"FREQ=MONTHLY;BYDAY=1MO;UNTIL=20260705;DTSTART=20260601", "01/xx/xx : Monthly"},
+             {"FREQ=MONTHLY;INTERVAL=2;BYDAY=2TU;UNTIL=20131209;DTSTART=20081209",
+              "08/xx/xx : Monthly"},
+             {"FREQ=MONTHLY;BYDAY=-1FR;UNTIL=20260730;DTSTART=20260626", "26/xx/xx : Monthly"}})
+        EXPECT_EQ(nearestDateText(*RepeatRule::parse(rule), today, '/'), dateText) << rule;
+}
+
+// Dates beyond what the stored form can write are neither anchored nor counted to.
+TEST(RepeatRuleTest, NothingBeyondTheYear9999)
+{
+    EXPECT_FALSE(RepeatRule::parse("FREQ=WEEKLY;BYDAY=FR;DTSTART=99991231"));
+    EXPECT_FALSE(RepeatRule::monthlyDay(1, 5, QDate(9999, 12, 6)));
+    const RepeatRule rule = *RepeatRule::monthlyDay(12, 5, QDate(2026, 1, 1));
+    EXPECT_EQ(rule.countBetween(QDate(2026, 1, 1), QDate(2000000000, 1, 1)), 9999 - 2026 + 1);
+    EXPECT_FALSE(rule.nextOnOrAfter(QDate(10000, 1, 1)).isValid());
 }
 
 // What is asked beyond the kind becomes a rule, or is refused naming the value and what may be.
