@@ -17,8 +17,8 @@
 
 #include "events/date_text.h"
 #include "events/ini_file.h"
+#include "events/row_additions.h"
 #include "events/row_identity.h"
-#include "events/row_repeat.h"
 #include "platform/app_error.h"
 #include "platform/regular_file.h"
 #include "events/whole_file.h"
@@ -200,12 +200,10 @@ std::vector<EventRow> storedRows(const IniFile& ini, long long count,
                                  std::initializer_list<const char*> sections,
                                  const char* pendingDefault)
 {
-    std::array<FieldColumn, 6> fields{FieldColumn(ini, section::kDates, count, ""),
+    std::array<FieldColumn, 4> fields{FieldColumn(ini, section::kDates, count, ""),
                                       FieldColumn(ini, section::kNotice, count, "0"),
                                       FieldColumn(ini, section::kEvents, count, ""),
-                                      FieldColumn(ini, section::kPending, count, pendingDefault),
-                                      FieldColumn(ini, section::kRepeat, count, ""),
-                                      FieldColumn(ini, section::kSince, count, "")};
+                                      FieldColumn(ini, section::kPending, count, pendingDefault)};
     // the numbers any of `sections` holds a key for, each list in order already
     std::vector<long long> numbers, section, both;
     for (const char* name : sections) {
@@ -225,15 +223,10 @@ std::vector<EventRow> storedRows(const IniFile& ini, long long count,
     std::vector<EventRow> rows;
     rows.reserve(numbers.size() + 1);  // and the blank row a list ends with
     for (const long long number : numbers) {
-        EventRow row{fields[0].take(number), fields[1].take(number), fields[2].take(number),
-                     fields[3].take(number), fields[4].take(number), fields[5].take(number)};
-        // one left beside a row it does not fit by a copy that does not know it is dropped
-        if (!row.repeatRule.empty() && !rowRule(row))
-            row.repeatRule.clear();
-        if (!row.since.empty() && !rowSince(row))
-            row.since.clear();
-        rows.push_back(std::move(row));
+        rows.push_back({fields[0].take(number), fields[1].take(number), fields[2].take(number),
+                        fields[3].take(number)});
     }
+    attachAdditions(rows, numbers, ini);
     // found by content, wherever a copy that does not know them left them
     restoreIdentities(rows,
                       ini.numberedValues(section::kSync, std::numeric_limits<long long>::max()));
@@ -309,8 +302,9 @@ bool EventsFile::hasUnsavedChanges() const
 void EventsFile::write()
 {
     IniFile ini = IniFile::load(m_path);
-    for (const char* name : {section::kDates, section::kNotice, section::kEvents, section::kPending,
-                             section::kRepeat, section::kSince, section::kSync, section::kCheck})
+    for (const char* name :
+         {section::kDates, section::kNotice, section::kEvents, section::kPending, section::kRepeat,
+          section::kSince, section::kOwner, section::kSync, section::kCheck})
         ini.eraseSection(name);
     int written = 0;
     for (int r = 0; r < m_list.rowCount(); ++r) {
@@ -328,6 +322,8 @@ void EventsFile::write()
             ini.writeString(section::kRepeat, key, row.repeatRule);
         if (!row.since.empty())
             ini.writeString(section::kSince, key, row.since);
+        if (!row.repeatRule.empty() || !row.since.empty())
+            ini.writeString(section::kOwner, key, ownerFingerprint(row));
         if (!row.syncId.empty())
             ini.writeString(section::kSync, key, identityText(row));
     }

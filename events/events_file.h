@@ -24,6 +24,7 @@ inline constexpr char kEvents[] = "Events";
 inline constexpr char kPending[] = "Pending";
 inline constexpr char kRepeat[] = "Repeat";  // a row's repeat rule, where it has one
 inline constexpr char kSince[] = "Since";    // a yearly row's first year, where it has one
+inline constexpr char kOwner[] = "Owner";    // which row a rule and a first year belong to
 inline constexpr char kSync[] = "Sync";      // a row's identity on a calendar server
 inline constexpr char kSound[] = "Sound";
 inline constexpr char kInterval[] = "Interval";

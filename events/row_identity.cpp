@@ -13,16 +13,21 @@ constexpr qsizetype kFingerprintLength = 16;
 
 }  // namespace
 
-std::string rowFingerprint(const EventRow& row)
+std::string contentFingerprint(std::initializer_list<const std::string*> fields)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     // every field ends with a line break, which no stored value holds
-    for (const std::string* field :
-         {&row.dateText, &row.noticeDays, &row.description, &row.repeatRule, &row.since}) {
+    for (const std::string* field : fields) {
         hash.addData(QByteArrayView(field->data(), qsizetype(field->size())));
         hash.addData("\n");
     }
     return hash.result().toHex().left(kFingerprintLength).toStdString();
+}
+
+std::string rowFingerprint(const EventRow& row)
+{
+    return contentFingerprint(
+        {&row.dateText, &row.noticeDays, &row.description, &row.repeatRule, &row.since});
 }
 
 std::string identityText(const EventRow& row) { return row.syncId + ' ' + rowFingerprint(row); }

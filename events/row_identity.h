@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,8 @@ namespace vorundix {
 // back to the row whose content still has its fingerprint, wherever that row now stands; a row
 // changed by such a copy has none, and counts as a new event.
 std::string rowFingerprint(const EventRow& row);
+// The same hash over the given fields.
+std::string contentFingerprint(std::initializer_list<const std::string*> fields);
 std::string identityText(const EventRow& row);
 
 // Gives each row the identity stored for its content, in the order stored where rows are alike.
