@@ -1,0 +1,223 @@
+// The CalDAV client against a real server of the test's own.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <optional>
+
+#include "exchange/caldav/caldav_client.h"
+#include "tests/support/caldav_server.h"
+
+using namespace vorundix;
+using vorundix::test::CalDavServer;
+
+namespace {
+
+constexpr int kAnswerWithinMs = 10'000;
+const QString kCalendarName = QStringLiteral("Vorundix");
+const QString kRefusedLogin = QStringLiteral("the server refused the user name or password");
+
+QByteArray calendarText(const char* component, const char* uid, const char* summary)
+{
+    return QStringLiteral(
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vorundix test//EN\r\n"
+               "BEGIN:%1\r\nUID:%2\r\nDTSTAMP:20260101T000000Z\r\n"
+               "DTSTART;VALUE=DATE:20260105\r\nSUMMARY:%3\r\nEND:%1\r\n"
+               "END:VCALENDAR\r\n")
+        .arg(QLatin1String(component), QLatin1String(uid), QLatin1String(summary))
+        .toUtf8();
+}
+
+QByteArray event(const char* uid, const char* summary = "Dentist")
+{
+    return calendarText("VEVENT", uid, summary);
+}
+
+// Runs one asynchronous call to its answer.
+template <class T, class Call>
+DavResult<T> answerOf(Call call)
+{
+    std::optional<DavResult<T>> result;
+    QEventLoop loop;
+    call([&](const DavResult<T>& answer) {
+        result = answer;
+        loop.quit();
+    });
+    EXPECT_FALSE(result) << "answered before returning to the event loop";
+    QTimer::singleShot(kAnswerWithinMs, &loop, &QEventLoop::quit);
+    if (!result)
+        loop.exec();
+    EXPECT_TRUE(result) << "no answer";
+    return result.value_or(DavResult<T>{});
+}
+
+class CalDavClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_server.installed())
+            GTEST_SKIP() << "radicale is not installed (scripts/install-test-deps.sh)";
+        const QString why = m_server.start();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        m_client.emplace(account(CalDavServer::kPassword));
+    }
+
+    CalDavAccount account(const QString& password, const QUrl& url = {}) const
+    {
+        return {url.isEmpty() ? m_server.url() : url, CalDavServer::kUser, password};
+    }
+
+    QUrl makeCalendar()
+    {
+        const auto made =
+            answerOf<DavCalendar>([&](auto done) { m_client->makeCalendar(kCalendarName, done); });
+        EXPECT_TRUE(made.ok()) << made.error.toStdString();
+        return made.value.url;
+    }
+
+    DavResult<DavStored> put(const DavUpload& upload)
+    {
+        return answerOf<DavStored>([&](auto done) { m_client->put(m_calendar, upload, done); });
+    }
+
+    DavResult<std::monostate> remove(const QUrl& href, const QString& etag)
+    {
+        return answerOf<std::monostate>([&](auto done) { m_client->remove(href, etag, done); });
+    }
+
+    DavResult<QList<DavResource>> list()
+    {
+        return answerOf<QList<DavResource>>(
+            [&](auto done) { m_client->listEvents(m_calendar, done); });
+    }
+
+    DavCalendarTag tag()
+    {
+        const auto tag =
+            answerOf<DavCalendarTag>([&](auto done) { m_client->calendarTag(m_calendar, done); });
+        EXPECT_TRUE(tag.ok()) << tag.error.toStdString();
+        return tag.value;
+    }
+
+    CalDavServer m_server;
+    std::optional<CalDavClient> m_client;
+    QUrl m_calendar;
+};
+
+TEST_F(CalDavClientTest, DiscoveryFromTheServerFindsTheUsersCalendar)
+{
+    const QUrl made = makeCalendar();
+    EXPECT_TRUE(made.path().endsWith(QLatin1String("/anna/Vorundix/"))) << made.toString().data();
+
+    const auto found =
+        answerOf<QList<DavCalendar>>([&](auto done) { m_client->findCalendars(done); });
+    ASSERT_TRUE(found.ok()) << found.error.toStdString();
+    ASSERT_EQ(found.value.size(), 1);
+    EXPECT_EQ(found.value[0].url, made);
+    EXPECT_EQ(found.value[0].displayName, kCalendarName);
+    EXPECT_TRUE(found.value[0].holdsEvents);
+
+    // Given the calendar's own address, that calendar alone.
+    CalDavClient direct(account(CalDavServer::kPassword, made));
+    const auto itself =
+        answerOf<QList<DavCalendar>>([&](auto done) { direct.findCalendars(done); });
+    ASSERT_TRUE(itself.ok()) << itself.error.toStdString();
+    ASSERT_EQ(itself.value.size(), 1);
+    EXPECT_EQ(itself.value[0].url, made);
+}
+
+TEST_F(CalDavClientTest, PutEventComesBackWithItsEtagAndTheTagMovesOnlyThen)
+{
+    m_calendar = makeCalendar();
+    const DavCalendarTag empty = tag();
+    EXPECT_FALSE(empty.ctag.isEmpty());
+    EXPECT_FALSE(empty.syncToken.isEmpty());
+    EXPECT_EQ(tag().ctag, empty.ctag) << "nothing changed";
+    EXPECT_EQ(tag().syncToken, empty.syncToken);
+
+    // A uid with characters that are not a plain path segment.
+    const auto stored = put({"e1@vorundix/x", {}, {}, event("e1@vorundix/x")});
+    ASSERT_TRUE(stored.ok()) << stored.error.toStdString();
+    EXPECT_FALSE(stored.value.etag.isEmpty());
+
+    const auto listed = list();
+    ASSERT_TRUE(listed.ok()) << listed.error.toStdString();
+    ASSERT_EQ(listed.value.size(), 1);
+    EXPECT_EQ(listed.value[0].href, stored.value.href);
+    EXPECT_EQ(listed.value[0].etag, stored.value.etag);
+    EXPECT_TRUE(listed.value[0].isEvent);
+    EXPECT_TRUE(listed.value[0].data.contains("UID:e1@vorundix/x"));
+
+    const DavCalendarTag after = tag();
+    EXPECT_NE(after.ctag, empty.ctag);
+    EXPECT_NE(after.syncToken, empty.syncToken);
+}
+
+TEST_F(CalDavClientTest, StaleEtagIsItsOwnOutcomeAndTheCurrentOneRemoves)
+{
+    m_calendar = makeCalendar();
+    const auto first = put({"e2", {}, {}, event("e2")});
+    ASSERT_TRUE(first.ok()) << first.error.toStdString();
+    const QUrl href = first.value.href;
+    const auto second = put({"e2", href, first.value.etag, event("e2", "Dentist at 9")});
+    ASSERT_TRUE(second.ok()) << second.error.toStdString();
+    ASSERT_NE(second.value.etag, first.value.etag);
+
+    EXPECT_EQ(put({"e2", href, first.value.etag, event("e2")}).outcome, DavOutcome::Changed);
+    EXPECT_EQ(put({"e2", {}, {}, event("e2")}).outcome, DavOutcome::Changed)
+        << "a new one where one already is";
+    EXPECT_EQ(remove(href, first.value.etag).outcome, DavOutcome::Changed);
+    ASSERT_EQ(list().value.size(), 1) << "a stale etag removes nothing";
+
+    EXPECT_TRUE(remove(href, second.value.etag).ok());
+    EXPECT_TRUE(list().value.isEmpty());
+    EXPECT_TRUE(remove(href, second.value.etag).ok()) << "already gone";
+}
+
+TEST_F(CalDavClientTest, ToDoIsReportedAsNotAnEvent)
+{
+    m_calendar = makeCalendar();
+    ASSERT_TRUE(put({"e3", {}, {}, event("e3")}).ok());
+    const auto todo = put({"t1", {}, {}, calendarText("VTODO", "t1", "Buy milk")});
+    ASSERT_TRUE(todo.ok()) << todo.error.toStdString();
+
+    const auto listed = list();
+    ASSERT_TRUE(listed.ok()) << listed.error.toStdString();
+    ASSERT_EQ(listed.value.size(), 2);
+    const DavResource& other = listed.value[0].isEvent ? listed.value[1] : listed.value[0];
+    EXPECT_FALSE(other.isEvent);
+    EXPECT_EQ(other.href, todo.value.href);
+    EXPECT_EQ(other.etag, todo.value.etag);
+    EXPECT_TRUE(other.data.isEmpty());
+}
+
+TEST_F(CalDavClientTest, WrongPasswordIsRefusedWithoutShowingIt)
+{
+    const QString password = QStringLiteral("not-s3cret-Pa55");
+    CalDavClient client(account(password));
+    const auto found = answerOf<QList<DavCalendar>>([&](auto done) { client.findCalendars(done); });
+    EXPECT_EQ(found.outcome, DavOutcome::Failed);
+    EXPECT_EQ(found.httpStatus, 401);
+    EXPECT_EQ(found.error, kRefusedLogin);
+    EXPECT_FALSE(found.error.contains(password));
+}
+
+// Plain http goes to this computer only: refused before any connection, so a made-up host
+// name gives the refusal and not a failed name look-up.
+TEST(CalDavAddressTest, PlainHttpToAnotherHostIsRefused)
+{
+    for (const char* address : {"http://calendar.example.invalid/", "http://192.0.2.7:8080/cal/",
+                                "ftp://calendar.example.invalid/"}) {
+        SCOPED_TRACE(address);
+        CalDavClient client({QUrl(QString::fromLatin1(address)), "anna", "s3cret"});
+        const auto found =
+            answerOf<QList<DavCalendar>>([&](auto done) { client.findCalendars(done); });
+        EXPECT_EQ(found.outcome, DavOutcome::Failed);
+        EXPECT_EQ(found.httpStatus, 0);
+        EXPECT_TRUE(found.error.contains(QLatin1String("https"))) << found.error.toStdString();
+        EXPECT_FALSE(found.error.contains(QLatin1String("s3cret")));
+    }
+}
+
+}  // namespace
