@@ -104,8 +104,8 @@ void timeImport(benchmark::State& state, const QByteArray& text, int existing,
             QApplication::processEvents();
         }
         state.ResumeTiming();
-        const CommandOutcome outcome =
-            importEvents(target->list, target->file, readCalendar(text), kSeparator);
+        const CommandOutcome outcome = importEvents(target->list, target->file, readCalendar(text),
+                                                    kSeparator, {}, QDate(2026, 12, 14));
         benchmark::DoNotOptimize(outcome);
         if (grid) {
             grid->repaint();

@@ -17,7 +17,7 @@ class EventsFile;
 // is called now and then while a long import goes on. A repeat asked for is worked out from
 // `today`, the day of whoever applies it.
 CommandOutcome applyCommand(const QStringList& arguments, const QByteArray& file, EventList& list,
-                            EventsFile& events, char separator, const ProgressReport& progress = {},
-                            QDate today = QDate::currentDate());
+                            EventsFile& events, char separator, const ProgressReport& progress,
+                            QDate today);
 
 }  // namespace vorundix

@@ -57,6 +57,14 @@ struct NewEvents {
     std::string cutLines;  // one for each added event whose notice was cut
 };
 
+// What makes an event the same as one the list holds: its rule where it has one, as the date
+// text of a rule on the nth weekday follows the day it was made on, else its date text; and its
+// description.
+EventKey keyOf(const EventRow& row)
+{
+    return {row.repeatRule.empty() ? row.dateText : row.repeatRule, row.description};
+}
+
 // The calendar's events that the list does not hold yet, in their order.
 NewEvents newEvents(const EventList& list, const CalendarImport& calendar, char separator,
                     QDate today, const ProgressReport& progress)
@@ -64,7 +72,7 @@ NewEvents newEvents(const EventList& list, const CalendarImport& calendar, char 
     std::unordered_set<EventKey, EventKeyHash> present;
     present.reserve(size_t(list.scanCount()) + calendar.events.size());
     for (int r = 0; r < list.scanCount(); ++r)
-        present.insert({list.row(r).dateText, list.row(r).description});
+        present.insert(keyOf(list.row(r)));
     NewEvents found;
     found.rows.reserve(calendar.events.size());  // so that the keys viewing them stay valid
     for (size_t i = 0; i < calendar.events.size(); ++i) {
@@ -72,12 +80,12 @@ NewEvents newEvents(const EventList& list, const CalendarImport& calendar, char 
             reportProgress(progress);
         const EventEntry& e = calendar.events[i];
         EventRow newRow = entryRow(e, today, separator);
-        if (present.contains({newRow.dateText, e.description})) {
+        if (present.contains(keyOf(newRow))) {
             ++found.already;
             continue;
         }
         const EventRow& row = found.rows.emplace_back(std::move(newRow));
-        present.insert({row.dateText, row.description});
+        present.insert(keyOf(row));
         if (const auto asked = calendar.askedNotice.find(i); asked != calendar.askedNotice.end())
             found.cutLines += noticeCutLine(e, asked->second);
     }

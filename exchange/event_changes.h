@@ -32,15 +32,14 @@ using ProgressReport = std::function<void()>;
 // for an empty text, then one save. A refusal gives the Events Manager's message.
 // `today` places a monthly rule's nearest date text.
 CommandOutcome addEvent(EventList& list, EventsFile& file, EventEntry entry, char separator,
-                        QDate today = QDate::currentDate());
+                        QDate today);
 
 // Adds every event of the calendar that is not in the list yet (same date text and
 // description), with one save; tells how many were added, already there and skipped, which
 // added ones had their notice cut, and why each skipped one could not come in. `progress`, when
 // given, is called as it goes.
 CommandOutcome importEvents(EventList& list, EventsFile& file, const CalendarImport& calendar,
-                            char separator, const ProgressReport& progress = {},
-                            QDate today = QDate::currentDate());
+                            char separator, const ProgressReport& progress, QDate today);
 
 // Every event, one line each: date text, notice, description, separated by tabs; a fourth
 // column only for a row with a rule (in words, and "ended" once it has ended by `today`) or a

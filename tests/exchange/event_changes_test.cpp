@@ -18,6 +18,7 @@ using namespace vorundix;
 namespace {
 
 constexpr char kSeparator = '-';
+const QDate kToday(2026, 12, 14);
 // Events the list holds before the large import; its calendar brings twice as many.
 constexpr int kLargeList = 16000;
 // Finding every event of the calendar in the list costs a few times listing the list here (less
@@ -70,7 +71,7 @@ struct ImportTarget {
     }
     CommandOutcome import(const ProgressReport& progress = {})
     {
-        return importEvents(list, file, calendar, kSeparator, progress);
+        return importEvents(list, file, calendar, kSeparator, progress, kToday);
     }
 
     QTemporaryDir dir;
@@ -190,6 +191,28 @@ TEST(ImportEventsTest, AnAddedEventWhoseNoticeWasCutSaysSo)
               "  Event number 1: added (notice cut from 9 to 6 days)\n"
               "  Bins: it repeats every 2 weeks\n");
     EXPECT_EQ(target.list.scanCount(), 4);
+}
+
+// A rule is the same event by its rule, whatever day its date text was made on; a plain row on
+// the same day is another event.
+TEST(ImportEventsTest, AnEventWithARuleIsFoundByItsRule)
+{
+    EventEntry secondTuesday{RecurrenceKind::Monthly, "8", "", "", "", "0", "Club"};
+    secondTuesday.repeatRule = "FREQ=MONTHLY;BYDAY=2TU;DTSTART=20261208";
+    EventEntry plain15{RecurrenceKind::Monthly, "15", "", "", "", "0", "Rent"};
+    EventEntry every2On15 = plain15;
+    every2On15.repeatRule = "FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=15;DTSTART=20261215";
+
+    ImportTarget target({});
+    target.calendar.events = {secondTuesday, plain15};
+    ASSERT_EQ(target.import().output, "2 added, 0 already there, 0 skipped\n");
+    // a month on, the 2nd Tuesday's date text would be another day
+    target.calendar.events = {secondTuesday, every2On15};
+    EXPECT_EQ(
+        importEvents(target.list, target.file, target.calendar, kSeparator, {}, kToday.addMonths(1))
+            .output,
+        "1 added, 1 already there, 0 skipped\n");
+    EXPECT_EQ(target.list.scanCount(), 3);
 }
 
 }  // namespace
