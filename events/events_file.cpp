@@ -307,6 +307,7 @@ void EventsFile::write()
           section::kSince, section::kOwner, section::kSync, section::kCheck})
         ini.eraseSection(name);
     int written = 0;
+    std::vector<const EventRow*> rows;
     for (int r = 0; r < m_list.rowCount(); ++r) {
         const EventRow& row = m_list.row(r);
         if (row.dateText.empty() || row.dateText == "//")
@@ -322,11 +323,11 @@ void EventsFile::write()
             ini.writeString(section::kRepeat, key, row.repeatRule);
         if (!row.since.empty())
             ini.writeString(section::kSince, key, row.since);
-        if (!row.repeatRule.empty() || !row.since.empty())
-            ini.writeString(section::kOwner, key, ownerFingerprint(row));
         if (!row.syncId.empty())
             ini.writeString(section::kSync, key, identityText(row));
+        rows.push_back(&row);
     }
+    writeOwners(ini, rows);
     ini.writeString(section::kSound, "AttentionSound", m_settings.attentionSound);
     ini.writeString(section::kInterval, "CheckInterval", std::to_string(m_settings.checkInterval));
     ini.writeString(section::kDuration, "PendingDuration",

@@ -14,9 +14,13 @@ namespace vorundix {
 
 namespace {
 
+constexpr char kListKey[] = "List";
+
 struct Additions {
     std::string_view repeat, since, owner;
 };
+
+bool hasAdditions(const EventRow& row) { return !row.repeatRule.empty() || !row.since.empty(); }
 
 // Every number that holds a rule or a first year, beyond the count too: a removal by a copy
 // that does not know them lowers the count and leaves them where they were.
@@ -47,31 +51,43 @@ void give(EventRow& row, const Additions& additions)
         row.since.clear();
 }
 
-// The rows by fingerprint, built only when some additions moved.
-class RowsByOwner {
-public:
-    explicit RowsByOwner(std::vector<EventRow>& rows) : m_rows(rows) {}
+std::string listFingerprint(const std::vector<std::string>& owners)
+{
+    std::vector<const std::string*> fields;
+    fields.reserve(owners.size());
+    for (const std::string& owner : owners)
+        fields.push_back(&owner);
+    return contentFingerprint(fields);
+}
 
-    EventRow* take(std::string_view owner)
-    {
-        if (m_places.empty()) {
-            for (size_t i = m_rows.size(); i-- > 0;)
-                m_places[ownerFingerprint(m_rows[i])].push_back(i);
-        }
-        const auto found = m_places.find(std::string(owner));
-        while (found != m_places.end() && !found->second.empty()) {
-            EventRow& row = m_rows[found->second.back()];
-            found->second.pop_back();
-            if (row.repeatRule.empty() && row.since.empty())
-                return &row;
-        }
-        return nullptr;
+// As saved: by number, the owner (where one was saved) agreeing.
+void giveByNumber(std::vector<EventRow>& rows, const std::vector<long long>& numbers,
+                  const std::vector<std::string>& owners,
+                  const std::map<long long, Additions>& stored)
+{
+    for (const auto& [number, additions] : stored) {
+        const auto at = std::lower_bound(numbers.begin(), numbers.end(), number);
+        if (at == numbers.end() || *at != number)
+            continue;
+        const size_t place = size_t(at - numbers.begin());
+        if (additions.owner.empty() || additions.owner == owners[place])
+            give(rows[place], additions);
     }
+}
 
-private:
-    std::vector<EventRow>& m_rows;
-    std::unordered_map<std::string, std::vector<size_t>> m_places;
-};
+// Changed by a copy that does not know them: by content, to the one row that has it.
+void giveByContent(std::vector<EventRow>& rows, const std::vector<std::string>& owners,
+                   const std::map<long long, Additions>& stored)
+{
+    std::unordered_map<std::string_view, std::vector<size_t>> places;
+    for (size_t i = 0; i < owners.size(); ++i)
+        places[owners[i]].push_back(i);
+    for (const auto& [number, additions] : stored) {
+        const auto found = places.find(additions.owner);
+        if (found != places.end() && found->second.size() == 1)
+            give(rows[found->second.front()], additions);
+    }
+}
 
 }  // namespace
 
@@ -80,28 +96,36 @@ std::string ownerFingerprint(const EventRow& row)
     return contentFingerprint({&row.dateText, &row.noticeDays, &row.description});
 }
 
+void writeOwners(IniFile& ini, const std::vector<const EventRow*>& rows)
+{
+    if (std::none_of(rows.begin(), rows.end(), [](const EventRow* r) { return hasAdditions(*r); }))
+        return;
+    std::vector<std::string> owners;
+    owners.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        owners.push_back(ownerFingerprint(*rows[i]));
+        if (hasAdditions(*rows[i]))
+            ini.writeString(section::kOwner, std::to_string(i + 1), owners.back());
+    }
+    ini.writeString(section::kOwner, kListKey, listFingerprint(owners));
+}
+
 void attachAdditions(std::vector<EventRow>& rows, const std::vector<long long>& numbers,
                      const IniFile& ini)
 {
     const std::map<long long, Additions> stored = storedAdditions(ini);
     if (stored.empty())
         return;
-    std::vector<const Additions*> moved;
-    for (const auto& [number, additions] : stored) {
-        const auto at = std::lower_bound(numbers.begin(), numbers.end(), number);
-        EventRow* row =
-            at != numbers.end() && *at == number ? &rows[size_t(at - numbers.begin())] : nullptr;
-        // a hand-made file may give no owner: the number is all there is
-        if (row && (additions.owner.empty() || additions.owner == ownerFingerprint(*row)))
-            give(*row, additions);
-        else if (!additions.owner.empty())
-            moved.push_back(&additions);
-    }
-    RowsByOwner owners(rows);
-    for (const Additions* additions : moved) {
-        if (EventRow* row = owners.take(additions->owner))
-            give(*row, *additions);
-    }
+    std::vector<std::string> owners;
+    owners.reserve(rows.size());
+    for (const EventRow& row : rows)
+        owners.push_back(ownerFingerprint(row));
+    const std::string mark = ini.readString(section::kOwner, kListKey, "");
+    // a hand-made file may give no mark: the numbers are all there is
+    if (mark.empty() || mark == listFingerprint(owners))
+        giveByNumber(rows, numbers, owners, stored);
+    else
+        giveByContent(rows, owners, stored);
 }
 
 }  // namespace vorundix

@@ -13,7 +13,7 @@ constexpr qsizetype kFingerprintLength = 16;
 
 }  // namespace
 
-std::string contentFingerprint(std::initializer_list<const std::string*> fields)
+std::string contentFingerprint(const std::vector<const std::string*>& fields)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     // every field ends with a line break, which no stored value holds

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,7 +16,7 @@ namespace vorundix {
 // changed by such a copy has none, and counts as a new event.
 std::string rowFingerprint(const EventRow& row);
 // The same hash over the given fields.
-std::string contentFingerprint(std::initializer_list<const std::string*> fields);
+std::string contentFingerprint(const std::vector<const std::string*>& fields);
 std::string identityText(const EventRow& row);
 
 // Gives each row the identity stored for its content, in the order stored where rows are alike.

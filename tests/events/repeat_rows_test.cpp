@@ -167,6 +167,31 @@ TEST_F(RepeatRowsTest, RulesAndYearsFollowTheirRowsAfterAnOlderCopysRemoval)
     EXPECT_EQ(rows[2].since, "1990");
 }
 
+// Rows alike but for their rules cannot be told apart once an older copy renumbered them: their
+// rules are dropped, never moved to a sibling; while the list stays as saved, each keeps its own.
+TEST_F(RepeatRowsTest, RulesOfRowsAlikeButForThemAreDroppedAfterARenumbering)
+{
+    EventList list;
+    Settings settings;
+    EventsFile file(path(), list, settings);
+    file.load();
+    const char* rules[] = {"FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;DTSTART=20261218",
+                           "FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;DTSTART=20261225",
+                           "FREQ=WEEKLY;INTERVAL=4;BYDAY=FR;DTSTART=20270101"};
+    std::vector<EventRow> rows;
+    for (const char* rule : rules)
+        rows.push_back({"Friday : Weekly", "0", "Bins", "N", rule});
+    list.reset(rows);
+    file.save();
+    EXPECT_EQ(loaded(path()), rows);
+
+    removeAsAnOlderCopy(path(), 1);
+    const std::vector<EventRow> left = loaded(path());
+    ASSERT_EQ(left.size(), 2u);
+    for (const EventRow& row : left)
+        EXPECT_EQ(row.repeatRule, "");
+}
+
 TEST(RowRepeatTest, DateTextsThatFitEachRule)
 {
     const auto fits = [](const char* rule, const char* dateText) {
