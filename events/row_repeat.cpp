@@ -52,9 +52,29 @@ std::optional<RepeatRule> rowRule(const EventRow& row)
     return rule;
 }
 
+namespace {
+
+// Every week or month for good, from no later than the date text's own next day: the date
+// text says it all, and the row stays one a copy that does not know rules reads whole.
+bool addsNothing(const RepeatRule& rule, QDate today)
+{
+    if (rule.interval() != 1 || rule.until())
+        return false;
+    std::optional<RepeatRule> plain;
+    if (rule.kind() == RepeatRule::Kind::Weekly)
+        plain = RepeatRule::weekly(1, rule.weekday(), today);
+    else if (rule.kind() == RepeatRule::Kind::MonthlyDay)
+        plain = RepeatRule::monthlyDay(1, rule.monthDay(), today);
+    return plain && rule.anchor() <= plain->anchor();
+}
+
+}  // namespace
+
 EventRow entryRow(const EventEntry& entry, QDate today, char separator)
 {
-    const std::optional<RepeatRule> rule = RepeatRule::parse(entry.repeatRule);
+    std::optional<RepeatRule> rule = RepeatRule::parse(entry.repeatRule);
+    if (rule && addsNothing(*rule, today))
+        rule.reset();
     EventRow row = EventList::newEvent(rule ? nearestDateText(*rule, today, separator)
                                             : buildDateText(entry, separator),
                                        entry.notice, entry.description);

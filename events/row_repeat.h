@@ -18,7 +18,8 @@ bool ruleFitsDateText(const RepeatRule& rule, const std::string& dateText);
 
 struct EventEntry;
 
-// A checked entry's row: its rule's nearest date text as of `today` where it has a rule.
+// A checked entry's row: its rule's nearest date text as of `today` where it has a rule; a rule
+// that adds nothing to its date text from `today` on is left out.
 EventRow entryRow(const EventEntry& entry, QDate today, char separator);
 
 // The year a yearly event counts from, and whether it is a birthday.

@@ -171,10 +171,17 @@ std::string ordinalWord(int n)
 // libical counts weekdays from Sunday = 1, Qt from Monday = 1.
 int qtWeekday(int icalWeekday) { return (icalWeekday + 5) % 7 + 1; }
 
-// Every week or month on the day the date text names, for good: the date text says it all.
-bool isPlain(const icalrecurrencetype& rule)
+// The intervals count from the start's own week (from Monday, the weeks' default start) or
+// month, and a day of that period before the start is left out, as calendar programs do.
+template <class Make>
+std::optional<RepeatRule> fromStart(QDate start, bool weekly, int interval, Make make)
 {
-    return rule.interval <= 1 && icaltime_is_null_time(rule.until);
+    const QDate period =
+        weekly ? start.addDays(1 - start.dayOfWeek()) : QDate(start.year(), start.month(), 1);
+    std::optional<RepeatRule> rule = make(period);
+    if (rule && rule->anchor() < start)
+        rule = make(weekly ? period.addDays(7 * interval) : period.addMonths(interval));
+    return rule;
 }
 
 // The entry keeps its rule, ended where the event's ends.
@@ -203,9 +210,12 @@ Reason weeklyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
     }
     e.kind = RecurrenceKind::Weekly;
     e.weekday = kDayNames[size_t(weekday - 1)];
-    if (isPlain(rule))
-        return {};
-    return keepRule(RepeatRule::weekly(rule.interval, qtWeekday(weekday), start), rule, e);
+    return keepRule(fromStart(start, true, rule.interval,
+                              [&](QDate from) {
+                                  return RepeatRule::weekly(rule.interval, qtWeekday(weekday),
+                                                            from);
+                              }),
+                    rule, e);
 }
 
 Reason monthlyWeekdayEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
@@ -217,8 +227,9 @@ Reason monthlyWeekdayEntry(const icalrecurrencetype& rule, QDate start, EventEnt
     const int ordinal = icalrecurrencetype_day_position(rule.by_day[0]);
     const int weekday = icalrecurrencetype_day_day_of_week(rule.by_day[0]);
     const std::string name = kDayNames[size_t(weekday - 1)];
-    const std::optional<RepeatRule> held =
-        RepeatRule::monthlyWeekday(rule.interval, ordinal, qtWeekday(weekday), start);
+    const std::optional<RepeatRule> held = fromStart(start, false, rule.interval, [&](QDate from) {
+        return RepeatRule::monthlyWeekday(rule.interval, ordinal, qtWeekday(weekday), from);
+    });
     if (!held) {
         const std::string asked =
             ordinal == 0 ? "every " + name : "the " + ordinalWord(ordinal) + " " + name;
@@ -243,15 +254,21 @@ Reason monthlyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
     e.kind = RecurrenceKind::Monthly;
     if (day == RepeatRule::kLast) {
         e.day = std::to_string(kLastMonthlyDay);
-        return keepRule(RepeatRule::monthlyLastDay(rule.interval, start), rule, e);
+        return keepRule(
+            fromStart(start, false, rule.interval,
+                      [&](QDate from) { return RepeatRule::monthlyLastDay(rule.interval, from); }),
+            rule, e);
     }
     if (day < 1)
         return "it repeats on the " + ordinalWord(day) +
                " day of the month; a row can repeat on the 1st to the 28th or the last day";
     e.day = std::to_string(day);
-    if (isPlain(rule) || day > kLastMonthlyDay)  // a later day is refused as the manager does
+    if (day > kLastMonthlyDay)  // refused as the manager does
         return {};
-    return keepRule(RepeatRule::monthlyDay(rule.interval, day, start), rule, e);
+    return keepRule(
+        fromStart(start, false, rule.interval,
+                  [&](QDate from) { return RepeatRule::monthlyDay(rule.interval, day, from); }),
+        rule, e);
 }
 
 Reason yearlyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)

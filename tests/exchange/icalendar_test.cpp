@@ -5,6 +5,7 @@
 #include <libical/ical.h>
 
 #include "exchange/icalendar_export.h"
+#include "events/row_repeat.h"
 #include "exchange/icalendar_import.h"
 #include "tests/support/qt_printers.h"
 
@@ -172,8 +173,8 @@ TEST(IcalendarImportTest, AWebCalendarGivesWhatRowsCanHoldAndNamesTheRest)
     const CalendarImport imported = readCalendar(kWebCalendar);
     ASSERT_FALSE(imported.error);
     std::vector<EventRow> rows;
-    for (const EventEntry& e : imported.events)
-        rows.push_back({buildDateText(e, '/'), e.notice, e.description, "N", e.repeatRule});
+    for (const EventEntry& e : imported.events)  // as stored on the day before the list's first
+        rows.push_back(entryRow(e, QDate(2026, 3, 1), '/'));
     const std::vector<EventRow> expected = {
         {"15/04/2026", "2",
          "Dinner, drinks; and a very long summary that the calendar program folded over two lines",
