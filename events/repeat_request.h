@@ -32,6 +32,9 @@ struct RepeatOutcome {
     std::string error;
 };
 
+// Why a yearly entry cannot count from `year`, naming the year and what may be; none when it can.
+std::optional<std::string> checkSince(const EventEntry& entry, int year, QDate today);
+
 // The entry's day or weekday is the rule's, unless the request names its own weekday; without
 // `from` the rule counts from `today`.
 RepeatOutcome repeatRuleFor(const EventEntry& entry, const RepeatRequest& request, QDate today);

@@ -104,6 +104,11 @@ std::optional<SinceYear> SinceYear::parse(const std::string& text)
     return since;
 }
 
+std::string sinceWords(const SinceYear& since)
+{
+    return (since.birthday ? "born " : "since ") + std::to_string(since.year);
+}
+
 std::optional<SinceYear> rowSince(const EventRow& row)
 {
     if (row.since.empty() || classifyDateText(row.dateText).kind != RecurrenceKind::Yearly)
@@ -127,7 +132,7 @@ std::string repeatSummary(const EventRow& row)
     if (const std::optional<RepeatRule> rule = rowRule(row))
         return repeatWords(*rule, dateTextSeparator(row.dateText));
     if (const std::optional<SinceYear> since = rowSince(row))
-        return (since->birthday ? "born " : "since ") + std::to_string(since->year);
+        return sinceWords(*since);
     return {};
 }
 

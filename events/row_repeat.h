@@ -33,6 +33,8 @@ struct SinceYear {
     std::string text() const;  // "1986" or "1986 birthday"
     static std::optional<SinceYear> parse(const std::string& text);
 };
+// "since 1986", "born 1986".
+std::string sinceWords(const SinceYear& since);
 // None where the row is not yearly or its since text cannot be read.
 std::optional<SinceYear> rowSince(const EventRow& row);
 

@@ -17,16 +17,6 @@ CommandOutcome refused(const std::string& why)
     return {kExitRefused, {}, "vorundix: " + why + "\n"};
 }
 
-std::string yearText(int year) { return std::to_string(year); }
-
-// The year a yearly event next falls in, from `today`.
-int nextYear(const EventEntry& e, QDate today)
-{
-    const QDate thisYear(today.year(), std::atoi(monthNumber(e.monthName).c_str()),
-                         std::atoi(e.day.c_str()));
-    return thisYear.isValid() && thisYear >= today ? today.year() : today.year() + 1;
-}
-
 // The first year asked for, or why it cannot be.
 std::optional<std::string> takeSince(const Command& c, QDate today, EventEntry& e)
 {
@@ -35,16 +25,9 @@ std::optional<std::string> takeSince(const Command& c, QDate today, EventEntry& 
             return std::string("--birthday needs --since and the year of birth");
         return std::nullopt;
     }
-    const int year = *c.sinceYear;
-    if (e.kind != RecurrenceKind::Yearly)
-        return "since " + yearText(year) + ": only a yearly event counts its years";
-    if (year < SinceYear::kFirst || year > SinceYear::kLast)
-        return "since " + yearText(year) + ": the first year is from " +
-               yearText(SinceYear::kFirst) + " to " + yearText(SinceYear::kLast);
-    if (const int next = nextYear(e, today); year > next)
-        return "since " + yearText(year) + ": the first year is at the latest " + yearText(next) +
-               ", the year the event next falls in";
-    e.since = SinceYear{year, c.birthday}.text();
+    if (auto why = checkSince(e, *c.sinceYear, today))
+        return why;
+    e.since = SinceYear{*c.sinceYear, c.birthday}.text();
     return std::nullopt;
 }
 

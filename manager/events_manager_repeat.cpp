@@ -23,12 +23,6 @@ QString sentence(const std::string& phrase)
     return text;
 }
 
-QString sinceText(const SinceYear& since)
-{
-    return (since.birthday ? QStringLiteral("born ") : QStringLiteral("since ")) +
-           QString::number(since.year);
-}
-
 }  // namespace
 
 void EventsManagerWindow::onRepeatClicked()
@@ -50,13 +44,19 @@ void EventsManagerWindow::onRepeatClicked()
 // The dialog's choice against the entry as it stands; a refusal is shown.
 bool EventsManagerWindow::acceptsRepeat(const RepeatChoice& choice)
 {
-    if (choice.request.asksNothing())
+    if (choice.isEmpty())
         return true;
     const EventEntry entry = readEntry();
     // a rule is anchored on the entry's day or weekday: it needs them first, as Save does
     if (const auto fault = checkSelections(entry)) {
         refuse(m_ctx, QString::fromStdString(*fault));
         return false;
+    }
+    if (choice.since) {
+        const auto fault = checkSince(entry, choice.since->year, m_ctx.platform.today());
+        if (fault)
+            refuse(m_ctx, sentence(*fault));
+        return !fault;
     }
     const RepeatOutcome outcome = repeatRuleFor(entry, choice.request, m_ctx.platform.today());
     if (!outcome.error.empty()) {
@@ -75,7 +75,7 @@ void EventsManagerWindow::setRepeat(const RepeatChoice& choice)
 QString EventsManagerWindow::repeatText(const RepeatChoice& choice) const
 {
     if (choice.since)
-        return sinceText(*choice.since);
+        return QString::fromStdString(sinceWords(*choice.since));
     const RepeatOutcome outcome =
         repeatRuleFor(readEntry(), choice.request, m_ctx.platform.today());
     return outcome.rule ? QString::fromStdString(repeatWords(*outcome.rule, rowSeparator()))
@@ -93,8 +93,14 @@ bool EventsManagerWindow::applyRepeat(EventEntry& entry)
     }
     if (outcome.rule)
         entry.repeatRule = outcome.rule->text();
-    if (m_repeat.since)
-        entry.since = m_repeat.since->text();
+    if (!m_repeat.since)
+        return true;
+    // the year the event next falls in may have moved with its day
+    if (const auto fault = checkSince(entry, m_repeat.since->year, m_ctx.platform.today())) {
+        refuse(m_ctx, sentence(*fault));
+        return false;
+    }
+    entry.since = m_repeat.since->text();
     return true;
 }
 

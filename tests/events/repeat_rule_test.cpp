@@ -278,6 +278,15 @@ TEST(RepeatRuleTest, ARequestBecomesTheRuleOrARefusalThatSaysWhatMayBe)
         {monthly, request(nth(5, 2)),
          "a monthly event falls on a day from 1 to 28, on the 1st, 2nd, 3rd, 4th or last "
          "weekday, or on the last day"},
+        // an end before the next day from today: nothing would be reminded
+        {monthly, request(until(QDate(2026, 12, 20))),
+         "the end 2026-12-20 comes before its next day, 2027-01-03"},
+        {weekly, request(every(2), from(QDate(9999, 12, 17))),
+         "the first day 9999-12-17 is too far ahead: a repeat starts on 9998-12-31 at the "
+         "latest"},
+        {monthly, request(from(QDate(9999, 1, 1))),
+         "the first day 9999-01-01 is too far ahead: a repeat starts on 9998-12-31 at the "
+         "latest"},
         {yearly, request(every(2)), "a yearly event repeats every year, without an end"},
         {EventEntry{}, request(every(2)), "a single event does not repeat"},
     };

@@ -272,6 +272,17 @@ TEST_F(RepeatTest, YearlyCountsFromAYear)
         EXPECT_EQ(lastRow().since, stored);
         EXPECT_EQ(lastRow().repeatRule, "");
     }
+    // a year after the one the event next falls in is refused, as on the command line
+    enter("Yearly", "25", "", "December");
+    inDialog([&](QDialog& d) {
+        child<QCheckBox>(d, "chkSince")->setChecked(true);
+        child<QSpinBox>(d, "spnSince")->setValue(2027);
+        ok(d);
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(platform.messageTexts().value(0),
+              "Since 2027: the first year is at the latest 2026, the year the event next falls in");
+    EXPECT_EQ(words(), "");
 }
 
 TEST_F(RepeatTest, ButtonIsForTheKindsThatRepeat)
