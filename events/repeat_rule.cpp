@@ -141,6 +141,12 @@ std::optional<RepeatRule> RepeatRule::anchoredFrom(QDate from) const
     return rule;
 }
 
+bool RepeatRule::startsLaterThanFrom(QDate day) const
+{
+    const std::optional<RepeatRule> plain = anchoredFrom(day);
+    return plain && m_anchor > plain->anchor();
+}
+
 std::optional<RepeatRule> RepeatRule::parse(std::string_view text)
 {
     const auto given = fields(text);

@@ -41,6 +41,11 @@ public:
     // The stored text; nothing for one this program cannot hold.
     static std::optional<RepeatRule> parse(std::string_view text);
 
+    // A copy anchored on the first of its days on or after `from`.
+    std::optional<RepeatRule> anchoredFrom(QDate from) const;
+    // True when its start comes after the day it would have from `day` on: a start still to
+    // come that is part of what the rule is.
+    bool startsLaterThanFrom(QDate day) const;
     // A copy that ends on `until` (its last possible day); nothing before the anchor.
     std::optional<RepeatRule> endingOn(QDate until) const;
 
@@ -75,7 +80,6 @@ private:
     RepeatRule(Kind kind, int interval, int weekday, int monthDay, int ordinal);
     // The rule's date in the month `months` after the anchor's.
     QDate inMonth(int months) const;
-    std::optional<RepeatRule> anchoredFrom(QDate from) const;
 
     Kind m_kind = Kind::Weekly;
     int m_interval = 1;

@@ -51,7 +51,17 @@ std::string nearestDateText(const RepeatRule& rule, QDate today, char separator)
     return buildDateText(entry, separator);
 }
 
-std::string repeatWords(const RepeatRule& rule, char separator)
+std::string occurrenceDateText(const RepeatRule& rule, QDate day, char separator)
+{
+    if (rule.kind() == RepeatRule::Kind::Weekly)
+        return nearestDateText(rule, day, separator);
+    EventEntry entry;
+    entry.kind = RecurrenceKind::Monthly;
+    entry.day = std::to_string(day.day());
+    return buildDateText(entry, separator);
+}
+
+std::string repeatWords(const RepeatRule& rule, char separator, bool withStart)
 {
     std::vector<std::string> words;
     const int n = rule.interval();
@@ -75,6 +85,8 @@ std::string repeatWords(const RepeatRule& rule, char separator)
         break;
     }
     }
+    if (withStart)
+        words.push_back("from " + onceDateText(rule.anchor(), separator));
     if (rule.until())
         words.push_back("until " + onceDateText(*rule.until(), separator));
     std::string text;

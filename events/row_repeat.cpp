@@ -58,14 +58,9 @@ namespace {
 // text says it all, and the row stays one a copy that does not know rules reads whole.
 bool addsNothing(const RepeatRule& rule, QDate today)
 {
-    if (rule.interval() != 1 || rule.until())
-        return false;
-    std::optional<RepeatRule> plain;
-    if (rule.kind() == RepeatRule::Kind::Weekly)
-        plain = RepeatRule::weekly(1, rule.weekday(), today);
-    else if (rule.kind() == RepeatRule::Kind::MonthlyDay)
-        plain = RepeatRule::monthlyDay(1, rule.monthDay(), today);
-    return plain && rule.anchor() <= plain->anchor();
+    const bool plainKind =
+        rule.kind() == RepeatRule::Kind::Weekly || rule.kind() == RepeatRule::Kind::MonthlyDay;
+    return plainKind && rule.interval() == 1 && !rule.until() && !rule.startsLaterThanFrom(today);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "events/event_list.h"
 #include "events/events_file.h"
+#include "events/date_text.h"
+#include "events/repeat_text.h"
 #include "events/row_repeat.h"
 #include "reminders/build_reminders.h"
 
@@ -96,8 +98,13 @@ NewEvents newEvents(const EventList& list, const CalendarImport& calendar, char 
 // year; empty where the date text says it all.
 std::string repeatColumn(const EventRow& row, QDate today)
 {
-    std::string words = repeatSummary(row);
-    if (const std::optional<RepeatRule> rule = rowRule(row); rule && rule->hasEndedBy(today))
+    const std::optional<RepeatRule> rule = rowRule(row);
+    if (!rule)
+        return repeatSummary(row);
+    // a first day still to come is part of what the event is
+    std::string words =
+        repeatWords(*rule, dateTextSeparator(row.dateText), rule->startsLaterThanFrom(today));
+    if (rule->hasEndedBy(today))
         words += words.empty() ? "ended" : ", ended";
     return words;
 }

@@ -45,7 +45,7 @@ namespace {
 
 // A rule's heading says when in the date text's words and then the rule's own:
 // " In 3 days, on Friday : Weekly, every 2 weeks:".
-std::optional<ReminderItem> ruleHeading(const RepeatRule& rule, const EventRow& row, QDate today,
+std::optional<ReminderItem> ruleHeading(const RepeatRule& rule, const EventRow& row, QDate next,
                                         int diff, int notice)
 {
     if (diff < 0 || diff > notice)
@@ -54,7 +54,7 @@ std::optional<ReminderItem> ruleHeading(const RepeatRule& rule, const EventRow& 
         return ReminderItem{ItemPlacement::NewLine,
                             diff == 0 ? "Today:" : "Tomorrow:", diff == 0 ? kToday : kTomorrow};
     const char separator = dateTextSeparator(row.dateText);
-    std::string when = nearestDateText(rule, today, separator);
+    std::string when = occurrenceDateText(rule, next, separator);
     if (const std::string words = repeatWords(rule, separator); !words.empty())
         when += ", " + words;
     return ReminderItem{ItemPlacement::NewLine,
@@ -89,7 +89,7 @@ void addRuleReminder(EventList& list, int r, const RepeatRule& rule, QDate today
     if (!next.isValid())
         return;  // ended
     const int diff = int(today.daysTo(next));
-    const auto item = ruleHeading(rule, list.row(r), today, diff, notice);
+    const auto item = ruleHeading(rule, list.row(r), next, diff, notice);
     if (!item)
         return;
     view.addItem(*item);

@@ -203,6 +203,8 @@ TEST(AddCommandTest, TheListShowsTheRuleInWordsAndWhetherItHasEnded)
         {"Monday : Weekly", "0", "moved", "N", "FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;DTSTART=20261218"},
         {"08-03-xx : Yearly", "0", "Anna", "N", "", "1986 birthday"},
         {"08-03-xx : Yearly", "0", "wedding", "N", "", "2001"},
+        // a start still to come is part of what the event is
+        {"05-xx-xx : Monthly", "0", "gas", "N", "FREQ=MONTHLY;BYMONTHDAY=5;DTSTART=20270605"},
     });
     EXPECT_EQ(listText(list, kToday),
               "10-03-2026\t0\tdentist\n"
@@ -212,7 +214,8 @@ TEST(AddCommandTest, TheListShowsTheRuleInWordsAndWhetherItHasEnded)
               "Friday : Weekly\t0\told\tuntil 11/12/2026, ended\n"
               "Monday : Weekly\t0\tmoved\n"
               "08-03-xx : Yearly\t0\tAnna\tborn 1986\n"
-              "08-03-xx : Yearly\t0\twedding\tsince 2001\n");
+              "08-03-xx : Yearly\t0\twedding\tsince 2001\n"
+              "05-xx-xx : Monthly\t0\tgas\tfrom 05-06-2027\n");
 }
 
 }  // namespace

@@ -80,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{kSecondTuesday, {2027, 7, 10}, "", "", "N"},  // ended
         RuleCase{kMonthEnd, {2027, 2, 28}, "Today:", "Rent", "Y"},
         RuleCase{kMonthEnd, {2027, 2, 27}, "", "", "N"},
+        // the heading names the real day, beyond the 28th the date text keeps
+        RuleCase{
+            {"28/xx/xx : Monthly", "3", "Rent", "N", "FREQ=MONTHLY;BYMONTHDAY=-1;DTSTART=20261031"},
+            {2027, 1, 29},
+            " In 2 days, on 31/xx/xx : Monthly, the last day:",
+            "Rent",
+            "N"},
         RuleCase{kBirthday, {2026, 3, 7}, "Tomorrow:", "Anna's birthday (turns 40)", "N"},
         RuleCase{kBirthday, {2026, 3, 8}, "Today:", "Anna's birthday (turns 40)", "Y"}));
 
