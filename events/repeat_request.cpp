@@ -12,13 +12,6 @@ namespace {
 
 RepeatOutcome refused(std::string message) { return {std::nullopt, std::move(message)}; }
 
-// "Friday" -> 5 (Qt counts from Monday); 0 for none.
-int qtWeekday(const std::string& name)
-{
-    const auto at = std::find(kDayNames.begin(), kDayNames.end(), name);
-    return at == kDayNames.end() ? 0 : int(at - kDayNames.begin() + 6) % 7 + 1;
-}
-
 std::string isoText(QDate day) { return day.toString(Qt::ISODate).toStdString(); }
 
 // A rule that would end before its next day from today reminds of nothing: refused.
@@ -46,8 +39,8 @@ RepeatOutcome weeklyRule(const EventEntry& entry, const RepeatRequest& request, 
         return refused("every " + std::to_string(request.interval) +
                        ": a weekly event repeats every 1 to " +
                        std::to_string(RepeatRule::kMaxWeeks) + " weeks");
-    return withEnd(RepeatRule::weekly(request.interval, qtWeekday(entry.weekday), from), request,
-                   today);
+    return withEnd(RepeatRule::weekly(request.interval, qtWeekdayNamed(entry.weekday), from),
+                   request, today);
 }
 
 RepeatOutcome monthlyRule(const EventEntry& entry, const RepeatRequest& request, QDate from,

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <map>
 
+#include "platform/regional_settings.h"
+
 namespace vorundix {
 
 namespace {
@@ -145,6 +147,14 @@ bool RepeatRule::startsLaterThanFrom(QDate day) const
 {
     const std::optional<RepeatRule> plain = anchoredFrom(day);
     return plain && m_anchor > plain->anchor();
+}
+
+const char* weekdayName(int qtWeekday) { return kDayNames[size_t(qtWeekday % 7)]; }
+
+int qtWeekdayNamed(std::string_view name)
+{
+    const auto at = std::find(kDayNames.begin(), kDayNames.end(), name);
+    return at == kDayNames.end() ? 0 : qtWeekdayOf(int(at - kDayNames.begin()) + 1);
 }
 
 std::optional<RepeatRule> RepeatRule::parse(std::string_view text)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,21 @@
 #include "events/event_entry.h"
 
 namespace vorundix {
+
+// The weekdays of a month a rule can name, in the order they are offered.
+struct OrdinalWord {
+    const char* word;
+    int ordinal;  // 1-4, or -1 for the last
+};
+inline constexpr std::array<OrdinalWord, 5> kOrdinalWords = {
+    {{"1st", 1}, {"2nd", 2}, {"3rd", 3}, {"4th", 4}, {"last", -1}}};
+
+// Rules count weekdays as Qt does, from Monday = 1; the names and date texts from Sunday = 1.
+inline int qtWeekdayOf(int sundayFirst) { return (sundayFirst + 5) % 7 + 1; }
+inline int sundayFirstOf(int qtWeekday) { return qtWeekday % 7 + 1; }
+// "Friday" for 5; "Monday" -> 1, 0 for a name that is none.
+const char* weekdayName(int qtWeekday);
+int qtWeekdayNamed(std::string_view name);
 
 // A repeat finer than the four kinds of a date text: every N weeks on a weekday, every N months
 // on a day 1-28, on the 1st-4th or last weekday of the month, on its last day; any of them may

@@ -12,13 +12,15 @@ namespace vorundix {
 
 namespace {
 
-// Qt counts weekdays from Monday (1), the names from Sunday.
-std::string dayName(int qtWeekday) { return kDayNames[size_t(qtWeekday % 7)]; }
+std::string dayName(int qtWeekday) { return weekdayName(qtWeekday); }
 
 std::string ordinalWord(int ordinal)
 {
-    static constexpr std::array<const char*, 4> kWords = {"1st", "2nd", "3rd", "4th"};
-    return ordinal == RepeatRule::kLast ? "last" : kWords[size_t(ordinal - 1)];
+    for (const OrdinalWord& word : kOrdinalWords) {
+        if (word.ordinal == ordinal)
+            return word.word;
+    }
+    return {};
 }
 
 std::string every(int interval, const char* unit)

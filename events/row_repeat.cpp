@@ -35,7 +35,8 @@ bool ruleFitsDateText(const RepeatRule& rule, const std::string& dateText)
 {
     const DateTextParts parts = classifyDateText(dateText);
     if (rule.kind() == RepeatRule::Kind::Weekly)
-        return parts.kind == RecurrenceKind::Weekly && parts.weekday == rule.weekday() % 7 + 1;
+        return parts.kind == RecurrenceKind::Weekly &&
+               parts.weekday == sundayFirstOf(rule.weekday());
     if (parts.kind != RecurrenceKind::Monthly)
         return false;
     const std::optional<int> day = parseInt32(parts.dayText);

@@ -90,8 +90,6 @@ std::optional<std::string> readWhen(const QString& kind, const QString& when, Ev
 // day, in any case.
 bool readMonthlyPlace(const QString& when, RepeatRequest& r)
 {
-    static const QStringList kOrdinals = {QStringLiteral("1st"), QStringLiteral("2nd"),
-                                          QStringLiteral("3rd"), QStringLiteral("4th")};
     const QString w = when.toLower();
     if (w == QLatin1String("last")) {
         r.lastDay = true;
@@ -99,11 +97,13 @@ bool readMonthlyPlace(const QString& when, RepeatRequest& r)
     }
     const QString ordinal = w.section(QLatin1Char('-'), 0, 0);
     const QString dayName = w.section(QLatin1Char('-'), 1);
-    r.ordinal =
-        ordinal == QLatin1String("last") ? RepeatRule::kLast : int(kOrdinals.indexOf(ordinal)) + 1;
-    for (size_t i = 0; i < kDayNames.size(); ++i) {
-        if (dayName == QString::fromLatin1(kDayNames[i]).toLower())
-            r.weekday = int(i + 6) % 7 + 1;  // Qt counts from Monday, the names from Sunday
+    for (const OrdinalWord& word : kOrdinalWords) {
+        if (ordinal == QLatin1String(word.word))
+            r.ordinal = word.ordinal;
+    }
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        if (dayName == QString::fromLatin1(weekdayName(weekday)).toLower())
+            r.weekday = weekday;
     }
     return r.ordinal != 0 && r.weekday != 0;
 }

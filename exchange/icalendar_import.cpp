@@ -168,8 +168,8 @@ std::string ordinalWord(int n)
     return std::to_string(a) + suffix + (n < 0 ? " last" : "");
 }
 
-// libical counts weekdays from Sunday = 1, Qt from Monday = 1.
-int qtWeekday(int icalWeekday) { return (icalWeekday + 5) % 7 + 1; }
+// libical counts weekdays from Sunday = 1, as the names do.
+int qtWeekday(int icalWeekday) { return qtWeekdayOf(icalWeekday); }
 
 // The intervals count from the start's own week (from Monday, the weeks' default start) or
 // month, and a day of that period before the start is left out, as calendar programs do.

@@ -23,9 +23,6 @@ namespace {
 
 // How far back the year a yearly event counts from starts: a birthday or wedding of an adult.
 constexpr int kSinceYearsBack = 30;
-// The weekdays of a month a rule can name, in the order they are offered.
-const std::pair<const char*, int> kOrdinals[] = {
-    {"1st", 1}, {"2nd", 2}, {"3rd", 3}, {"4th", 4}, {"last", RepeatRule::kLast}};
 constexpr char kMonthFormat[] = "MMMM yyyy";
 // The widest text a date field shows, whichever format: the style's own hint cuts it.
 constexpr char kWidestDate[] = "September 0000";
@@ -154,11 +151,11 @@ void RepeatDialog::buildMonthlyDayRows(QFormLayout* form, const QString& day)
     m_onLastDayRadio = named(new QRadioButton(QStringLiteral("The &last day of the month")),
                              "rbOnLastDay", QStringLiteral("The last day of the month"));
     m_ordinalList = named(new QComboBox, "cbOrdinal", QStringLiteral("Which weekday of the month"));
-    for (const auto& [word, ordinal] : kOrdinals)
-        m_ordinalList->addItem(QString::fromLatin1(word), ordinal);
+    for (const OrdinalWord& word : kOrdinalWords)
+        m_ordinalList->addItem(QString::fromLatin1(word.word), word.ordinal);
     m_weekdayList = named(new QComboBox, "cbWeekday", QStringLiteral("Weekday"));
     for (int weekday = 1; weekday <= 7; ++weekday)  // Monday first, as Qt counts them
-        m_weekdayList->addItem(QString::fromLatin1(kDayNames[size_t(weekday % 7)]), weekday);
+        m_weekdayList->addItem(QString::fromLatin1(weekdayName(weekday)), weekday);
 
     auto* nth = new QHBoxLayout;
     nth->addWidget(m_onWeekdayRadio);
