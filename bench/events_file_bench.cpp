@@ -10,12 +10,23 @@ using namespace vorundix;
 
 namespace {
 
-void fillList(EventList& list, int count)
+// With `repeats`, every other event repeats by a rule and every fourth counts its years: their
+// sections, and the fingerprints that pair them with their rows, are read and written too.
+void fillList(EventList& list, int count, bool repeats)
 {
     std::vector<EventRow> rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back({"05-12-2026", std::to_string(i % 365), "Event number " + std::to_string(i),
-                        i % 2 ? "Y" : "N"});
+    for (int i = 0; i < count; ++i) {
+        EventRow& row =
+            rows.emplace_back(EventRow{"05-12-2026", std::to_string(i % 365),
+                                       "Event number " + std::to_string(i), i % 2 ? "Y" : "N"});
+        if (repeats && i % 2 == 0) {
+            row.dateText = "Friday : Weekly";
+            row.repeatRule = "FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;DTSTART=20261218";
+        } else if (repeats && i % 4 == 1) {
+            row.dateText = "08-03-xx : Yearly";
+            row.since = "1986 birthday";
+        }
+    }
     list.reset(std::move(rows));
 }
 
@@ -26,7 +37,7 @@ void timeOnFile(benchmark::State& state, Operation operation)
     QTemporaryDir dir;
     EventList list;
     Settings settings{3600000, "AttentionM.wav", 4};
-    fillList(list, int(state.range(0)));
+    fillList(list, int(state.range(0)), state.range(1) != 0);
     EventsFile file(dir.filePath("Events.dat"), list, settings);
     file.save();
     for (auto _ : state)
@@ -47,15 +58,11 @@ void BM_LoadEvents(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_SaveEvents)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Complexity()
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"events", "repeats"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEvents)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Complexity()
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"events", "repeats"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -38,11 +38,20 @@ void BuildRemindersIntoTheView(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The computation alone, into a plain list.
+// The computation alone, into a plain list; with range(1), every event repeats every 2 weeks.
 void BuildRemindersIntoAList(benchmark::State& state)
 {
     EventList list;
     fillDueEvents(list, int(state.range(0)));
+    if (state.range(1) != 0) {
+        std::vector<EventRow> rows = list.eventRows();
+        for (EventRow& row : rows) {
+            row.dateText = "Friday : Weekly";
+            row.noticeDays = "6";
+            row.repeatRule = "FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;DTSTART=20260313";
+        }
+        list.reset(std::move(rows));
+    }
     ReminderList items;
     for (auto _ : state)
         buildReminders(list, QDate(2026, 3, 10), false, items);
@@ -76,7 +85,10 @@ BENCHMARK(MissedRemindersAfterYearsAway)
     ->Args({10000, 10})
     ->Args({10000, 1000})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BuildRemindersIntoAList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildRemindersIntoAList)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"events", "rules"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildRemindersIntoTheView)
     ->Arg(100)
     ->Arg(1000)
