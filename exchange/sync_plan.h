@@ -36,6 +36,8 @@ struct SyncedEvent {
     std::string href;
     std::string etag;
     std::string content;
+
+    bool operator==(const SyncedEvent&) const = default;
 };
 
 struct SyncStep {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "events/event_row.h"
+#include "exchange/sync_plan.h"
+
+namespace vorundix {
+
+// An event in the one form both sides are compared in: its date (the rule where it has one, the
+// date text with "/" otherwise, so that two computers with other date separators agree), its
+// notice, description and first year. The pending mark and the identity are no part of it.
+std::string syncContent(const EventRow& row);
+
+// What the list and the calendar held at the end of the last sync, kept outside Events.dat: the
+// calendar, its tag, and each event's address, tag and content.
+struct SyncState {
+    QString calendar;
+    QString tag;
+    std::map<std::string, SyncedEvent> events;  // by identity
+
+    bool operator==(const SyncState&) const = default;
+};
+
+// A missing or damaged file reads as no sync yet: the next sync meets both sides anew, and the
+// plan then adopts what is alike and keeps both of what differs, so nothing is lost.
+SyncState readSyncState(const QString& path);
+// Replaces the file whole.
+void writeSyncState(const QString& path, const SyncState& state);
+
+}  // namespace vorundix
