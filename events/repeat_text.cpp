@@ -12,8 +12,6 @@ namespace vorundix {
 
 namespace {
 
-std::string dayName(int qtWeekday) { return weekdayName(qtWeekday); }
-
 std::string ordinalWord(int ordinal)
 {
     for (const OrdinalWord& word : kOrdinalWords) {
@@ -35,7 +33,7 @@ std::string nearestDateText(const RepeatRule& rule, QDate today, char separator)
     EventEntry entry;
     if (rule.kind() == RepeatRule::Kind::Weekly) {
         entry.kind = RecurrenceKind::Weekly;
-        entry.weekday = dayName(rule.weekday());
+        entry.weekday = weekdayName(rule.weekday());
         return buildDateText(entry, separator);
     }
     QDate next = rule.nextOnOrAfter(std::max(today, rule.anchor()));
@@ -81,8 +79,9 @@ std::string repeatWords(const RepeatRule& rule, char separator, bool withStart)
         std::string which =
             "the " + ordinalWord(rule.kind() == RepeatRule::Kind::MonthlyLastDay ? RepeatRule::kLast
                                                                                  : rule.ordinal());
-        which += rule.kind() == RepeatRule::Kind::MonthlyLastDay ? " day"
-                                                                 : " " + dayName(rule.weekday());
+        which += rule.kind() == RepeatRule::Kind::MonthlyLastDay
+                     ? " day"
+                     : " " + std::string(weekdayName(rule.weekday()));
         words.push_back(n > 1 ? which + " of " + every(n, "months") : which);
         break;
     }

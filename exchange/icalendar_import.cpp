@@ -168,9 +168,6 @@ std::string ordinalWord(int n)
     return std::to_string(a) + suffix + (n < 0 ? " last" : "");
 }
 
-// libical counts weekdays from Sunday = 1, as the names do.
-int qtWeekday(int icalWeekday) { return qtWeekdayOf(icalWeekday); }
-
 // The intervals count from the start's own week (from Monday, the weeks' default start) or
 // month, and a day of that period before the start is left out, as calendar programs do.
 template <class Make>
@@ -212,7 +209,7 @@ Reason weeklyEntry(const icalrecurrencetype& rule, QDate start, EventEntry& e)
     e.weekday = kDayNames[size_t(weekday - 1)];
     return keepRule(fromStart(start, true, rule.interval,
                               [&](QDate from) {
-                                  return RepeatRule::weekly(rule.interval, qtWeekday(weekday),
+                                  return RepeatRule::weekly(rule.interval, qtWeekdayOf(weekday),
                                                             from);
                               }),
                     rule, e);
@@ -228,7 +225,7 @@ Reason monthlyWeekdayEntry(const icalrecurrencetype& rule, QDate start, EventEnt
     const int weekday = icalrecurrencetype_day_day_of_week(rule.by_day[0]);
     const std::string name = kDayNames[size_t(weekday - 1)];
     const std::optional<RepeatRule> held = fromStart(start, false, rule.interval, [&](QDate from) {
-        return RepeatRule::monthlyWeekday(rule.interval, ordinal, qtWeekday(weekday), from);
+        return RepeatRule::monthlyWeekday(rule.interval, ordinal, qtWeekdayOf(weekday), from);
     });
     if (!held) {
         const std::string asked =

@@ -43,6 +43,22 @@ QDate nextOccurrence(const DateTextParts& parts, QDate today)
 
 namespace {
 
+// "Today:" and "Tomorrow:", alike for every event; none further ahead.
+std::optional<ReminderItem> nearHeading(int diff)
+{
+    if (diff == 0)
+        return ReminderItem{ItemPlacement::NewLine, "Today:", kToday};
+    if (diff == 1)
+        return ReminderItem{ItemPlacement::NewLine, "Tomorrow:", kTomorrow};
+    return std::nullopt;
+}
+
+ReminderItem daysAheadHeading(int diff, const std::string& when)
+{
+    return {ItemPlacement::NewLine, " In " + std::to_string(diff) + " days, on " + when + ":",
+            kDaysAhead};
+}
+
 // A rule's heading says when in the date text's words and then the rule's own:
 // " In 3 days, on Friday : Weekly, every 2 weeks:".
 std::optional<ReminderItem> ruleHeading(const RepeatRule& rule, const EventRow& row, QDate next,
@@ -51,14 +67,12 @@ std::optional<ReminderItem> ruleHeading(const RepeatRule& rule, const EventRow& 
     if (diff < 0 || diff > notice)
         return std::nullopt;
     if (diff < 2)
-        return ReminderItem{ItemPlacement::NewLine,
-                            diff == 0 ? "Today:" : "Tomorrow:", diff == 0 ? kToday : kTomorrow};
+        return nearHeading(diff);
     const char separator = dateTextSeparator(row.dateText);
     std::string when = occurrenceDateText(rule, next, separator);
     if (const std::string words = repeatWords(rule, separator); !words.empty())
         when += ", " + words;
-    return ReminderItem{ItemPlacement::NewLine,
-                        " In " + std::to_string(diff) + " days, on " + when + ":", kDaysAhead};
+    return daysAheadHeading(diff, when);
 }
 
 // The heading for an event diff days ahead, or none.
@@ -67,21 +81,17 @@ std::optional<ReminderItem> heading(const DateTextParts& parts, const EventRow& 
 {
     if (diff < 0 || diff > notice)
         return std::nullopt;
-    if (diff == 0)
-        return ReminderItem{ItemPlacement::NewLine, "Today:", kToday};
-    if (diff == 1)
-        return ReminderItem{ItemPlacement::NewLine, "Tomorrow:", kTomorrow};
-    const std::string n = std::to_string(diff);
+    if (diff < 2)
+        return nearHeading(diff);
     if (parts.kind != RecurrenceKind::Weekly)
-        return ReminderItem{ItemPlacement::NewLine, " In " + n + " days, on " + row.dateText + ":",
-                            kDaysAhead};
+        return daysAheadHeading(diff, row.dateText);
     if (diff < notice)
-        return ReminderItem{ItemPlacement::NewLine, "In " + n + " days:", kDaysAhead};
+        return ReminderItem{ItemPlacement::NewLine,
+                            "In " + std::to_string(diff) + " days:", kDaysAhead};
     return std::nullopt;
 }
 
-}  // namespace
-
+// Row `r`'s reminder by its rule: the notice counted to the rule's next occurrence.
 void addRuleReminder(EventList& list, int r, const RepeatRule& rule, QDate today, int notice,
                      bool alertShown, ReminderSink& view)
 {
@@ -97,6 +107,8 @@ void addRuleReminder(EventList& list, int r, const RepeatRule& rule, QDate today
     if (diff == 0 && !alertShown)
         list.setPendingFlag(r, kPending);
 }
+
+}  // namespace
 
 void addDescriptionLines(ReminderSink& view, const EventRow& row, QDate day)
 {

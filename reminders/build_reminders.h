@@ -16,11 +16,6 @@ void buildReminders(EventList& list, QDate today, bool alertShown, ReminderSink&
 // The lines under a heading: the description as of the occurrence on `day`, then a break line.
 void addDescriptionLines(ReminderSink& view, const EventRow& row, QDate day);
 
-class RepeatRule;
-// Row `r`'s reminder by its rule: the notice counted to the rule's next occurrence.
-void addRuleReminder(EventList& list, int r, const RepeatRule& rule, QDate today, int notice,
-                     bool alertShown, ReminderSink& view);
-
 // Items one event due takes at most: its heading and the lines under it.
 inline constexpr size_t kItemsPerReminder = 4;
 

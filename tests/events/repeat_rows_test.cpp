@@ -2,14 +2,13 @@
 
 #include <QTemporaryDir>
 
-#include <array>
-
 #include "events/event_list.h"
 #include "events/event_list_model.h"
 #include "events/events_file.h"
 #include "events/ini_file.h"
 #include "events/repeat_text.h"
 #include "events/row_repeat.h"
+#include "tests/support/older_copy.h"
 #include "tests/support/test_files.h"
 
 using namespace vorundix;
@@ -113,30 +112,6 @@ TEST_F(RepeatRowsTest, ARuleLeftBesideARowItDoesNotFitIsDropped)
         EXPECT_TRUE(row.repeatRule.empty() && row.since.empty()) << row.description;
 }
 
-// What a copy that does not know rules does on a removal: the rows renumbered, the count
-// lowered, [Repeat], [Since] and [Owner] left as they were.
-void removeAsAnOlderCopy(const QString& path, size_t removed)
-{
-    IniFile ini = IniFile::load(path);
-    std::vector<std::array<std::string, 4>> rows;
-    for (const auto& [number, date] : ini.numberedValues(section::kDates, 1000)) {
-        const std::string key = std::to_string(number);
-        if (size_t(number) != removed)
-            rows.push_back({std::string(date), ini.readString(section::kNotice, key, ""),
-                            ini.readString(section::kEvents, key, ""),
-                            ini.readString(section::kPending, key, "")});
-    }
-    const char* names[] = {section::kDates, section::kNotice, section::kEvents, section::kPending};
-    for (const char* name : names)
-        ini.eraseSection(name);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        for (size_t f = 0; f < 4; ++f)
-            ini.writeString(names[f], std::to_string(i + 1), rows[i][f]);
-    }
-    ini.writeString(section::kCheck, "Check", std::to_string(rows.size()));
-    ini.save(path);
-}
-
 TEST_F(RepeatRowsTest, RulesAndYearsFollowTheirRowsAfterAnOlderCopysRemoval)
 {
     EventList list;
@@ -151,7 +126,7 @@ TEST_F(RepeatRowsTest, RulesAndYearsFollowTheirRowsAfterAnOlderCopysRemoval)
          {"20/12/xx : Yearly", "0", "Tom", "N", "", "1990"}});
     file.save();
 
-    removeAsAnOlderCopy(path(), 1);  // Anna: the Wedding takes number 1, where her year is
+    test::removeAsAnOlderCopy(path(), 1);  // Anna: the Wedding takes number 1, where her year is
     std::vector<EventRow> rows = loaded(path());
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].since, "");  // not "Wedding (turns 40)"
@@ -159,7 +134,7 @@ TEST_F(RepeatRowsTest, RulesAndYearsFollowTheirRowsAfterAnOlderCopysRemoval)
     EXPECT_EQ(rows[2].repeatRule, "");  // Gym, now under the Bins' old number, stays weekly
     EXPECT_EQ(rows[3].since, "1990");   // beyond the lowered count, found all the same
 
-    removeAsAnOlderCopy(path(), 2);  // the Bins: their rule belongs to no row now
+    test::removeAsAnOlderCopy(path(), 2);  // the Bins: their rule belongs to no row now
     rows = loaded(path());
     ASSERT_EQ(rows.size(), 3u);
     for (const EventRow& row : rows)
@@ -185,7 +160,7 @@ TEST_F(RepeatRowsTest, RulesOfRowsAlikeButForThemAreDroppedAfterARenumbering)
     file.save();
     EXPECT_EQ(loaded(path()), rows);
 
-    removeAsAnOlderCopy(path(), 1);
+    test::removeAsAnOlderCopy(path(), 1);
     const std::vector<EventRow> left = loaded(path());
     ASSERT_EQ(left.size(), 2u);
     for (const EventRow& row : left)

@@ -9,6 +9,7 @@
 #include "events/ini_file.h"
 #include "events/row_identity.h"
 #include "events/list_merge.h"
+#include "tests/support/older_copy.h"
 
 using namespace vorundix;
 
@@ -32,23 +33,6 @@ protected:
         file.load();
         list.reset(std::move(rows));
         file.save();
-    }
-    // What a copy that knows no identities does: rows renumbered, [Sync] left as it was.
-    void rewriteAsAnOlderCopy(const std::vector<EventRow>& rows)
-    {
-        IniFile ini = IniFile::load(path());
-        for (const char* name :
-             {section::kDates, section::kNotice, section::kEvents, section::kPending})
-            ini.eraseSection(name);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const std::string key = std::to_string(i + 1);
-            ini.writeString(section::kDates, key, rows[i].dateText);
-            ini.writeString(section::kNotice, key, rows[i].noticeDays);
-            ini.writeString(section::kEvents, key, rows[i].description);
-            ini.writeString(section::kPending, key, rows[i].pendingFlag);
-        }
-        ini.writeString(section::kCheck, "Check", std::to_string(rows.size()));
-        ini.save(path());
     }
     static EventRow row(const char* description, const char* id)
     {
@@ -80,7 +64,8 @@ TEST_F(RowIdentityTest, AnOlderCopysRenumberingAndEditsAreFollowedByContent)
     save({row("Gone", "uid-1"), row("Kept", "uid-2"), row("Edited", "uid-3"),
           row("Moved", "uid-4")});
     // the first removed, the third edited, by a copy that does not know identities
-    rewriteAsAnOlderCopy({row("Kept", ""), row("Edited elsewhere", ""), row("Moved", "")});
+    test::saveAsAnOlderCopy(path(),
+                            {row("Kept", ""), row("Edited elsewhere", ""), row("Moved", "")});
     const std::vector<EventRow> rows = load();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].syncId, "uid-2");

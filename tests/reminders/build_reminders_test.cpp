@@ -2,20 +2,12 @@
 
 #include "platform/app_error.h"
 #include "reminders/build_reminders.h"
+#include "tests/support/recording_sink.h"
 
 using namespace vorundix;
+using vorundix::test::RecordingSink;
 
 namespace {
-
-class RecordingSink : public ReminderSink {
-public:
-    void clearItems() override { items.clear(); }
-    void addItem(const ReminderItem& item) override { items.push_back(item); }
-    int itemCount() const override { return int(items.size()); }
-    void layOut() override { ++layouts; }
-    std::vector<ReminderItem> items;
-    int layouts = 0;
-};
 
 using Items = std::vector<ReminderItem>;
 

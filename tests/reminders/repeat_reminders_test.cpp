@@ -4,19 +4,12 @@
 #include "reminders/build_reminders.h"
 #include "reminders/missed_reminders.h"
 #include "reminders/reminder_cycle.h"
+#include "tests/support/recording_sink.h"
 
 using namespace vorundix;
+using vorundix::test::RecordingSink;
 
 namespace {
-
-class HeadingSink : public ReminderSink {
-public:
-    void clearItems() override { items.clear(); }
-    void addItem(const ReminderItem& item) override { items.push_back(item); }
-    int itemCount() const override { return int(items.size()); }
-    void layOut() override {}
-    std::vector<ReminderItem> items;
-};
 
 const EventRow kFortnightly{"Friday : Weekly", "3", "Bins", "N",
                             "FREQ=WEEKLY;INTERVAL=2;BYDAY=FR;DTSTART=20261218"};
@@ -41,7 +34,7 @@ TEST_P(RuleRemindersTest, NoticeCountsToTheRulesNextDay)
     const RuleCase& c = GetParam();
     EventList list;
     list.reset({c.row});
-    HeadingSink view;
+    RecordingSink view;
     buildReminders(list, c.today, false, view);
     if (c.heading.empty()) {
         EXPECT_EQ(view.items.size(), 1u);
@@ -111,7 +104,7 @@ TEST(RuleMissedTest, MissedBirthdayShowsTheCountOfItsDay)
 {
     EventList list;
     list.reset({kBirthday});
-    HeadingSink view;
+    RecordingSink view;
     addMissedReminders(list, missedOccurrences(list, QDate(2026, 3, 1), QDate(2026, 3, 10)), '/',
                        view);
     ASSERT_EQ(view.items.size(), 4u);
