@@ -8,9 +8,16 @@
 
 #include "exchange/caldav/caldav_client.h"
 #include "tests/support/caldav_server.h"
+#include "tests/support/qt_printers.h"
+
+namespace vorundix::test {
+// The server's name where a failure shows the test's parameter.
+void PrintTo(const DavServerKind& kind, std::ostream* os) { *os << kind.name.toStdString(); }
+}  // namespace vorundix::test
 
 using namespace vorundix;
 using vorundix::test::CalDavServer;
+using vorundix::test::DavServerKind;
 
 namespace {
 
@@ -52,12 +59,15 @@ DavResult<T> answerOf(Call call)
     return result.value_or(DavResult<T>{});
 }
 
-class CalDavClientTest : public ::testing::Test {
+// Every test runs against each kind of server.
+class CalDavClientTest : public ::testing::TestWithParam<DavServerKind> {
 protected:
     void SetUp() override
     {
-        if (!m_server.installed())
-            GTEST_SKIP() << "radicale is not installed (scripts/install-test-deps.sh)";
+        if (!m_server.installed()) {
+            GTEST_SKIP() << GetParam().program.toStdString()
+                         << " is not installed (scripts/install-test-deps.sh)";
+        }
         const QString why = m_server.start();
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
         m_client.emplace(account(CalDavServer::kPassword));
@@ -100,15 +110,15 @@ protected:
         return tag.value;
     }
 
-    CalDavServer m_server;
+    CalDavServer m_server{GetParam()};
     std::optional<CalDavClient> m_client;
     QUrl m_calendar;
 };
 
-TEST_F(CalDavClientTest, DiscoveryFromTheServerFindsTheUsersCalendar)
+TEST_P(CalDavClientTest, DiscoveryFromTheServerFindsTheUsersCalendar)
 {
     const QUrl made = makeCalendar();
-    EXPECT_TRUE(made.path().endsWith(QLatin1String("/anna/Vorundix/"))) << made.toString().data();
+    EXPECT_EQ(made.path(), GetParam().calendarHome + kCalendarName + QLatin1Char('/'));
 
     const auto found =
         answerOf<QList<DavCalendar>>([&](auto done) { m_client->findCalendars(done); });
@@ -127,7 +137,7 @@ TEST_F(CalDavClientTest, DiscoveryFromTheServerFindsTheUsersCalendar)
     EXPECT_EQ(itself.value[0].url, made);
 }
 
-TEST_F(CalDavClientTest, PutEventComesBackWithItsEtagAndTheTagMovesOnlyThen)
+TEST_P(CalDavClientTest, PutEventComesBackWithItsEtagAndTheTagMovesOnlyThen)
 {
     m_calendar = makeCalendar();
     const DavCalendarTag empty = tag();
@@ -154,7 +164,7 @@ TEST_F(CalDavClientTest, PutEventComesBackWithItsEtagAndTheTagMovesOnlyThen)
     EXPECT_NE(after.syncToken, empty.syncToken);
 }
 
-TEST_F(CalDavClientTest, StaleEtagIsItsOwnOutcomeAndTheCurrentOneRemoves)
+TEST_P(CalDavClientTest, StaleEtagIsItsOwnOutcomeAndTheCurrentOneRemoves)
 {
     m_calendar = makeCalendar();
     const auto first = put({"e2", {}, {}, event("e2")});
@@ -175,7 +185,7 @@ TEST_F(CalDavClientTest, StaleEtagIsItsOwnOutcomeAndTheCurrentOneRemoves)
     EXPECT_TRUE(remove(href, second.value.etag).ok()) << "already gone";
 }
 
-TEST_F(CalDavClientTest, ToDoIsReportedAsNotAnEvent)
+TEST_P(CalDavClientTest, ToDoIsReportedAsNotAnEvent)
 {
     m_calendar = makeCalendar();
     ASSERT_TRUE(put({"e3", {}, {}, event("e3")}).ok());
@@ -192,7 +202,7 @@ TEST_F(CalDavClientTest, ToDoIsReportedAsNotAnEvent)
     EXPECT_TRUE(other.data.isEmpty());
 }
 
-TEST_F(CalDavClientTest, WrongPasswordIsRefusedWithoutShowingIt)
+TEST_P(CalDavClientTest, WrongPasswordIsRefusedWithoutShowingIt)
 {
     const QString password = QStringLiteral("not-s3cret-Pa55");
     CalDavClient client(account(password));
@@ -202,6 +212,10 @@ TEST_F(CalDavClientTest, WrongPasswordIsRefusedWithoutShowingIt)
     EXPECT_EQ(found.error, kRefusedLogin);
     EXPECT_FALSE(found.error.contains(password));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, CalDavClientTest,
+                         ::testing::Values(vorundix::test::radicale(), vorundix::test::xandikos()),
+                         [](const auto& test) { return test.param.name.toStdString(); });
 
 // Plain http goes to this computer only: refused before any connection, so a made-up host
 // name gives the refusal and not a failed name look-up.
