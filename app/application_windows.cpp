@@ -5,6 +5,9 @@
 #include "app/calendar_files.h"
 #include "app/stop_and_exit.h"
 #include "app/window_set.h"
+#include "exchange/sync_account.h"
+#include "exchange/sync_scheduler.h"
+#include "exchange/sync_session.h"
 #include "extras/about_window.h"
 #include "extras/help_bridge.h"
 #include "extras/help_commands.h"
@@ -17,8 +20,39 @@
 
 namespace vorundix {
 
-ApplicationWindows::ApplicationWindows(AppContext& ctx, WindowSet& windows, HelpBridge& help)
-    : m_ctx(ctx), m_windows(windows), m_help(help)
+namespace {
+
+constexpr char kUnusableAddress[] =
+    "The server address must begin with https:// (or http://) and name a server.";
+
+// A calendar the server gave no name is shown by its address.
+QString calendarName(const SyncCalendar& calendar)
+{
+    return calendar.name.isEmpty() ? calendar.url.toDisplayString() : calendar.name;
+}
+
+QStringList calendarNames(const QList<SyncCalendar>& calendars)
+{
+    QStringList names;
+    for (const SyncCalendar& calendar : calendars)
+        names << calendarName(calendar);
+    return names;
+}
+
+int indexOf(const QList<SyncCalendar>& calendars, const QUrl& url)
+{
+    for (int i = 0; i < calendars.size(); ++i) {
+        if (calendars[i].url == url)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+ApplicationWindows::ApplicationWindows(AppContext& ctx, WindowSet& windows, HelpBridge& help,
+                                       SyncScheduler& sync)
+    : m_ctx(ctx), m_windows(windows), m_help(help), m_sync(sync)
 {
     ctx.windows = this;
 }
@@ -67,5 +101,69 @@ void ApplicationWindows::stopAndExit() { confirmStopAndExit(m_ctx); }
 void ApplicationWindows::exportCalendar() { exportCalendarFile(m_ctx); }
 
 void ApplicationWindows::importCalendar() { importCalendarFile(m_ctx); }
+
+const QList<SyncCalendar>* ApplicationWindows::checkedCalendars(const SyncAccount& account) const
+{
+    const bool same =
+        account.isSetUp() && account.server == m_checked.server && account.user == m_checked.user;
+    return same ? &m_checked.calendars : nullptr;
+}
+
+SyncAccountView ApplicationWindows::syncAccount() const
+{
+    const SyncAccount account = m_sync.account();
+    SyncAccountView view;
+    view.setUp = account.isSetUp();
+    view.server = account.server.toString();
+    view.user = account.user;
+    if (view.setUp)
+        view.calendarName = calendarName({account.calendar, account.calendarName});
+    if (const QList<SyncCalendar>* calendars = checkedCalendars(account)) {
+        view.calendars = calendarNames(*calendars);
+        view.chosen = indexOf(*calendars, account.calendar);
+    }
+    view.lastSync = account.lastSync;
+    view.lastResult = account.lastResult;
+    view.trouble = m_sync.trouble();
+    return view;
+}
+
+void ApplicationWindows::checkSyncAccount(const QString& server, const QString& user,
+                                          const QString& password, SyncChecked done)
+{
+    const QUrl address(server, QUrl::StrictMode);
+    if (!isSyncAddress(address)) {
+        SyncCheckView refused;
+        refused.error = QString::fromLatin1(kUnusableAddress);
+        return done(refused);
+    }
+    m_sync.checkAccount(address, user, password,
+                        [this, address, user, done](const AccountCheck& check) {
+                            SyncCheckView view;
+                            view.ok = check.ok();
+                            view.error = check.error;
+                            if (check.ok()) {
+                                m_checked = {address, user, check.calendars};
+                                view.calendars = calendarNames(check.calendars);
+                                view.chosen = indexOf(check.calendars, check.chosen.url);
+                                view.made = check.made;
+                                view.passwordNote = check.passwordNote;
+                            }
+                            done(view);
+                        });
+}
+
+// Throws when the account cannot be written; the window's error guard reports it.
+void ApplicationWindows::chooseSyncCalendar(int index)
+{
+    const QList<SyncCalendar>* calendars = checkedCalendars(m_sync.account());
+    if (calendars && index >= 0 && index < calendars->size())
+        m_sync.chooseCalendar((*calendars)[index]);
+}
+
+void ApplicationWindows::syncNow(SyncDone done)
+{
+    m_sync.syncNow([done](const SyncReport& report) { done(syncResultText(report), report.ok()); });
+}
 
 }  // namespace vorundix

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/command_channel.h"
+#include "app/sync_command.h"
 #include "events/date_text.h"
 #include "events/event_entry.h"
 #include "events/event_list.h"
@@ -23,10 +24,12 @@
 #include "exchange/command_arguments.h"
 #include "exchange/event_changes.h"
 #include "exchange/icalendar_export.h"
+#include "exchange/sync_account.h"
 #include "platform/instance_lock.h"
 #include "platform/regional_settings.h"
 #include "platform/regular_file.h"
 #include "platform/system_platform.h"
+#include "platform/xdg_folders.h"
 #include "vorundix_version.h"
 #include "events/whole_file.h"
 
@@ -74,6 +77,10 @@ std::string usage()
            "                         begin with -- are options, and -- ends them\n"
            "  --export FILE          write every event to an iCalendar file\n"
            "  --import FILE          add the events of an iCalendar file\n"
+           "  --sync-setup URL USER  keep the list in step with a CalDAV calendar: URL is\n"
+           "                         the server's or the calendar's; the password is read\n"
+           "                         from standard input\n"
+           "  --sync                 sync the list with that calendar now\n"
            "\n"
            "Changes go through the running Vorundix when there is one.\n"
            "Exit status: 0 done, 1 refused or failed, 2 wrong options.\n";
@@ -124,8 +131,11 @@ CommandOutcome exportTo(const CommandPlace& place, const QString& target)
     });
 }
 
-CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
-                      const QByteArray& file)
+// Hands the command to the running copy, or, where none runs, holds its lock while `alone`
+// works on the list.
+CommandOutcome withTheList(const CommandPlace& place, const QStringList& arguments,
+                           const QByteArray& file,
+                           const std::function<CommandOutcome(EventList&, EventsFile&)>& alone)
 {
     const QDeadlineTimer deadline(kLockWaitMs);
     while (true) {
@@ -135,10 +145,7 @@ CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
         switch (lock.tryAcquire()) {
         case InstanceLock::Result::Acquired:
             // None runs: hold the lock while loading, changing and saving.
-            return withEvents(place, [&](EventList& list, EventsFile& events) {
-                return applyCommand(arguments, file, list, events, place.separator, {},
-                                    place.now.date());
-            });
+            return withEvents(place, alone);
         case InstanceLock::Result::Unusable:
             return failure("none of these folders can hold the lock: " +
                            place.lockFolders.join(QStringLiteral(", ")).toStdString());
@@ -148,6 +155,50 @@ CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
             return failure("Vorundix is running but does not answer; try again");
         QThread::msleep(100);
     }
+}
+
+CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
+                      const QByteArray& file)
+{
+    return withTheList(place, arguments, file, [&](EventList& list, EventsFile& events) {
+        return applyCommand(arguments, file, list, events, place.separator, {}, place.now.date());
+    });
+}
+
+CommandOutcome moduleMissing() { return failure(kNoSyncModule); }
+
+CommandOutcome syncNow(const CommandPlace& place)
+{
+    const QStringList arguments{QString::fromLatin1(kSyncRequest)};
+    return withTheList(place, arguments, {}, [&](EventList& list, EventsFile& events) {
+        if (!readSyncAccount(place.configFolder).isSetUp())
+            return failure(kNoSyncAccount);
+        const auto module = loadSyncModule(place.executableDir, place.configFolder);
+        if (!module)
+            return moduleMissing();
+        return syncOnce(*module, place.configFolder, list, events, place.separator, place.now);
+    });
+}
+
+// The running copy, when there is one, starts syncing with the new account at once.
+CommandOutcome setUpSyncAccount(const CommandPlace& place, const Command& c)
+{
+    const QString password = readPassword("Password: ");
+    if (password.isEmpty())
+        return failure("no password was given on standard input");
+    const auto module = loadSyncModule(place.executableDir, place.configFolder);
+    if (!module)
+        return moduleMissing();
+    CommandOutcome outcome =
+        setUpSync(*module, place.configFolder, QUrl(c.server), c.user, password);
+    if (outcome.exitCode != kExitOk)
+        return outcome;
+    if (const auto synced =
+            askRunningCopy(place.lockFolders, {QString::fromLatin1(kSyncRequest)}, {})) {
+        outcome.output += synced->output;
+        outcome.error += synced->error;
+    }
+    return outcome;
 }
 
 CommandOutcome importFrom(const CommandPlace& place, const QStringList& arguments,
@@ -177,6 +228,8 @@ CommandOutcome carryOut(const Command& c, const QStringList& arguments, const Co
     case CommandKind::Export: return exportTo(place, c.file);
     case CommandKind::Import: return importFrom(place, arguments, c.file);
     case CommandKind::Add: return change(place, arguments, {});
+    case CommandKind::SyncSetup: return setUpSyncAccount(place, c);
+    case CommandKind::Sync: return syncNow(place);
     }
     return {};
 }
@@ -194,7 +247,9 @@ CommandPlace systemCommandPlace()
     return {QDir(folder).filePath(QString::fromLatin1(EventsFile::kFileName)),
             InstanceLock::defaultFolders(),
             rowDateSeparator(RegionalSettings::fromLocale(QLocale::system()).dateSeparator),
-            QDateTime::currentDateTime()};
+            QDateTime::currentDateTime(),
+            programConfigFolder(),
+            QCoreApplication::applicationDirPath()};
 }
 
 int runCommand(const QStringList& arguments, const CommandPlace& place, QTextStream& out,

@@ -19,6 +19,8 @@ struct CommandPlace {
     QStringList lockFolders;
     char separator = '/';
     QDateTime now;
+    QString configFolder;   // the sync account, and a password no secret store took
+    QString executableDir;  // where the sync module is looked for first
 };
 
 // The user's own: the program's events file, its lock folders, the regional settings.

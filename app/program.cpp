@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QTimer>
+
+#include <optional>
 
 #include "app/application_windows.h"
 #include "app/calendar_files.h"
@@ -15,11 +18,17 @@
 #include "app/events_file_watch.h"
 #include "app/reminder_notifications.h"
 #include "app/stop_and_exit.h"
+#include "app/sync_command.h"
+#include "app/tray_icon.h"
 #include "app/window_set.h"
+#include "events/date_text.h"
+#include "exchange/sync_account.h"
+#include "exchange/sync_scheduler.h"
 #include "extras/help_bridge.h"
 #include "manager/events_manager_window.h"
 #include "platform/after_next_paint.h"
 #include "platform/install_paths.h"
+#include "platform/xdg_folders.h"
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 #include "reminders/reminder_scheduler.h"
@@ -46,6 +55,16 @@ QString helpFilePath(const QString& executableDirectory)
     return name;
 }
 
+SyncScheduler::Place syncPlace(AppContext& ctx)
+{
+    return {programConfigFolder(), syncStatePath(ctx.eventsFile.path()),
+            [&ctx] { return ctx.platform.now(); },
+            [&ctx] { return rowDateSeparator(ctx.platform.regionalSettings().dateSeparator); },
+            [&ctx] {
+                return loadSyncModule(ctx.platform.executableDirectory(), programConfigFolder());
+            }};
+}
+
 // An open dialog may hold a row of the list: a reload of the list waits until it closes.
 bool modalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
 
@@ -63,7 +82,10 @@ Program::Program(AppContext& ctx) : m_ctx(ctx)
     m_scheduler =
         std::make_unique<ReminderScheduler>(ctx.platform, ctx.events, ctx.settings, ctx.eventsFile);
     m_windows = std::make_unique<WindowSet>(ctx, *m_scheduler);
-    m_requests = std::make_unique<ApplicationWindows>(ctx, *m_windows, *m_helpBridge);
+    // Made early for the Options window's account page; it loads nothing until started.
+    m_sync = std::make_unique<SyncScheduler>(ctx.events, ctx.eventsFile, syncPlace(ctx),
+                                             SyncScheduler::Timing{});
+    m_requests = std::make_unique<ApplicationWindows>(ctx, *m_windows, *m_helpBridge, *m_sync);
     m_windows->makeEventsManager();
     loadEvents();
     m_windows->makeAlert();
@@ -101,14 +123,20 @@ void Program::completeStart()
     m_windows->makeTheRest();
     m_startCompleted = true;
     m_notifications->remindersShown(m_windows->alert().reminderItems());
+    QObject::connect(
+        m_sync.get(), &SyncScheduler::troubleChanged, m_sync.get(),
+        [this](const QString& trouble) { m_windows->tray().showSyncTrouble(trouble); });
+    m_sync->start();  // nothing, and nothing loaded, without an account
 }
 
-// The parts go in reverse order of the start, the windows before the way between them.
+// The parts go in reverse order of the start, the windows before the way between them; the
+// sync before the windows, as it reports to the tray icon.
 Program::~Program()
 {
     m_ctx.eventsFile.setUnappliedHandler({});
     m_commands.reset();
     m_endSignals.reset();
+    m_sync.reset();
     m_fileWatch.reset();
     m_notifications.reset();
     m_windows.reset();
@@ -168,6 +196,8 @@ void Program::acceptCommands(const QString& lockFolder)
                            const ProgressReport& progress) {
             if (arguments == QStringList{QString::fromLatin1(kBringForwardRequest)})
                 return bringForward();
+            if (arguments == QStringList{QString::fromLatin1(kSyncRequest)})
+                return syncForCommand();
             // A change goes on top of the file as it is now; one still being written waits.
             bool current = false;
             guarded(m_ctx.platform, [&] { current = m_fileWatch->catchUp(); });
@@ -179,6 +209,21 @@ void Program::acceptCommands(const QString& lockFolder)
             return applyHandedCommand(m_ctx, arguments, file, progress);
         });
     m_commands->listen();  // without it the commands take the events file when the lock is free
+}
+
+CommandOutcome Program::syncForCommand()
+{
+    if (!m_sync->accountSetUp())
+        return CommandOutcome{kExitRefused, {}, "vorundix: " + std::string(kNoSyncAccount) + "\n"};
+    std::optional<SyncReport> report;
+    QEventLoop loop;
+    m_sync->syncNow([&](const SyncReport& done) {
+        report = done;
+        loop.quit();
+    });
+    if (!report)
+        loop.exec();
+    return syncOutcome(*report);
 }
 
 CommandOutcome Program::bringForward()

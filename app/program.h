@@ -18,6 +18,7 @@ class EventsFileWatch;
 class HelpBridge;
 class ReminderNotifications;
 class ReminderScheduler;
+class SyncScheduler;
 class WindowSet;
 
 // What a second start sends the running copy: without a notification area, the alert window is
@@ -43,6 +44,7 @@ public:
     WindowSet& windows() { return *m_windows; }
     HelpBridge& helpBridge() { return *m_helpBridge; }
     EventsFileWatch& fileWatch() { return *m_fileWatch; }
+    SyncScheduler& sync() { return *m_sync; }
 
 private:
     // What comes right after the alert window has painted, or as soon as a part of it is asked
@@ -56,6 +58,8 @@ private:
     void reportUnapplied(std::vector<UnappliedChange> changes);
     // A second start's request.
     CommandOutcome bringForward();
+    // `vorundix --sync`: a sync now, waited for while the windows go on.
+    CommandOutcome syncForCommand();
 
     AppContext& m_ctx;
     // Installed before the first window and removed after the last.
@@ -65,6 +69,7 @@ private:
     std::unique_ptr<ApplicationWindows> m_requests;
     std::unique_ptr<ReminderNotifications> m_notifications;
     std::unique_ptr<EventsFileWatch> m_fileWatch;
+    std::unique_ptr<SyncScheduler> m_sync;
     std::unique_ptr<EndSignals> m_endSignals;
     std::unique_ptr<CommandServer> m_commands;
     bool m_startCompleted = false;

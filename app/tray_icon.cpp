@@ -11,6 +11,16 @@
 
 namespace vorundix {
 
+namespace {
+
+QString usualToolTip()
+{
+    return QString::fromLatin1(kApplicationTitle) +
+           QStringLiteral(": Click to Open - Right Click for Menu");
+}
+
+}  // namespace
+
 TrayIcon::TrayIcon(AppContext& ctx, ReminderScheduler& scheduler)
     : m_ctx(ctx), m_scheduler(scheduler)
 {
@@ -33,12 +43,17 @@ TrayIcon::TrayIcon(AppContext& ctx, ReminderScheduler& scheduler)
 
     m_icon = new QSystemTrayIcon(applicationIcon(), this);
     m_icon->setObjectName(QStringLiteral("TrayIconData"));
-    m_icon->setToolTip(QString::fromLatin1(kApplicationTitle) +
-                       QStringLiteral(": Click to Open - Right Click for Menu"));
+    m_icon->setToolTip(usualToolTip());
     m_icon->setContextMenu(m_trayMenu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { onActivated(int(reason)); });
     m_icon->show();
+}
+
+void TrayIcon::showSyncTrouble(const QString& trouble)
+{
+    m_icon->setToolTip(trouble.isEmpty() ? usualToolTip()
+                                         : usualToolTip() + QLatin1Char('\n') + trouble);
 }
 
 TrayIcon::~TrayIcon()

@@ -20,6 +20,8 @@ public:
 
     QSystemTrayIcon& icon() const { return *m_icon; }
     QMenu& menu() const { return *m_trayMenu; }
+    // Says under the icon's usual words since when the list is not in step; empty for none.
+    void showSyncTrouble(const QString& trouble);
 
 private:
     void onActivated(int reason);

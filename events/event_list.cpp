@@ -85,6 +85,12 @@ void EventList::clearRow(int row)
     emit rowChanged(row);
 }
 
+void EventList::replaceRow(int row, EventRow event)
+{
+    m_rows.at(size_t(row)) = std::move(event);
+    emit rowChanged(row);
+}
+
 void EventList::setDescription(int row, const std::string& description)
 {
     setCell(EventColumn::Description, row, description);

@@ -42,6 +42,8 @@ public:
     // view follows a large import in one step; returns the new blank row.
     int appendEvents(std::vector<EventRow> rows);
     void clearRow(int row);
+    // Puts `event` in the row's place, as a sync or an edit that changes every field does.
+    void replaceRow(int row, EventRow event);
     void setDescription(int row, const std::string& description);
     void setPendingFlag(int row, const std::string& flag);
 

@@ -1,9 +1,11 @@
 #include "exchange/command_arguments.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <limits>
 
+#include "exchange/sync_account.h"
 #include "platform/regional_settings.h"
 
 namespace vorundix {
@@ -276,6 +278,24 @@ ParsedCommand parseFile(Parser& p, CommandKind kind)
     return p.result;
 }
 
+// The password is read from standard input, never taken as an argument others could see.
+ParsedCommand parseSyncSetup(Parser& p)
+{
+    if (p.args.size() != 3 || p.args[1].isEmpty() || p.args[2].isEmpty())
+        return p.fail("--sync-setup needs the server's or calendar's URL and a USER");
+    if (!isSyncAddress(QUrl(p.args[1], QUrl::StrictMode)))
+        return p.fail(
+            "--sync-setup takes an https:// address (http:// only to this computer), "
+            "not '" +
+            p.args[1].toStdString() + "'");
+    Command c;
+    c.kind = CommandKind::SyncSetup;
+    c.server = p.args[1];
+    c.user = p.args[2];
+    p.result.command = c;
+    return p.result;
+}
+
 ParsedCommand parseAlone(Parser& p, CommandKind kind)
 {
     if (p.args.size() != 1)
@@ -306,6 +326,10 @@ ParsedCommand parseCommand(const QStringList& arguments)
         return parseFile(p, CommandKind::Export);
     if (option == QLatin1String("--import"))
         return parseFile(p, CommandKind::Import);
+    if (option == QLatin1String("--sync-setup"))
+        return parseSyncSetup(p);
+    if (option == QLatin1String("--sync"))
+        return parseAlone(p, CommandKind::Sync);
     return p.fail("unknown option '" + option.toStdString() + "'");
 }
 

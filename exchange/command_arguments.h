@@ -12,7 +12,7 @@
 
 namespace vorundix {
 
-enum class CommandKind { Help, Version, List, Due, Add, Export, Import };
+enum class CommandKind { Help, Version, List, Due, Add, Export, Import, SyncSetup, Sync };
 
 struct Command {
     CommandKind kind = CommandKind::Help;
@@ -23,7 +23,9 @@ struct Command {
     RepeatRequest repeat;
     std::optional<int> sinceYear;
     bool birthday = false;
-    QString file;  // --export, --import
+    QString file;    // --export, --import
+    QString server;  // --sync-setup: the address as given
+    QString user;
 };
 
 struct ParsedCommand {

@@ -383,6 +383,12 @@ Reason entryFor(icalcomponent* event, EventEntry& e, int& askedNotice)
     return {};
 }
 
+std::string uidOf(icalcomponent* component)
+{
+    const char* uid = icalcomponent_get_uid(component);
+    return uid ? uid : "";
+}
+
 void readComponents(icalcomponent* calendar, CalendarImport& result)
 {
     for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
@@ -392,20 +398,19 @@ void readComponents(icalcomponent* calendar, CalendarImport& result)
             continue;
         const std::string summary = oneLine(icalcomponent_get_summary(c));
         if (kind != ICAL_VEVENT_COMPONENT) {
-            result.skipped.push_back({summary, describeComponent(kind)});
+            result.skipped.push_back({summary, describeComponent(kind), uidOf(c)});
             continue;
         }
         EventEntry entry;
         int askedNotice = 0;
         if (Reason why = entryFor(c, entry, askedNotice); !why.empty()) {
-            result.skipped.push_back({summary, why});
+            result.skipped.push_back({summary, why, uidOf(c)});
             continue;
         }
         if (askedNotice > std::stoi(entry.notice))
             result.askedNotice[result.events.size()] = askedNotice;
         result.events.push_back(entry);
-        const char* uid = icalcomponent_get_uid(c);
-        result.uids.push_back(uid ? uid : "");
+        result.uids.push_back(uidOf(c));
     }
 }
 

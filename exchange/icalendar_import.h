@@ -14,6 +14,7 @@ namespace vorundix {
 struct SkippedEvent {
     std::string summary;
     std::string reason;
+    std::string uid = {};
 };
 
 struct CalendarImport {

@@ -1,19 +1,31 @@
 #include "exchange/sync_plan.h"
 
-#include <set>
-
 namespace vorundix {
 
 namespace {
 
 using Kind = SyncStep::Kind;
 
+// A walk over events by uid, in the map's order.
 template <class Event>
-const Event* find(const std::map<std::string, Event>& events, const std::string& uid)
-{
-    const auto at = events.find(uid);
-    return at == events.end() ? nullptr : &at->second;
-}
+class Walk {
+public:
+    explicit Walk(const std::map<std::string, Event>& events)
+        : m_at(events.begin()), m_end(events.end())
+    {
+    }
+    const std::string* nextUid() const { return m_at == m_end ? nullptr : &m_at->first; }
+    // The event with `uid` when it is the next one, and the walk moves past it.
+    const Event* take(const std::string& uid)
+    {
+        if (m_at == m_end || m_at->first != uid)
+            return nullptr;
+        return &(m_at++)->second;
+    }
+
+private:
+    typename std::map<std::string, Event>::const_iterator m_at, m_end;
+};
 
 class Planner {
 public:
@@ -102,16 +114,22 @@ SyncPlan planSync(const std::map<std::string, LocalEvent>& local,
                   const std::map<std::string, RemoteEvent>& remote,
                   const std::map<std::string, SyncedEvent>& synced)
 {
-    std::set<std::string> uids;
-    for (const auto& [uid, event] : local)
-        uids.insert(uid);
-    for (const auto& [uid, event] : remote)
-        uids.insert(uid);
-    for (const auto& [uid, event] : synced)
-        uids.insert(uid);
+    // All three are sorted by uid: walked side by side, each uid is met once, in that order,
+    // without a lookup (a list of thousands).
+    Walk here(local);
+    Walk there(remote);
+    Walk was(synced);
     Planner planner;
-    for (const std::string& uid : uids)
-        planner.decide(uid, find(local, uid), find(remote, uid), find(synced, uid));
+    for (;;) {
+        const std::string* uid = nullptr;
+        for (const std::string* next : {here.nextUid(), there.nextUid(), was.nextUid()}) {
+            if (next && (!uid || *next < *uid))
+                uid = next;
+        }
+        if (!uid)
+            break;
+        planner.decide(*uid, here.take(*uid), there.take(*uid), was.take(*uid));
+    }
     return std::move(planner.plan);
 }
 

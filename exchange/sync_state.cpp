@@ -18,6 +18,7 @@ constexpr char kRuleMark[] = "RULE ";
 namespace key {
 constexpr char kCalendar[] = "calendar";
 constexpr char kTag[] = "tag";
+constexpr char kLeftThere[] = "left";
 constexpr char kEvents[] = "events";
 constexpr char kUid[] = "uid";
 constexpr char kHref[] = "href";
@@ -63,12 +64,15 @@ SyncState readSyncState(const QString& path)
     SyncState state;
     state.calendar = root.value(QLatin1String(key::kCalendar)).toString();
     state.tag = root.value(QLatin1String(key::kTag)).toString();
+    for (const QJsonValue& left : root.value(QLatin1String(key::kLeftThere)).toArray())
+        state.leftThere.append(left.toString());
     for (const QJsonValue& value : root.value(QLatin1String(key::kEvents)).toArray()) {
         const QJsonObject event = value.toObject();
         SyncedEvent synced{text(event, key::kUid), text(event, key::kHref), text(event, key::kEtag),
                            text(event, key::kContent)};
+        // Written in uid order: each goes at the end, without a search.
         if (!synced.uid.empty())
-            state.events.emplace(synced.uid, std::move(synced));
+            state.events.emplace_hint(state.events.end(), synced.uid, std::move(synced));
     }
     return state;
 }
@@ -82,9 +86,11 @@ void writeSyncState(const QString& path, const SyncState& state)
                                   {QLatin1String(key::kEtag), json(event.etag)},
                                   {QLatin1String(key::kContent), json(event.content)}});
     }
-    const QJsonObject root{{QLatin1String(key::kCalendar), state.calendar},
-                           {QLatin1String(key::kTag), state.tag},
-                           {QLatin1String(key::kEvents), events}};
+    const QJsonObject root{
+        {QLatin1String(key::kCalendar), state.calendar},
+        {QLatin1String(key::kTag), state.tag},
+        {QLatin1String(key::kLeftThere), QJsonArray::fromStringList(state.leftThere)},
+        {QLatin1String(key::kEvents), events}};
     writeWholeFile(path, QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -22,6 +23,8 @@ struct SyncState {
     QString calendar;
     QString tag;
     std::map<std::string, SyncedEvent> events;  // by identity
+    // What the last listing left on the server, told again by a sync that found nothing new.
+    QStringList leftThere;
 
     bool operator==(const SyncState&) const = default;
 };

@@ -28,18 +28,10 @@ constexpr char kMonthFormat[] = "MMMM yyyy";
 constexpr char kWidestDate[] = "September 0000";
 
 // "&Every:" as a screen reader says it: "Every".
-QString spoken(QString text)
-{
-    text.remove(QLatin1Char('&'));
-    if (text.endsWith(QLatin1Char(':')))
-        text.chop(1);
-    return text;
-}
-
 template <class Control>
 Control* named(Control* control, const char* objectName, const QString& text)
 {
-    nameControl(control, QString::fromLatin1(objectName), spoken(text));
+    nameControl(control, QString::fromLatin1(objectName), spokenCaption(text));
     return control;
 }
 
@@ -48,7 +40,7 @@ QLabel* labelFor(QWidget* field, const char* objectName, const QString& text)
     auto* label = new QLabel(text);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setBuddy(field);
-    field->setAccessibleName(spoken(text));
+    field->setAccessibleName(spokenCaption(text));
     return label;
 }
 
@@ -172,7 +164,7 @@ void RepeatDialog::buildMonthlyDayRows(QFormLayout* form, const QString& day)
 void RepeatDialog::buildUntilRow(QFormLayout* form, QChar separator)
 {
     m_untilCheck = makeCheckBox("chkUntil", QStringLiteral("&Until:"));
-    m_untilCheck->setAccessibleName(spoken(m_untilCheck->text()));
+    m_untilCheck->setAccessibleName(spokenCaption(m_untilCheck->text()));
     m_untilEdit =
         named(dateEdit("dtUntil", dayFormat(separator)), "dtUntil", QStringLiteral("Until date"));
     form->addRow(m_untilCheck, m_untilEdit);
@@ -181,11 +173,11 @@ void RepeatDialog::buildUntilRow(QFormLayout* form, QChar separator)
 void RepeatDialog::buildYearRows(QFormLayout* form)
 {
     m_sinceCheck = makeCheckBox("chkSince", QStringLiteral("Counts from &year:"));
-    m_sinceCheck->setAccessibleName(spoken(m_sinceCheck->text()));
+    m_sinceCheck->setAccessibleName(spokenCaption(m_sinceCheck->text()));
     m_sinceSpin = named(new QSpinBox, "spnSince", QStringLiteral("Year it counts from"));
     m_sinceSpin->setRange(SinceYear::kFirst, SinceYear::kLast);
     m_birthdayCheck = makeCheckBox("chkBirthday", QStringLiteral("It is a &birthday"));
-    m_birthdayCheck->setAccessibleName(spoken(m_birthdayCheck->text()));
+    m_birthdayCheck->setAccessibleName(spokenCaption(m_birthdayCheck->text()));
     form->addRow(m_sinceCheck, m_sinceSpin);
     form->addRow(QString(), m_birthdayCheck);
 }

@@ -18,6 +18,7 @@
 #include "ui/ui_support.h"
 #include "options/login_start.h"
 #include "options/option_choices.h"
+#include "options/sync_page.h"
 #include "widgets/file_name_box.h"
 
 namespace vorundix {
@@ -72,9 +73,12 @@ OptionsDialog::OptionsDialog(AppContext& ctx) : m_ctx(ctx)
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->tabBar()->setAttribute(Qt::WA_Hover);  // tabs light up under the mouse
+    m_pages->setUsesScrollButtons(false);           // every tab in view, as wide as it needs
     m_pages->addTab(buildIntervalPage(), QStringLiteral("Remind Interval"));
     m_pages->addTab(buildSoundsPage(), QStringLiteral("        Sounds        "));
     m_pages->addTab(buildDurationPage(), QStringLiteral(" Reminder Display "));
+    m_syncPage = new SyncPage(m_ctx);
+    m_pages->addTab(m_syncPage, QStringLiteral("Synchronise"));
     m_saveButton = makeButton("btnSave", QStringLiteral("Save"), QString());
     m_saveButton->setAutoDefault(false);
 
@@ -84,7 +88,8 @@ OptionsDialog::OptionsDialog(AppContext& ctx) : m_ctx(ctx)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
-    setFixedSize(kClientSize);
+    // wider where the tabs need it
+    setFixedSize(kClientSize.expandedTo(QSize(layout->minimumSize().width(), 0)));
     centreOnScreen(this);
 
     connect(m_saveButton, &QPushButton::clicked, this,
@@ -208,6 +213,7 @@ void OptionsDialog::onShown()
     const bool canStart = !m_ctx.platform.userAutostartDirectory().isEmpty();
     m_startAtLoginBox->setEnabled(canStart);
     m_startAtLoginBox->setChecked(canStart && loginStart().isEnabled());
+    m_syncPage->showAccount();
     m_ctx.windows->hideWindow(WindowKind::Alert);
     m_ctx.windows->hideWindow(WindowKind::EventsManager);
 }

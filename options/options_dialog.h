@@ -16,9 +16,11 @@ namespace vorundix {
 
 struct AppContext;
 class FileNameBox;
+class SyncPage;
 
-// " Options": the check interval, the attention sound and how long the still-pending window
-// stays up. Its choices stay as the user left them between openings.
+// " Options": the check interval, the attention sound, how long the still-pending window
+// stays up, and the calendar account the list is synced with. Its choices stay as the user left
+// them between openings; the account's page shows the account as it is.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -58,6 +60,7 @@ private:
     QCheckBox* m_showMissedBox = nullptr;
     QCheckBox* m_startAtLoginBox = nullptr;
     QCheckBox* m_showNotificationsBox = nullptr;
+    SyncPage* m_syncPage = nullptr;
 };
 
 // Selects item `index` of a group, or none for -1.

@@ -29,6 +29,12 @@ QStringList xdgFolders(const char* variable, const QStringList& fallback)
     return folders.isEmpty() ? fallback : folders;
 }
 
+QString programConfigFolder()
+{
+    return QDir(xdgHomeFolder("XDG_CONFIG_HOME", QStringLiteral(".config")))
+        .filePath(QStringLiteral("vorundix"));
+}
+
 QString xdgRuntimeFolder() { return absoluteOrEmpty(qEnvironmentVariable("XDG_RUNTIME_DIR")); }
 
 }  // namespace vorundix

@@ -14,6 +14,9 @@ QString xdgHomeFolder(const char* variable, const QString& fallback);
 // when none is left.
 QStringList xdgFolders(const char* variable, const QStringList& fallback);
 
+// $XDG_CONFIG_HOME/vorundix: the sync account, and its password where no secret store answers.
+QString programConfigFolder();
+
 // $XDG_RUNTIME_DIR when it names an absolute folder; empty otherwise.
 QString xdgRuntimeFolder();
 

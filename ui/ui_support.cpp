@@ -96,4 +96,12 @@ void nameControl(QWidget* control, const QString& objectName, const QString& acc
     control->setAccessibleName(accessibleName);
 }
 
+QString spokenCaption(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
+}
+
 }  // namespace vorundix

@@ -60,5 +60,7 @@ QCheckBox* makeCheckBox(const char* objectName, const QString& caption);
 
 // Gives a control the name a screen reader (and a test) finds it by.
 void nameControl(QWidget* control, const QString& objectName, const QString& accessibleName);
+// A label's caption as a screen reader should say it: "&User name:" -> "User name".
+QString spokenCaption(QString caption);
 
 }  // namespace vorundix

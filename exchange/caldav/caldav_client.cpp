@@ -6,8 +6,8 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSet>
 
-#include <algorithm>
 #include <optional>
 
 namespace vorundix {
@@ -238,6 +238,8 @@ void CalDavClient::calendarTag(const QUrl& calendar, Done<DavCalendarTag> done)
              });
 }
 
+int CalDavClient::requestsSent() const { return m_transport->requestsSent(); }
+
 void CalDavClient::listEvents(const QUrl& calendar, Done<QList<DavResource>> done)
 {
     const Request query{"REPORT", asFolder(calendar), dav::eventQueryBody(), "1", {}};
@@ -257,20 +259,21 @@ void CalDavClient::listEvents(const QUrl& calendar, Done<QList<DavResource>> don
 }
 
 // The query names only events; every member not among them is something else (a to-do).
+// Each member is looked up by its key, not compared with every event: a calendar of thousands.
 void CalDavClient::addOtherResources(const QUrl& calendar, QList<DavResource> events,
                                      Done<QList<DavResource>> done)
 {
     propfind(m_transport, asFolder(calendar), "1", {dav::kResourceType, dav::kGetEtag},
-             [events, done](const DavResult<Responses>& result) mutable {
+             [events = std::move(events), done](const DavResult<Responses>& result) mutable {
                  if (!result.ok())
                      return done(carried<QList<DavResource>>(result));
-                 const qsizetype eventCount = events.size();
+                 QSet<QString> eventKeys;
+                 eventKeys.reserve(events.size());
+                 for (const DavResource& event : events)
+                     eventKeys.insert(dav::resourceKey(event.href));
                  for (const Response& member : result.value) {
-                     const auto isEvent = [&](const DavResource& event) {
-                         return dav::sameResource(event.href, member.href);
-                     };
                      if (member.isA(dav::kCollection) ||
-                         std::any_of(events.cbegin(), events.cbegin() + eventCount, isEvent)) {
+                         eventKeys.contains(dav::resourceKey(member.href))) {
                          continue;
                      }
                      events.append({member.href, member.text(dav::kGetEtag), {}, false});

@@ -76,6 +76,9 @@ public:
     // One already gone counts as removed.
     void remove(const QUrl& href, const QString& ifMatch, Done<std::monostate> done);
 
+    // Requests sent to the server so far: what a sync costs.
+    int requestsSent() const;
+
 private:
     void findStart(Done<dav::Response> done);
     void findStartAt(const QUrl& url, const QUrl& fallback, Done<dav::Response> done);

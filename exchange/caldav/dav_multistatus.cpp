@@ -154,16 +154,16 @@ std::optional<QList<Response>> readMultistatus(const QByteArray& body, const QUr
     return Reader(body, base).read(error);
 }
 
-bool sameResource(const QUrl& a, const QUrl& b)
+bool sameResource(const QUrl& a, const QUrl& b) { return resourceKey(a) == resourceKey(b); }
+
+QString resourceKey(const QUrl& url)
 {
-    const auto path = [](const QUrl& url) {
-        QString decoded = url.path(QUrl::FullyDecoded);
-        while (decoded.endsWith(QLatin1Char('/')))
-            decoded.chop(1);
-        return decoded;
-    };
-    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port() == b.port() &&
-           path(a) == path(b);
+    QString path = url.path(QUrl::FullyDecoded);
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    // No host holds a '/', so the parts cannot run into each other.
+    return url.host().toCaseFolded() + QLatin1Char('/') + QString::number(url.port()) +
+           QLatin1Char('/') + path;
 }
 
 }  // namespace vorundix::dav

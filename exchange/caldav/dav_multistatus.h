@@ -37,5 +37,8 @@ std::optional<QList<Response>> readMultistatus(const QByteArray& body, const QUr
 
 // The same resource, whatever percent-encoding or trailing slash each side wrote.
 bool sameResource(const QUrl& a, const QUrl& b);
+// One text for all the addresses of a resource that sameResource takes as one: a key for
+// finding a resource among many without comparing it with each.
+QString resourceKey(const QUrl& url);
 
 }  // namespace vorundix::dav

@@ -126,6 +126,7 @@ void Transport::send(const Request& request, std::function<void(const Reply&)> d
 void Transport::dispatch(const Request& request, int redirectsLeft,
                          std::function<void(const Reply&)> done)
 {
+    ++m_requestsSent;
     QNetworkRequest networkRequest(request.url.adjusted(QUrl::RemoveUserInfo));
     networkRequest.setTransferTimeout(kTransferTimeoutMs);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,

@@ -39,6 +39,9 @@ public:
 
     void send(const Request& request, std::function<void(const Reply&)> done);
 
+    // Requests sent so far, each redirect counted as one more.
+    int requestsSent() const { return m_requestsSent; }
+
     // Why the client will not talk to `url`; empty when it will.
     static QString refusal(const QUrl& url);
 
@@ -49,6 +52,7 @@ private:
     QNetworkAccessManager* m_network;
     QString m_user;
     QString m_password;
+    int m_requestsSent = 0;
 };
 
 }  // namespace vorundix::dav

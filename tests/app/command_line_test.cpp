@@ -25,7 +25,9 @@ protected:
         place = {dir.filePath("Events.dat"),
                  {locks.path()},
                  '-',
-                 QDateTime(QDate(2026, 3, 10), QTime(9, 0))};  // a Tuesday
+                 QDateTime(QDate(2026, 3, 10), QTime(9, 0)),  // a Tuesday
+                 dir.filePath("config"),
+                 {}};
         writeFile(place.eventsPath, eventsFileWith({{"10-03-2026", "0", "dentist", "N"},
                                                     {"Friday : Weekly", "2", "swim", "N"}}));
     }

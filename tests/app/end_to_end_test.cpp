@@ -104,7 +104,8 @@ TEST_F(EndToEndTest, CurrentFileIsNotWrittenByAStart)
 
 // A start reads no picture file and opens no sound output or help before anything needs them:
 // no image-format plugin, no Qt Multimedia (the sound module comes with the first sound), no Qt
-// Help or Qt SQL (the help module comes with the first help request), no network library.
+// Help or Qt SQL (the help module comes with the first help request), no network library or
+// secret store (the sync module comes only with an account).
 TEST_F(EndToEndTest, AStartLoadsNeitherImagePluginsNorSoundNorHelpLibraries)
 {
     writeFile(eventsPath(), eventsFileWith({{"01-01-2020", "0", "old", "N"}}, 3600000, ""));
@@ -115,7 +116,8 @@ TEST_F(EndToEndTest, AStartLoadsNeitherImagePluginsNorSoundNorHelpLibraries)
     const QString maps = QString::fromUtf8(readFile(mapsPath));
     ASSERT_TRUE(maps.contains("libQt6Widgets"));
     EXPECT_FALSE(maps.contains("imageformats")) << maps.toStdString();
-    for (const char* library : {"libQt6Multimedia", "libQt6Help", "libQt6Sql", "libQt6Network"})
+    for (const char* library : {"libQt6Multimedia", "libQt6Help", "libQt6Sql", "libQt6Network",
+                                "libqt6keychain", "libvorundix-sync"})
         EXPECT_FALSE(maps.contains(library)) << library;
 }
 

@@ -1,19 +1,22 @@
 // The CalDAV client against a real server of the test's own.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 #include "exchange/caldav/caldav_client.h"
 #include "tests/support/caldav_server.h"
 #include "tests/support/qt_printers.h"
-
-namespace vorundix::test {
-// The server's name where a failure shows the test's parameter.
-void PrintTo(const DavServerKind& kind, std::ostream* os) { *os << kind.name.toStdString(); }
-}  // namespace vorundix::test
 
 using namespace vorundix;
 using vorundix::test::CalDavServer;
@@ -22,6 +25,7 @@ using vorundix::test::DavServerKind;
 namespace {
 
 constexpr int kAnswerWithinMs = 10'000;
+constexpr int kPollMs = 20;
 const QString kCalendarName = QStringLiteral("Vorundix");
 const QString kRefusedLogin = QStringLiteral("the server refused the user name or password");
 
@@ -57,6 +61,18 @@ DavResult<T> answerOf(Call call)
         loop.exec();
     EXPECT_TRUE(result) << "no answer";
     return result.value_or(DavResult<T>{});
+}
+
+// True once `sign` shows, false when it has not within the answer time.
+bool waitFor(const std::function<bool()>& sign)
+{
+    const QDeadlineTimer deadline(kAnswerWithinMs);
+    while (!sign()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kPollMs);
+    }
+    return true;
 }
 
 // Every test runs against each kind of server.
@@ -214,8 +230,160 @@ TEST_P(CalDavClientTest, WrongPasswordIsRefusedWithoutShowingIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CalDavClientTest,
-                         ::testing::Values(vorundix::test::radicale(), vorundix::test::xandikos()),
+                         ::testing::Values(vorundix::test::radicale(), vorundix::test::xandikos(),
+                                           vorundix::test::xandikosWithDigest()),
                          [](const auto& test) { return test.param.name.toStdString(); });
+
+// The Digest row above means something only if the login really went as Digest: the front
+// offers nothing else, and a Basic one would show here.
+TEST(CalDavDigestTest, TheLoginGoesAsDigest)
+{
+    CalDavServer server(vorundix::test::xandikosWithDigest());
+    if (!server.installed())
+        GTEST_SKIP() << "xandikos is not installed (scripts/install-test-deps.sh)";
+    const QString why = server.start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    CalDavClient client({server.url(), CalDavServer::kUser, CalDavServer::kPassword});
+    const auto found = answerOf<QList<DavCalendar>>([&](auto done) { client.findCalendars(done); });
+    ASSERT_TRUE(found.ok()) << found.error.toStdString();
+
+    const QStringList requests = server.frontLog().requests;
+    EXPECT_FALSE(requests.filter(QLatin1String(" login=Digest")).isEmpty())
+        << requests.join('\n').toStdString();
+    for (const QString& request : requests) {
+        EXPECT_TRUE(request.endsWith(QLatin1String(" login=Digest")) ||
+                    request.endsWith(QLatin1String(" login=none")))
+            << request.toStdString();
+    }
+}
+
+// A certificate the system's checks refuse, made by openssl for the test.
+struct RefusedCertificate {
+    const char* name;
+    const char* subjectAltName;
+    bool fromUnknownAuthority;  // otherwise signed by its own key
+    const char* reason;         // part of Qt's words for what is wrong with it
+};
+
+void PrintTo(const RefusedCertificate& certificate, std::ostream* os) { *os << certificate.name; }
+
+// Empty once openssl has done it; otherwise what it said.
+QString openssl(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("openssl"), arguments);
+    if (process.waitForFinished(kAnswerWithinMs) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0) {
+        return {};
+    }
+    return process.errorString() + QLatin1Char(' ') + QString::fromUtf8(process.readAll());
+}
+
+// Writes certificate.pem and key.pem into `folder`; empty once done, otherwise why not.
+QString makeCertificate(const QDir& folder, const RefusedCertificate& wanted)
+{
+    const QStringList newKey{
+        QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    const QStringList oneDay{QStringLiteral("-days"), QStringLiteral("1")};
+    const QString certificate = folder.filePath(QStringLiteral("certificate.pem"));
+    const QString key = folder.filePath(QStringLiteral("key.pem"));
+    const QString altName =
+        QStringLiteral("subjectAltName=%1").arg(QLatin1String(wanted.subjectAltName));
+    if (!wanted.fromUnknownAuthority) {
+        return openssl(
+            QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + newKey + oneDay +
+            QStringList{QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate,
+                        QStringLiteral("-subj"), QStringLiteral("/CN=Vorundix test"),
+                        QStringLiteral("-addext"), altName});
+    }
+    const QString authority = folder.filePath(QStringLiteral("authority.pem"));
+    const QString authorityKey = folder.filePath(QStringLiteral("authority-key.pem"));
+    const QString request = folder.filePath(QStringLiteral("request.pem"));
+    const QList<QStringList> steps{
+        QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + newKey + oneDay +
+            QStringList{QStringLiteral("-keyout"), authorityKey, QStringLiteral("-out"), authority,
+                        QStringLiteral("-subj"), QStringLiteral("/CN=Vorundix test authority")},
+        QStringList{QStringLiteral("req"), QStringLiteral("-new")} + newKey +
+            QStringList{QStringLiteral("-keyout"), key, QStringLiteral("-out"), request,
+                        QStringLiteral("-subj"), QStringLiteral("/CN=Vorundix test"),
+                        QStringLiteral("-addext"), altName},
+        QStringList{QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request,
+                    QStringLiteral("-CA"), authority, QStringLiteral("-CAkey"), authorityKey,
+                    QStringLiteral("-set_serial"), QStringLiteral("1"),
+                    QStringLiteral("-copy_extensions"), QStringLiteral("copy"),
+                    QStringLiteral("-out"), certificate} +
+            oneDay};
+    for (const QStringList& step : steps) {
+        if (QString why = openssl(step); !why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
+// The status of a plain GET that ignores every certificate error: the client itself has no
+// way to.
+int statusIgnoringCertificate(const QUrl& url)
+{
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+    QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(),
+                     [&reply] { reply->ignoreSslErrors(); });
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kAnswerWithinMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+class RefusedCertificateTest : public ::testing::TestWithParam<RefusedCertificate> {};
+
+// The handshake fails before any request: neither the login nor anything else reaches the
+// server, and the answer says what is wrong with the certificate.
+TEST_P(RefusedCertificateTest, IsRefusedWithItsReasonBeforeAnyRequest)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        GTEST_SKIP() << "openssl is not installed (scripts/install-test-deps.sh)";
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString made = makeCertificate(QDir(folder.path()), GetParam());
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    CalDavServer server(vorundix::test::xandikosOverHttps(folder.filePath("certificate.pem"),
+                                                          folder.filePath("key.pem")));
+    if (!server.installed())
+        GTEST_SKIP() << "xandikos is not installed (scripts/install-test-deps.sh)";
+    const QString why = server.start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    ASSERT_EQ(server.url().scheme(), QLatin1String("https"));
+
+    CalDavClient client({server.url(), CalDavServer::kUser, CalDavServer::kPassword});
+    const auto found = answerOf<QList<DavCalendar>>([&](auto done) { client.findCalendars(done); });
+    EXPECT_EQ(found.outcome, DavOutcome::Failed);
+    EXPECT_EQ(found.httpStatus, 0);
+    EXPECT_TRUE(found.error.contains(QLatin1String("certificate"))) << found.error.toStdString();
+    EXPECT_TRUE(found.error.contains(QLatin1String(GetParam().reason), Qt::CaseInsensitive))
+        << found.error.toStdString();
+    EXPECT_FALSE(found.error.contains(QLatin1String(CalDavServer::kPassword)));
+
+    // Each of the client's tries took a connection of its own; once the front has closed them
+    // all, all it read from them is in its log.
+    ASSERT_TRUE(
+        waitFor([&] { return server.frontLog().connectionsClosed >= client.requestsSent(); }));
+    EXPECT_EQ(server.frontLog().requests, QStringList());
+
+    // The log is not empty for want of logging: a request past the same certificate shows.
+    EXPECT_EQ(statusIgnoringCertificate(server.url()), 401);
+    EXPECT_EQ(server.frontLog().requests, QStringList(QStringLiteral("GET / login=none")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Certificates, RefusedCertificateTest,
+    ::testing::Values(RefusedCertificate{"SelfSigned", "IP:127.0.0.1", false, "self-signed"},
+                      RefusedCertificate{"ForAnotherHost", "DNS:calendar.example.invalid", false,
+                                         "host name"},
+                      RefusedCertificate{"FromAnUnknownAuthority", "IP:127.0.0.1", true, "issuer"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Plain http goes to this computer only: refused before any connection, so a made-up host
 // name gives the refusal and not a failed name look-up.

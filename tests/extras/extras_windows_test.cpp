@@ -70,7 +70,7 @@ TEST_F(ExtrasTest, F1OpensTheGuideAtItsContents)
     QHelpContentModel* contents = viewer().engine()->contentModel();
     ASSERT_TRUE(waitUntil([contents] { return contents->rowCount() > 0; }, 5000));
     const QModelIndex top = contents->index(0, 0);
-    EXPECT_EQ(contents->rowCount(top), 14);  // the topics under the title page
+    EXPECT_EQ(contents->rowCount(top), 15);  // the topics under the title page
 
     // the alert window's Help does the same
     viewer().hide();

@@ -98,7 +98,9 @@ TEST_F(OptionsWindowTest, StartAtLoginShowsAndChangesTheAutostartEntry)
     platform.setAutostartDirectories(user, {system});
     startWithSettings(3600000, "AttentionM.wav", 4);
     withOptions([](OptionsDialog& o) {
-        EXPECT_EQ(child<QTabWidget>(o, "PageControl1")->count(), 3);  // on " Reminder Display "
+        auto* pages = child<QTabWidget>(o, "PageControl1");
+        EXPECT_EQ(pages->tabText(2), " Reminder Display ");
+        EXPECT_TRUE(pages->widget(2)->isAncestorOf(child<QCheckBox>(o, "cbStartAtLogin")));
         EXPECT_TRUE(child<QCheckBox>(o, "cbStartAtLogin")->isChecked());
         child<QCheckBox>(o, "cbStartAtLogin")->setChecked(false);
         child<QPushButton>(o, "btnSave")->click();

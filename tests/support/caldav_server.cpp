@@ -18,6 +18,11 @@ constexpr int kStopWithinMs = 5'000;
 const QString kHost = QStringLiteral("127.0.0.1");
 const QString kLoginFront = QStringLiteral(VORUNDIX_DAV_LOGIN_FRONT);
 const QString kPython = QStringLiteral(VORUNDIX_SYSTEM_PYTHON);
+const QString kFrontLogFile = QStringLiteral("front.log");
+// The front is ready once it says so: a probe connection, as the server gets, would show in
+// the front's log.
+const QByteArray kFrontListening = "listening on";
+constexpr qint64 kFrontSaysAtMost = 4096;
 
 bool writeFile(const QString& path, const QByteArray& text)
 {
@@ -40,15 +45,15 @@ bool answers(quint16 port)
     return socket.waitForConnected(kPollMs);
 }
 
-// Empty once `process` answers on `port`; otherwise why it does not.
+// Empty once `process` is `ready`; otherwise why it is not.
 QString startListening(QProcess& process, const QString& what, const QString& program,
-                       const QStringList& arguments, quint16 port)
+                       const QStringList& arguments, const std::function<bool()>& ready)
 {
     process.start(program, arguments);
     if (!process.waitForStarted())
         return process.errorString();
     const QDeadlineTimer deadline(kStartWithinMs);
-    while (!answers(port)) {
+    while (!ready()) {
         // Waiting for the end of a server that failed doubles as the pause between tries.
         if (process.waitForFinished(kPollMs) || deadline.hasExpired()) {
             return QStringLiteral("%1 did not answer: %2")
@@ -58,7 +63,7 @@ QString startListening(QProcess& process, const QString& what, const QString& pr
     return {};
 }
 
-void stop(QProcess& process)
+void end(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
@@ -70,6 +75,13 @@ void stop(QProcess& process)
 }
 
 QString userPath() { return QStringLiteral("/%1/").arg(QLatin1String(CalDavServer::kUser)); }
+
+DavServerKind xandikosBehind(LoginFront front)
+{
+    DavServerKind kind = xandikos();
+    kind.front = std::move(front);
+    return kind;
+}
 
 }  // namespace
 
@@ -94,7 +106,8 @@ DavServerKind radicale()
         return QStringList{QStringLiteral("--config"), config};
     };
     // Radicale's calendars sit right in the user's own folder.
-    return {QStringLiteral("Radicale"), QStringLiteral("radicale"), setUp, userPath()};
+    return {QStringLiteral("Radicale"), QStringLiteral("radicale"), setUp, userPath(),
+            std::nullopt};
 }
 
 DavServerKind xandikos()
@@ -112,7 +125,21 @@ DavServerKind xandikos()
     };
     // It makes the principal's calendar home in a folder of its own.
     return {QStringLiteral("Xandikos"), QStringLiteral("xandikos"), setUp,
-            userPath() + QStringLiteral("calendars/"), true};
+            userPath() + QStringLiteral("calendars/"), LoginFront{}};
+}
+
+DavServerKind xandikosWithDigest()
+{
+    DavServerKind kind = xandikosBehind({LoginFront::Login::Digest, {}, {}});
+    kind.name = QStringLiteral("XandikosWithDigest");
+    return kind;
+}
+
+DavServerKind xandikosOverHttps(const QString& certificate, const QString& key)
+{
+    DavServerKind kind = xandikosBehind({LoginFront::Login::Basic, certificate, key});
+    kind.name = QStringLiteral("XandikosOverHttps");
+    return kind;
 }
 
 CalDavServer::CalDavServer(DavServerKind kind) : m_kind(std::move(kind))
@@ -121,43 +148,83 @@ CalDavServer::CalDavServer(DavServerKind kind) : m_kind(std::move(kind))
     m_front.setProcessChannelMode(QProcess::MergedChannels);
 }
 
-CalDavServer::~CalDavServer()
+CalDavServer::~CalDavServer() { stop(); }
+
+void CalDavServer::stop()
 {
-    stop(m_front);
-    stop(m_process);
+    end(m_front);
+    end(m_process);
 }
 
 bool CalDavServer::installed() const
 {
     if (QStandardPaths::findExecutable(m_kind.program).isEmpty())
         return false;
-    return !m_kind.behindLoginFront ||
-           (QFileInfo(kPython).isExecutable() && QFileInfo::exists(kLoginFront));
+    return !m_kind.front || (QFileInfo(kPython).isExecutable() && QFileInfo::exists(kLoginFront));
 }
 
 QString CalDavServer::start()
 {
     if (!m_folder.isValid())
         return QStringLiteral("no temporary folder");
-    m_port = freePort();
-    const QStringList arguments = m_kind.setUp(QDir(m_folder.path()), m_port);
-    if (QString why = startListening(m_process, m_kind.program, m_kind.program, arguments, m_port);
-        !why.isEmpty() || !m_kind.behindLoginFront) {
+    if (m_port == 0)
+        m_port = freePort();
+    const QDir folder(m_folder.path());
+    const QStringList arguments = m_kind.setUp(folder, m_port);
+    if (QString why = startListening(m_process, m_kind.program, m_kind.program, arguments,
+                                     [port = m_port] { return answers(port); });
+        !why.isEmpty() || !m_kind.front) {
         return why;
     }
     // Chosen once the server listens, so it cannot be the server's port.
-    m_frontPort = freePort();
-    const QStringList frontArguments{kLoginFront, QString::number(m_frontPort),
-                                     QString::number(m_port), QLatin1String(kUser),
-                                     QLatin1String(kPassword)};
-    return startListening(m_front, QFileInfo(kLoginFront).fileName(), kPython, frontArguments,
-                          m_frontPort);
+    if (m_frontPort == 0)
+        m_frontPort = freePort();
+    const LoginFront& front = *m_kind.front;
+    QStringList frontArguments{kLoginFront,
+                               QString::number(m_frontPort),
+                               QString::number(m_port),
+                               QLatin1String(kUser),
+                               QLatin1String(kPassword),
+                               QStringLiteral("--log"),
+                               folder.filePath(kFrontLogFile)};
+    if (front.login == LoginFront::Login::Digest)
+        frontArguments << QStringLiteral("--login") << QStringLiteral("digest");
+    if (!front.certificate.isEmpty()) {
+        frontArguments << QStringLiteral("--certificate") << front.certificate
+                       << QStringLiteral("--key") << front.key;
+    }
+    return startListening(
+        m_front, QFileInfo(kLoginFront).fileName(), kPython, frontArguments,
+        [this] { return m_front.peek(kFrontSaysAtMost).contains(kFrontListening); });
 }
 
 QUrl CalDavServer::url() const
 {
-    const quint16 port = m_kind.behindLoginFront ? m_frontPort : m_port;
-    return QUrl(QStringLiteral("http://%1:%2/").arg(kHost).arg(port));
+    const bool https = m_kind.front && !m_kind.front->certificate.isEmpty();
+    const quint16 port = m_kind.front ? m_frontPort : m_port;
+    return QUrl(QStringLiteral("%1://%2:%3/")
+                    .arg(https ? QLatin1String("https") : QLatin1String("http"), kHost)
+                    .arg(port));
+}
+
+FrontLog CalDavServer::frontLog() const
+{
+    FrontLog log;
+    QFile file(QDir(m_folder.path()).filePath(kFrontLogFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return log;
+    // The front's lines: "request ...", "connection failed: ..." and "connection closed".
+    const QByteArray request = "request ";
+    const QByteArray failed = "connection failed: ";
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(request))
+            log.requests.append(QString::fromUtf8(line.mid(request.size())));
+        else if (line.startsWith(failed))
+            log.failures.append(QString::fromUtf8(line.mid(failed.size())));
+        else if (line == "connection closed")
+            ++log.connectionsClosed;
+    }
+    return log;
 }
 
 }  // namespace vorundix::test

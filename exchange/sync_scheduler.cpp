@@ -1,0 +1,175 @@
+#include "exchange/sync_scheduler.h"
+
+#include "events/event_list.h"
+#include "events/events_file.h"
+#include "platform/app_error.h"
+
+namespace vorundix {
+
+namespace {
+
+constexpr char kTimeFormat[] = "yyyy-MM-dd HH:mm";
+
+}  // namespace
+
+SyncScheduler::SyncScheduler(EventList& list, EventsFile& file, Place place, Timing timing,
+                             QObject* parent)
+    : QObject(parent), m_list(list), m_file(file), m_place(std::move(place))
+{
+    m_every.setInterval(timing.every);
+    m_afterChange.setInterval(timing.afterChange);
+    m_afterChange.setSingleShot(true);
+    connect(&m_every, &QTimer::timeout, this, [this] { syncNow(); });
+    connect(&m_afterChange, &QTimer::timeout, this, [this] { syncNow(); });
+    connect(&m_list, &EventList::rowChanged, this, &SyncScheduler::listChanged);
+    connect(&m_list, &EventList::wasReset, this, &SyncScheduler::listChanged);
+    connect(&m_list, &EventList::rowAppended, this, &SyncScheduler::listChanged);
+    connect(&m_list, &EventList::rowsAppended, this, &SyncScheduler::listChanged);
+}
+
+SyncScheduler::~SyncScheduler() = default;
+
+bool SyncScheduler::accountSetUp() const { return readSyncAccount(m_place.configFolder).isSetUp(); }
+
+SyncAccount SyncScheduler::account() const { return readSyncAccount(m_place.configFolder); }
+
+SyncModule* SyncScheduler::module()
+{
+    if (!m_module)
+        m_module = m_place.loadModule();
+    return m_module.get();
+}
+
+void SyncScheduler::checkAccount(const QUrl& server, const QString& user, const QString& password,
+                                 SyncModule::Checked done)
+{
+    if (!module()) {
+        AccountCheck failed;
+        failed.outcome = SyncReport::Outcome::Failed;
+        failed.error = QString::fromLatin1(kNoSyncModule);
+        return done(failed);
+    }
+    m_module->checkAccount(server, user, password, [this, server, user, done](AccountCheck check) {
+        if (check.ok()) {
+            try {
+                writeSyncAccount(m_place.configFolder,
+                                 checkedAccount(account(), server, user, check));
+            } catch (const AppError& error) {
+                check.outcome = SyncReport::Outcome::Failed;
+                check.error = QString::fromUtf8(error.what());
+            }
+        }
+        done(check);
+        if (check.ok())
+            syncNow();
+    });
+}
+
+void SyncScheduler::chooseCalendar(const SyncCalendar& calendar)
+{
+    SyncAccount chosen = account();
+    AccountCheck check;
+    check.chosen = calendar;
+    writeSyncAccount(m_place.configFolder,
+                     checkedAccount(chosen, chosen.server, chosen.user, check));
+    syncNow();
+}
+
+void SyncScheduler::start()
+{
+    if (!accountSetUp())
+        return;
+    m_every.start();
+    syncNow();
+}
+
+void SyncScheduler::listChanged()
+{
+    if (m_session && m_session->applying())
+        return;  // the server's changes, not this computer's
+    if (m_session && m_session->running())
+        m_again = true;
+    else if (m_every.isActive())  // only once an account is in use
+        m_afterChange.start();
+}
+
+void SyncScheduler::syncNow(SyncService::Reported done)
+{
+    if (done)
+        m_next.push_back(std::move(done));
+    if (m_session && m_session->running()) {
+        m_again = true;  // what this one was asked after may not be in the running one
+        return;
+    }
+    runNow();
+}
+
+void SyncScheduler::runNow()
+{
+    m_afterChange.stop();
+    m_again = false;
+    m_waiting = std::exchange(m_next, {});
+    const SyncAccount account = readSyncAccount(m_place.configFolder);
+    SyncReport refused;
+    refused.outcome = SyncReport::Outcome::Refused;
+    if (!account.isSetUp()) {
+        // Given up since: no more turns, nothing in the tray's words, nothing recorded.
+        m_every.stop();
+        setTrouble({});
+        refused.error = QString::fromLatin1(kNoSyncAccount);
+        for (const SyncService::Reported& done : std::exchange(m_waiting, {}))
+            done(refused);
+        return;
+    }
+    if (!module()) {
+        refused.outcome = SyncReport::Outcome::Failed;
+        refused.error = QString::fromLatin1(kNoSyncModule);
+        return finished(refused);
+    }
+    if (!m_every.isActive())
+        m_every.start();  // set up since the start
+    if (!m_session)
+        m_session = std::make_unique<SyncSession>(m_list, m_file, m_place.statePath, *m_module);
+    m_module->setAccount(account.server, account.user);
+    const QDateTime now = m_place.now();
+    try {
+        m_session->run(account.calendar, now.date(), m_place.separator(), now,
+                       [this](const SyncReport& report) { finished(report); });
+    } catch (const AppError& error) {
+        refused.outcome = SyncReport::Outcome::Failed;
+        refused.error = QString::fromStdString(error.what());
+        finished(refused);
+    }
+}
+
+void SyncScheduler::finished(const SyncReport& report)
+{
+    const QDateTime now = m_place.now();
+    if (report.outcome == SyncReport::Outcome::Unreachable) {
+        if (!m_unreachableSince.isValid())
+            m_unreachableSince = now;
+        setTrouble(QStringLiteral("Not in step since %1: %2")
+                       .arg(m_unreachableSince.toString(QLatin1String(kTimeFormat)), report.error));
+    } else {
+        m_unreachableSince = {};
+        setTrouble(report.ok() ? QString() : QStringLiteral("Not in step: ") + report.error);
+    }
+    recordLastSync(m_place.configFolder, now, syncResultText(report));
+    for (const SyncService::Reported& done : std::exchange(m_waiting, {}))
+        done(report);
+    emit synced(report);
+    if (!m_next.empty())
+        runNow();
+    else if (m_again)
+        m_afterChange.start();
+}
+
+void SyncScheduler::setTrouble(const QString& trouble)
+{
+    if (trouble == m_trouble)
+        return;
+    m_trouble = trouble;
+    emit troubleChanged(m_trouble);
+}
+
+}  // namespace vorundix

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/sync_requests.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vorundix {
+
+struct AppContext;
+
+// "Synchronise": the calendar account the list is kept in step with. Its buttons act at once,
+// not on the Options window's Save: a check keeps the account, a calendar chosen is used.
+class SyncPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SyncPage(AppContext& ctx, QWidget* parent = nullptr);
+
+    // The account as it is now, the password field empty; on each opening of the window.
+    void showAccount();
+
+private:
+    void buildControls();
+    void onCheckClicked();
+    void onChecked(const SyncCheckView& check);
+    void onCalendarChosen(int index);
+    void onSyncNowClicked();
+    void onSynced(const QString& result, bool ok);
+
+    void showCalendars(const QStringList& names, int chosen);
+    void showResult(const QString& text, bool ok);
+    // The last sync and whether the account can be synced.
+    void showState(const SyncAccountView& account);
+    void setChecking(bool checking);
+
+    AppContext& m_ctx;
+    QLineEdit* m_server = nullptr;
+    QLineEdit* m_user = nullptr;
+    QLineEdit* m_password = nullptr;
+    QPushButton* m_checkButton = nullptr;
+    QLabel* m_result = nullptr;
+    QComboBox* m_calendars = nullptr;
+    QLabel* m_lastSync = nullptr;
+    QPushButton* m_syncNowButton = nullptr;
+    int m_chosen = -1;  // the calendar the list is kept in, in m_calendars
+    bool m_checking = false;
+    bool m_syncing = false;
+};
+
+}  // namespace vorundix
