@@ -185,7 +185,10 @@ void CalDavClient::findStartAt(const QUrl& url, const QUrl& fallback, Done<Respo
                  const bool knowsUser =
                      start.ok() && (start.value.isA(dav::kCalendar) ||
                                     start.value.find(dav::kCurrentUserPrincipal));
-                 if (!knowsUser && fallback.isValid() && start.httpStatus != 401)
+                 // Only a server that answered is asked again: no answer (a refused
+                 // certificate, no connection) would come no better at the other address.
+                 const bool answered = start.ok() || start.httpStatus != 0;
+                 if (!knowsUser && fallback.isValid() && answered && start.httpStatus != 401)
                      return findStartAt(fallback, {}, done);
                  done(start);
              });
