@@ -40,6 +40,9 @@ namespace vorundix {
 
 namespace {
 
+// How often a `vorundix --sync` waiting for the running copy hears that the sync goes on.
+constexpr int kSyncProgressEveryMs = 10'000;
+
 // Should the alert window not paint at start-up, the start completes after this anyway.
 constexpr std::chrono::milliseconds kLatestCompletion{1000};
 
@@ -197,7 +200,7 @@ void Program::acceptCommands(const QString& lockFolder)
             if (arguments == QStringList{QString::fromLatin1(kBringForwardRequest)})
                 return bringForward();
             if (arguments == QStringList{QString::fromLatin1(kSyncRequest)})
-                return syncForCommand();
+                return syncForCommand(progress);
             // A change goes on top of the file as it is now; one still being written waits.
             bool current = false;
             guarded(m_ctx.platform, [&] { current = m_fileWatch->catchUp(); });
@@ -211,18 +214,27 @@ void Program::acceptCommands(const QString& lockFolder)
     m_commands->listen();  // without it the commands take the events file when the lock is free
 }
 
-CommandOutcome Program::syncForCommand()
+CommandOutcome Program::syncForCommand(const ProgressReport& progress)
 {
     if (!m_sync->accountSetUp())
-        return CommandOutcome{kExitRefused, {}, "vorundix: " + std::string(kNoSyncAccount) + "\n"};
+        return {kExitRefused, {}, "vorundix: " + std::string(kNoSyncAccount) + "\n"};
     std::optional<SyncReport> report;
     QEventLoop loop;
+    // The command line waits for a word now and then: a long first sync is still a sync.
+    QTimer stillAtIt;
+    QObject::connect(&stillAtIt, &QTimer::timeout, &loop, [&progress] {
+        if (progress)
+            progress();
+    });
+    stillAtIt.start(kSyncProgressEveryMs);
     m_sync->syncNow([&](const SyncReport& done) {
         report = done;
         loop.quit();
     });
     if (!report)
         loop.exec();
+    if (!report)  // the program is ending
+        return {kExitRefused, {}, "vorundix: Vorundix is ending; the sync did not end\n"};
     return syncOutcome(*report);
 }
 

@@ -59,7 +59,7 @@ private:
     // A second start's request.
     CommandOutcome bringForward();
     // `vorundix --sync`: a sync now, waited for while the windows go on.
-    CommandOutcome syncForCommand();
+    CommandOutcome syncForCommand(const ProgressReport& progress);
 
     AppContext& m_ctx;
     // Installed before the first window and removed after the last.

@@ -34,7 +34,8 @@ QString text(const QSettings& settings, const char* name)
 bool isSyncAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
+    // A password in the address would be kept in the clear with it.
+    return url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() &&
            (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 

@@ -26,8 +26,8 @@ inline constexpr char kSyncAccountFileName[] = "sync.ini";
 inline constexpr char kNoSyncModule[] = "the sync module (libvorundix-sync.so) could not be loaded";
 inline constexpr char kNoSyncAccount[] = "no account is set up: vorundix --sync-setup URL USER";
 
-// An address a sync can be set up with: http or https, with a host. (The client refuses plain
-// http to another computer, with its reason, when it is used.)
+// An address a sync can be set up with: http or https, with a host, without a user or password
+// in it. (The client refuses plain http to another computer, with its reason, when it is used.)
 bool isSyncAddress(const QUrl& url);
 
 // The account after a check of `server` and `user` chose its calendar. Another calendar is

@@ -38,18 +38,25 @@ public:
             return leaveThere(*there);  // never taken here, never removed there
         if (!was)
             return firstMeeting(uid, here, there);
+        if (!here && !there)
+            return forget(uid);
         const bool changedHere = !here || here->content != was->content;
-        const bool changedThere = !there || there->etag != was->etag;
+        // Another client may save an event again with nothing a row holds changed: a new tag,
+        // the same content. That is no change, but the new tag is the one to send against.
+        const bool retagged = there && there->etag != was->etag && there->content == was->content;
+        const bool changedThere = !there || (there->etag != was->etag && !retagged);
         if (changedHere && changedThere)
             return bothChanged(uid, here, there);
         if (changedHere && here)
-            return send(uid, was->href, was->etag, here->content);
+            return send(uid, there->href, there->etag, here->content);
         if (changedHere)
-            return step(Kind::DeleteThere, uid, was->href, was->etag, {}, plan.sent);
+            return step(Kind::DeleteThere, uid, there->href, there->etag, {}, plan.sent);
         if (changedThere && there)
             return take(*there);
         if (changedThere)
-            step(Kind::RemoveHere, uid, was->href, {}, {}, plan.received);
+            return step(Kind::RemoveHere, uid, was->href, {}, {}, plan.received);
+        if (retagged)
+            adopt(*there);
     }
 
 private:
@@ -71,6 +78,11 @@ private:
     void leaveThere(const RemoteEvent& there)
     {
         step(Kind::LeaveThere, there.uid, there.href, there.etag, {}, plan.leftThere);
+    }
+    void forget(const std::string& uid)
+    {
+        int none = 0;
+        step(Kind::Forget, uid, {}, {}, {}, none);
     }
     void adopt(const RemoteEvent& there)
     {
@@ -96,7 +108,7 @@ private:
             take(*there);
     }
 
-    // A change wins over a removal; two removals agree.
+    // A change wins over a removal.
     void bothChanged(const std::string& uid, const LocalEvent* here, const RemoteEvent* there)
     {
         if (here && there)

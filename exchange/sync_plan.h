@@ -50,6 +50,7 @@ struct SyncStep {
                       // this computer's `content` is kept as a new row under a new identity
         Adopt,        // both sides already hold the same: only the state is recorded
         LeaveThere,   // a server event the list cannot hold; named in the result
+        Forget,       // gone from both sides: only the state lets it go
     };
     Kind kind;
     std::string uid;

@@ -52,7 +52,7 @@ struct SyncReport {
     QString error;  // why it did not end, for the user; never holds the password
     int sent = 0, received = 0, conflicts = 0;
     QStringList leftThere;            // what the list cannot hold, each with its reason
-    QStringList keptHere;             // rows no calendar event can be made of, by description
+    QStringList keptHere;             // events not sent or not removed there, each with its reason
     std::vector<ListChange> changes;  // to apply even when the sync broke off
     SyncState state;                  // what both sides hold after the steps carried out
     int requests = 0;

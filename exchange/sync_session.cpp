@@ -13,11 +13,6 @@ namespace vorundix {
 
 namespace {
 
-std::string newIdentity()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-}
-
 std::map<std::string, int> rowsByIdentity(const EventList& list)
 {
     std::map<std::string, int> rows;
@@ -58,11 +53,11 @@ public:
     }
 
 private:
+    // New rows wait for finish(): a view follows thousands of them in one step.
     void append(EventRow event, const std::string& pending)
     {
         event.pendingFlag = pending.empty() ? kNotPending : pending;
-        const std::string uid = event.syncId;
-        m_rows[uid] = m_list.appendEvent(std::move(event)) - 1;
+        m_appended.push_back(std::move(event));
     }
     // The pending mark is this computer's own.
     void replace(int row, EventRow event)
@@ -71,11 +66,21 @@ private:
         m_list.replaceRow(row, std::move(event));
     }
 
+public:
+    void finish() { m_list.appendEvents(std::move(m_appended)); }
+
+private:
     EventList& m_list;
     std::map<std::string, int> m_rows;
+    std::vector<EventRow> m_appended;
 };
 
 }  // namespace
+
+std::string newSyncIdentity()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
 
 bool giveIdentities(EventList& list)
 {
@@ -88,7 +93,7 @@ bool giveIdentities(EventList& list)
         if (!event.syncId.empty() && seen.insert(event.syncId).second)
             continue;
         EventRow named = event;
-        named.syncId = newIdentity();
+        named.syncId = newSyncIdentity();
         seen.insert(named.syncId);
         list.replaceRow(row, std::move(named));
         given = true;
@@ -104,6 +109,7 @@ std::vector<std::string> applyListChanges(EventList& list, const std::vector<Lis
         if (!changer.apply(change))
             leftAlone.push_back(change.uid);
     }
+    changer.finish();
     return leftAlone;
 }
 
@@ -122,7 +128,7 @@ QString syncSummaryText(const SyncReport& report)
     for (const QString& left : report.leftThere)
         text += QStringLiteral("\nLeft on the server: ") + left;
     for (const QString& kept : report.keptHere)
-        text += QStringLiteral("\nKept on this computer only, its date cannot be read: ") + kept;
+        text += QStringLiteral("\nKept on this computer only: ") + kept;
     return text;
 }
 
@@ -181,7 +187,9 @@ void SyncSession::finish(const SyncState& before, SyncReport report,
             m_applying = false;
             m_file.save();
         }
-        if (report.state != before)
+        // A file another program is still writing keeps the changes waiting in the list: the
+        // state follows only what the file holds, so the next sync meets them again.
+        if (report.state != before && !m_file.hasUnsavedChanges())
             writeSyncState(m_statePath, report.state);
     } catch (const AppError& error) {
         // The changes stay in the list; the state stays as it was, so the next sync sees them.

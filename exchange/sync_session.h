@@ -18,6 +18,9 @@ inline constexpr char kSyncStateFileName[] = "Events.sync.json";
 // Ends the description of this computer's version of an event changed on both sides.
 inline constexpr char kOwnCopySuffix[] = " (changed on this computer)";
 
+// A new identity for an event, unique on every computer.
+std::string newSyncIdentity();
+
 // Gives an identity to every row without one, and a new one to a row whose identity an
 // earlier row already has (a copied row); true when any row got one.
 bool giveIdentities(EventList& list);

@@ -6,13 +6,15 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <optional>
 
 namespace vorundix {
 
 namespace {
+
+// Component names are case-insensitive in iCalendar.
+constexpr char kEventBegins[] = "BEGIN:VEVENT";
 
 using dav::Reply;
 using dav::Request;
@@ -245,44 +247,23 @@ int CalDavClient::requestsSent() const { return m_transport->requestsSent(); }
 
 void CalDavClient::listEvents(const QUrl& calendar, Done<QList<DavResource>> done)
 {
-    const Request query{"REPORT", asFolder(calendar), dav::eventQueryBody(), "1", {}};
-    multistatus(m_transport, query, [this, calendar, done](const DavResult<Responses>& result) {
+    // Every object of the calendar in one request, its data telling an event from a to-do: a
+    // second listing of the members alone costs some servers more than the events themselves.
+    const Request query{"REPORT", asFolder(calendar), dav::calendarQueryBody(), "1", {}};
+    multistatus(m_transport, query, [done](const DavResult<Responses>& result) {
         if (!result.ok())
             return done(carried<QList<DavResource>>(result));
-        QList<DavResource> events;
+        QList<DavResource> objects;
         for (const Response& response : result.value) {
             const dav::Property* data = response.find(dav::kCalendarData);
-            if (data) {
-                events.append(
-                    {response.href, response.text(dav::kGetEtag), data->text.toUtf8(), true});
-            }
+            if (!data)
+                continue;
+            const QByteArray text = data->text.toUtf8();
+            objects.append({response.href, response.text(dav::kGetEtag), text,
+                            text.toUpper().contains(kEventBegins)});
         }
-        addOtherResources(calendar, std::move(events), done);
+        done(davDone(std::move(objects), result.httpStatus));
     });
-}
-
-// The query names only events; every member not among them is something else (a to-do).
-// Each member is looked up by its key, not compared with every event: a calendar of thousands.
-void CalDavClient::addOtherResources(const QUrl& calendar, QList<DavResource> events,
-                                     Done<QList<DavResource>> done)
-{
-    propfind(m_transport, asFolder(calendar), "1", {dav::kResourceType, dav::kGetEtag},
-             [events = std::move(events), done](const DavResult<Responses>& result) mutable {
-                 if (!result.ok())
-                     return done(carried<QList<DavResource>>(result));
-                 QSet<QString> eventKeys;
-                 eventKeys.reserve(events.size());
-                 for (const DavResource& event : events)
-                     eventKeys.insert(dav::resourceKey(event.href));
-                 for (const Response& member : result.value) {
-                     if (member.isA(dav::kCollection) ||
-                         eventKeys.contains(dav::resourceKey(member.href))) {
-                         continue;
-                     }
-                     events.append({member.href, member.text(dav::kGetEtag), {}, false});
-                 }
-                 done(davDone(events, result.httpStatus));
-             });
 }
 
 void CalDavClient::put(const QUrl& calendar, const DavUpload& upload, Done<DavStored> done)

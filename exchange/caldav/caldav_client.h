@@ -36,7 +36,7 @@ struct DavCalendarTag {
     QString syncToken;
 };
 
-// A resource in a calendar. One that is not an event (a to-do) comes without its data.
+// An object in a calendar with its data; one that holds no event is a to-do, a journal entry...
 struct DavResource {
     QUrl href;
     QString etag;
@@ -84,8 +84,6 @@ private:
     void findStartAt(const QUrl& url, const QUrl& fallback, Done<dav::Response> done);
     void findHome(const dav::Response& start, Done<QUrl> done);
     void listHome(const QUrl& home, Done<QList<DavCalendar>> done);
-    void addOtherResources(const QUrl& calendar, QList<DavResource> events,
-                           Done<QList<DavResource>> done);
     void fetchEtag(const QUrl& href, int putStatus, Done<DavStored> done);
 
     CalDavAccount m_account;

@@ -52,15 +52,13 @@ QByteArray mkcalendarBody(const QString& displayName)
     });
 }
 
-QByteArray eventQueryBody()
+QByteArray calendarQueryBody()
 {
     return document({kCalDavNs, QLatin1String("calendar-query")}, [](QXmlStreamWriter& xml) {
         writeProp(xml, {kGetEtag, kCalendarData});
         xml.writeStartElement(kCalDavNs, QStringLiteral("filter"));
         xml.writeStartElement(kCalDavNs, kCompFilter);
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("VCALENDAR"));
-        xml.writeStartElement(kCalDavNs, kCompFilter);
-        xml.writeAttribute(QStringLiteral("name"), kEventComponent);
         xml.writeEndDocument();
     });
 }

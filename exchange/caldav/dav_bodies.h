@@ -10,7 +10,7 @@ namespace vorundix::dav {
 // The XML bodies of the requests this client sends.
 QByteArray propfindBody(const QList<Name>& properties);
 QByteArray mkcalendarBody(const QString& displayName);
-// Every event with its etag and data.
-QByteArray eventQueryBody();
+// Every object of a calendar (events, to-dos...) with its etag and data.
+QByteArray calendarQueryBody();
 
 }  // namespace vorundix::dav

@@ -45,28 +45,27 @@ PasswordStore::PasswordStore(const QString& fallbackFolder, QObject* parent)
 
 void PasswordStore::read(const PasswordKey& key, Done done)
 {
-    start(new QKeychain::ReadPasswordJob(key.service, this), key,
-          [this, key, done](QKeychain::Job& job) {
-              const StoreSays store = said(job.error());
-              if (store == StoreSays::Done) {
-                  done({static_cast<QKeychain::ReadPasswordJob&>(job).textData(),
-                        PasswordPlace::SecretStore,
-                        {}});
-                  return;
-              }
-              const PasswordFile::Found found = m_file.find(key);
-              if (found.password)
-                  done({*found.password, PasswordPlace::UserFile, {}});
-              else if (found.error.isEmpty() && store == StoreSays::Refused)
-                  done(failure(refusal(job)));
-              else
-                  done(failure(found.error));
-          });
+    start(new QKeychain::ReadPasswordJob(key.service), key, [this, key, done](QKeychain::Job& job) {
+        const StoreSays store = said(job.error());
+        if (store == StoreSays::Done) {
+            done({static_cast<QKeychain::ReadPasswordJob&>(job).textData(),
+                  PasswordPlace::SecretStore,
+                  {}});
+            return;
+        }
+        const PasswordFile::Found found = m_file.find(key);
+        if (found.password)
+            done({*found.password, PasswordPlace::UserFile, {}});
+        else if (found.error.isEmpty() && store == StoreSays::Refused)
+            done(failure(refusal(job)));
+        else
+            done(failure(found.error));
+    });
 }
 
 void PasswordStore::write(const PasswordKey& key, const QString& password, Done done)
 {
-    auto* job = new QKeychain::WritePasswordJob(key.service, this);
+    auto* job = new QKeychain::WritePasswordJob(key.service);
     job->setTextData(password);
     start(job, key, [this, key, password, done](QKeychain::Job& ended) {
         switch (said(ended.error())) {
@@ -98,7 +97,7 @@ void PasswordStore::write(const PasswordKey& key, const QString& password, Done 
 
 void PasswordStore::remove(const PasswordKey& key, Done done)
 {
-    start(new QKeychain::DeletePasswordJob(key.service, this), key,
+    start(new QKeychain::DeletePasswordJob(key.service), key,
           [this, key, done](QKeychain::Job& job) {
               const QString error = m_file.take(key);
               if (error.isEmpty() && said(job.error()) == StoreSays::Refused)
@@ -112,6 +111,10 @@ void PasswordStore::start(QKeychain::Job* job, const PasswordKey& key,
                           std::function<void(QKeychain::Job&)> finished)
 {
     job->setKey(key.account);
+    // No parent: a job still waiting for the keyring (an unlock prompt) when the store goes
+    // would call back into it; it deletes itself once finished, and its late answer is dropped
+    // with the connection below.
+    job->setAutoDelete(true);
     // QtKeychain's own fallback keeps the password in QSettings, in a file others may read.
     job->setInsecureFallback(false);
     connect(job, &QKeychain::Job::finished, this,

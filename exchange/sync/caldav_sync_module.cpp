@@ -91,17 +91,16 @@ void CalDavSyncModule::chooseCalendar(const QUrl& server, QList<DavCalendar> fou
 void CalDavSyncModule::keepPassword(const QUrl& server, const QString& user,
                                     const QString& password, AccountCheck check, Checked done)
 {
-    m_passwords.write(
-        passwordKey(server, user), password,
-        [this, server, user, password, check, done](const PasswordAnswer& kept) mutable {
-            if (kept.place == PasswordPlace::Nowhere)
-                return done(failedCheck(-1, kept.error));
-            if (kept.place == PasswordPlace::UserFile)
-                check.passwordNote = QString::fromLatin1(kPasswordInUserFileText);
-            setAccount(server, user);
-            connect(password);
-            done(check);
-        });
+    m_passwords.write(passwordKey(server, user), password,
+                      [check, done](const PasswordAnswer& kept) mutable {
+                          if (kept.place == PasswordPlace::Nowhere)
+                              return done(failedCheck(-1, kept.error));
+                          if (kept.place == PasswordPlace::UserFile)
+                              check.passwordNote = QString::fromLatin1(kPasswordInUserFileText);
+                          // The next sync takes the account and the password: one under way keeps
+                          // its connection to the end.
+                          done(check);
+                      });
 }
 
 void CalDavSyncModule::connect(const QString& password)
@@ -120,7 +119,9 @@ void CalDavSyncModule::sync(const SyncRequest& request, Reported done)
                                                      done](const PasswordAnswer& found) {
         if (found.password.isEmpty()) {
             SyncReport refused;
-            refused.outcome = SyncReport::Outcome::Refused;
+            // A keyring not yet up (at login) answers later; none kept is the user's to mend.
+            refused.outcome = found.error.isEmpty() ? SyncReport::Outcome::Refused
+                                                    : SyncReport::Outcome::Unreachable;
             refused.state = request.state;
             refused.error =
                 QStringLiteral("no password is kept for %1; set the account up again").arg(m_user);

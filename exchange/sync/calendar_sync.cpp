@@ -1,7 +1,5 @@
 #include "exchange/sync/calendar_sync.h"
 
-#include <QUuid>
-
 #include <deque>
 #include <set>
 #include <utility>
@@ -16,6 +14,12 @@ namespace {
 
 // How often a step someone else overtook is planned again within one sync.
 constexpr int kMaxRounds = 3;
+// Answers that concern the account or the server as a whole, not the one event.
+constexpr int kLoginNeeded = 401;
+constexpr int kForbidden = 403;
+constexpr int kProxyLoginNeeded = 407;
+constexpr int kTimedOut = 408;
+constexpr int kTooMany = 429;
 // Requests under way at once: a server answers several faster than one after another, and
 // Qt opens at most six connections to a host.
 constexpr int kRequestsAtOnce = 4;
@@ -32,6 +36,7 @@ struct ServerStep {
     QByteArray ics;  // what a put sends
     std::string content;
     bool counted = true;
+    QString name;  // the event, where the server refuses it
 };
 
 template <class Value>
@@ -53,18 +58,23 @@ std::string tagText(const DavCalendarTag& tag)
     return (tag.ctag + QLatin1Char(' ') + tag.syncToken).toStdString();
 }
 
-std::string newIdentity()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-}
-
 }  // namespace
 
 Outcome syncOutcomeOf(int httpStatus)
 {
     if (httpStatus < 0)
         return Outcome::Failed;
-    return httpStatus == 0 || httpStatus >= 500 ? Outcome::Unreachable : Outcome::Refused;
+    const bool later =
+        httpStatus == 0 || httpStatus >= 500 || httpStatus == kTimedOut || httpStatus == kTooMany;
+    return later ? Outcome::Unreachable : Outcome::Refused;
+}
+
+bool refusesOnlyThis(int httpStatus)
+{
+    const bool whole = httpStatus == kLoginNeeded || httpStatus == kForbidden ||
+                       httpStatus == kProxyLoginNeeded || httpStatus == kTimedOut ||
+                       httpStatus == kTooMany;
+    return httpStatus >= 400 && httpStatus < 500 && !whole;
 }
 
 struct CalendarSync::Run {
@@ -131,7 +141,14 @@ struct CalendarSync::Run {
         switch (step.kind) {
         case Kind::Send: send(step.uid, step.href, step.etag, rows.at(step.uid), true); break;
         case Kind::DeleteThere:
-            steps.push_back({false, step.uid, step.href, step.etag, {}, {}});
+            steps.push_back({false,
+                             step.uid,
+                             step.href,
+                             step.etag,
+                             {},
+                             {},
+                             true,
+                             QUrl(QString::fromStdString(step.href)).fileName()});
             break;
         case Kind::TakeHere:
             report.changes.push_back({ListChange::Kind::Take, step.uid, remote.rows.at(step.uid),
@@ -146,6 +163,7 @@ struct CalendarSync::Run {
         case Kind::KeepOwnCopy: keepOwnCopy(step.uid); break;
         case Kind::Adopt: record(step.uid, step.href, step.etag, step.content); break;
         case Kind::LeaveThere: report.leftThere.append(remote.leftWhy.at(step.uid)); break;
+        case Kind::Forget: report.state.events.erase(step.uid); break;
         }
     }
 
@@ -154,7 +172,7 @@ struct CalendarSync::Run {
     {
         EventRow copy = rows.at(uid);
         copy.description += kOwnCopySuffix;
-        copy.syncId = newIdentity();
+        copy.syncId = newSyncIdentity();
         report.changes.push_back({ListChange::Kind::AddCopy, copy.syncId, copy, {}});
         send(copy.syncId, {}, {}, copy, false);
     }
@@ -163,10 +181,12 @@ struct CalendarSync::Run {
     void send(const std::string& uid, const std::string& href, const std::string& etag,
               const EventRow& row, bool counted)
     {
+        const QString name = QString::fromStdString(row.description);
         CalendarExport event = exportCalendar({row}, request.today, request.stamp);
         if (event.written == 0)
-            return report.keptHere.append(QString::fromStdString(row.description));
-        steps.push_back({true, uid, href, etag, std::move(event.text), syncContent(row), counted});
+            return report.keptHere.append(name + QStringLiteral(": its date cannot be read"));
+        steps.push_back(
+            {true, uid, href, etag, std::move(event.text), syncContent(row), counted, name});
     }
 };
 
@@ -260,7 +280,11 @@ void CalendarSync::startStep()
     const auto answered = [this, step](DavOutcome outcome, int httpStatus, const QString& error) {
         Run& current = *m_run;
         --current.inFlight;
-        if (outcome == DavOutcome::Failed) {
+        if (outcome == DavOutcome::Failed && refusesOnlyThis(httpStatus)) {
+            // The rest goes on; this one stays as it is on both sides, named.
+            current.report.keptHere.append(step.name + QStringLiteral(": the server refused it (") +
+                                           error + QLatin1Char(')'));
+        } else if (outcome == DavOutcome::Failed) {
             current.breakOff(syncOutcomeOf(httpStatus), error);
         } else {
             current.wroteThere = true;

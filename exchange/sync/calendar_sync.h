@@ -12,6 +12,9 @@ namespace vorundix {
 // How a request that failed ends a sync: no answer or a server in trouble is tried again
 // later; any other refusal (a login, a right) is the user's to mend. -1: no request at all.
 SyncReport::Outcome syncOutcomeOf(int httpStatus);
+// A refusal of one event (a 4xx that is not about the login, the rights or the load): the sync
+// names it and goes on with the others.
+bool refusesOnlyThis(int httpStatus);
 
 // Carries out one sync with a calendar: asks the calendar's tag (and stops there when neither
 // side changed), lists its events, plans the three-way merge and carries out the server's part

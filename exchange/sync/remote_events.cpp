@@ -28,7 +28,7 @@ void leave(RemoteSide& side, const DavResource& resource, std::string uid, QStri
 
 void readResource(RemoteSide& side, const DavResource& resource, QDate today, char separator)
 {
-    if (!resource.isEvent) {
+    if (!resource.isEvent && resource.data.isEmpty()) {
         const QString name = resource.href.fileName(QUrl::FullyDecoded);
         return leave(side, resource, {},
                      name + QStringLiteral(": not an event (a to-do or a note)"));

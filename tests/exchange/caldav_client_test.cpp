@@ -215,7 +215,7 @@ TEST_P(CalDavClientTest, ToDoIsReportedAsNotAnEvent)
     EXPECT_FALSE(other.isEvent);
     EXPECT_EQ(other.href, todo.value.href);
     EXPECT_EQ(other.etag, todo.value.etag);
-    EXPECT_TRUE(other.data.isEmpty());
+    EXPECT_TRUE(other.data.contains("BEGIN:VTODO"));
 }
 
 TEST_P(CalDavClientTest, WrongPasswordIsRefusedWithoutShowingIt)

@@ -17,6 +17,7 @@
 #include "exchange/sync/calendar_sync.h"
 #include "exchange/sync_session.h"
 #include "exchange/sync_state.h"
+#include "tests/support/answer_of.h"
 #include "tests/support/caldav_server.h"
 
 using namespace vorundix;
@@ -38,15 +39,7 @@ const EventRow kAnna{"08-03-xx : Yearly", "7", "Anna", "N", "", "1986 birthday"}
 template <class T, class Call>
 T waitFor(Call call, int withinMs = kAnswerWithinMs)
 {
-    std::optional<T> answer;
-    QEventLoop loop;
-    call([&](const T& value) {
-        answer = value;
-        loop.quit();
-    });
-    QTimer::singleShot(withinMs, &loop, &QEventLoop::quit);
-    if (!answer)
-        loop.exec();
+    const std::optional<T> answer = test::answerWithin<T>(call, withinMs);
     EXPECT_TRUE(answer) << "no answer";
     return answer.value_or(T{});
 }
@@ -219,7 +212,7 @@ TEST_P(CalendarSyncTest, RowWhoseDateCannotBeReadStaysHereAndIsNamed)
     anna->add(kDentist);
     const SyncReport report = anna->sync();
     expectCounts(report, 1, 0, 0, 0);
-    EXPECT_EQ(report.keptHere, QStringList{QStringLiteral("Broken")});
+    EXPECT_EQ(report.keptHere, QStringList{QStringLiteral("Broken: its date cannot be read")});
     EXPECT_EQ(onServer().size(), 1);
     EXPECT_EQ(anna->contents().size(), 2u);
 }
@@ -351,9 +344,10 @@ TEST_P(CalendarSyncTest, WhatTheListCannotHoldStaysOnTheServerAndIsNamed)
     auto anna = computer();
     const SyncReport first = anna->sync();
     expectCounts(first, 0, 1, 0, 2);
-    EXPECT_TRUE(
-        first.leftThere.contains(QStringLiteral("Standup: it repeats a set number of times")))
-        << first.leftThere.join(QLatin1Char('|')).toStdString();
+    QStringList left = first.leftThere;
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"Chores: it is a to-do, not an event",
+                                 "Standup: it repeats a set number of times"}));
     ASSERT_GE(anna->find("Club"), 0);
     EXPECT_EQ(anna->list().row(anna->find("Club")).repeatRule.find("BYDAY=2TU") !=
                   std::string::npos,
@@ -365,9 +359,9 @@ TEST_P(CalendarSyncTest, WhatTheListCannotHoldStaysOnTheServerAndIsNamed)
     const SyncReport quiet = anna->sync();
     EXPECT_EQ(quiet.requests, 1);
     EXPECT_EQ(quiet.leftThere.size(), 2) << "still there, and still named";
-    const QList<DavResource> left = onServer();
-    ASSERT_EQ(left.size(), 2);
-    EXPECT_FALSE(left[0].data.contains("Club") || left[1].data.contains("Club"));
+    const QList<DavResource> stays = onServer();
+    ASSERT_EQ(stays.size(), 2);
+    EXPECT_FALSE(stays[0].data.contains("Club") || stays[1].data.contains("Club"));
 }
 
 TEST_P(CalendarSyncTest, WrongPasswordIsRefusedAndChangesNothing)
@@ -478,6 +472,28 @@ TEST_P(CalendarSyncTest, ServerGoneInTheMiddleIsCompletedByTheNextSync)
     expectCounts(anna->sync(), 0, 3, 0, 0);
     EXPECT_EQ(anna->contents(), ben->contents());
     EXPECT_EQ(onServer().size(), names.size());
+}
+
+// A login, the rights or the load end a sync; a refusal of one event only names that event.
+TEST(SyncRefusalTest, WhatEndsTheSyncAndWhatIsTriedAgain)
+{
+    using Outcome = SyncReport::Outcome;
+    const struct {
+        int status;
+        Outcome outcome;
+        bool onlyThisEvent;
+    } cases[] = {
+        {-1, Outcome::Failed, false},       {0, Outcome::Unreachable, false},
+        {401, Outcome::Refused, false},     {403, Outcome::Refused, false},
+        {408, Outcome::Unreachable, false}, {409, Outcome::Refused, true},
+        {413, Outcome::Refused, true},      {415, Outcome::Refused, true},
+        {429, Outcome::Unreachable, false}, {500, Outcome::Unreachable, false},
+        {503, Outcome::Unreachable, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(syncOutcomeOf(c.status), c.outcome) << c.status;
+        EXPECT_EQ(refusesOnlyThis(c.status), c.onlyThisEvent) << c.status;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CalendarSyncTest,

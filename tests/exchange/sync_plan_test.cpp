@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Kind::TakeHere, Kind::KeepOwnCopy}, {"b", "a"}, 0, 0, 1}},
         PlanCase{"RemovedHereChangedThere", {{}, "b"}, {{Kind::TakeHere}, {"b"}, 0, 1}},
         PlanCase{"ChangedHereRemovedThere", {"a", {}}, {{Kind::Send}, {"a"}, 1}},
-        PlanCase{"RemovedOnBoth", {{}, {}}, {}},
+        PlanCase{"RemovedOnBoth", {{}, {}}, {{Kind::Forget}, {""}}},
+        PlanCase{"SavedAgainThereUnchanged", {"old", "old", "e1"}, {{Kind::Adopt}, {"old"}}},
+        PlanCase{"ChangedHereSavedAgainThere", {"a", "old", "e1"}, {{Kind::Send}, {"a"}, 1}},
         PlanCase{"MetWithoutStateAlike", {"c", "c", "e1", {}}, {{Kind::Adopt}, {"c"}}},
         PlanCase{"MetWithoutStateApart", {"a", "b", "e1", {}},
                  {{Kind::TakeHere, Kind::KeepOwnCopy}, {"b", "a"}, 0, 0, 1}},
@@ -100,6 +102,12 @@ TEST(SyncPlanTest, SendsKeepTheLastSyncsAddressAndTag)
     EXPECT_EQ(plan.steps[0].etag, "e0");  // If-Match: a change there meanwhile fails it
     const SyncPlan fresh = planSync({{"v", {"v", "new"}}}, {}, {});
     EXPECT_EQ(fresh.steps[0].etag, "");  // If-None-Match: *
+    // Saved again there with nothing a row holds changed: sent against the server's new tag.
+    const SyncPlan retagged =
+        planSync({{"u", {"u", "new"}}}, {{"u", {"u", "/cal/x.ics", "e1", "old"}}},
+                 {{"u", {"u", "/cal/x.ics", "e0", "old"}}});
+    ASSERT_EQ(retagged.steps.size(), 1u);
+    EXPECT_EQ(retagged.steps[0].etag, "e1");
 }
 
 }  // namespace
