@@ -87,9 +87,8 @@ CommandOutcome setUpSync(SyncModule& module, const QString& configFolder, const 
         [&](auto done) { module.checkAccount(server, user, password, done); });
     if (!check.ok())
         return refused(check.error);
-    const SyncAccount account = checkedAccount(readSyncAccount(configFolder), server, user, check);
     try {
-        writeSyncAccount(configFolder, account);
+        keepCheckedAccount(configFolder, server, user, check);
     } catch (const AppError& error) {
         return refused(QString::fromUtf8(error.what()));
     }

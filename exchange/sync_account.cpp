@@ -29,16 +29,8 @@ QString text(const QSettings& settings, const char* name)
     return settings.value(QLatin1String(name)).toString();
 }
 
-}  // namespace
-
-bool isSyncAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    // A password in the address would be kept in the clear with it.
-    return url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() &&
-           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
-}
-
+// The account after a check chose its calendar. Another calendar is another list: the last
+// sync's record stays only with the same one.
 SyncAccount checkedAccount(const SyncAccount& before, const QUrl& server, const QString& user,
                            const AccountCheck& check)
 {
@@ -49,6 +41,23 @@ SyncAccount checkedAccount(const SyncAccount& before, const QUrl& server, const 
             check.chosen.name,
             same ? before.lastSync : QDateTime(),
             same ? before.lastResult : QString()};
+}
+
+}  // namespace
+
+bool isSyncAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    // A password in the address would be kept in the clear with it.
+    return url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() &&
+           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+}
+
+void keepCheckedAccount(const QString& configFolder, const QUrl& server, const QString& user,
+                        const AccountCheck& check)
+{
+    writeSyncAccount(configFolder,
+                     checkedAccount(readSyncAccount(configFolder), server, user, check));
 }
 
 SyncAccount readSyncAccount(const QString& configFolder)

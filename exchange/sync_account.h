@@ -30,10 +30,10 @@ inline constexpr char kNoSyncAccount[] = "no account is set up: vorundix --sync-
 // in it. (The client refuses plain http to another computer, with its reason, when it is used.)
 bool isSyncAddress(const QUrl& url);
 
-// The account after a check of `server` and `user` chose its calendar. Another calendar is
-// another list: the last sync's record stays only with the same one.
-SyncAccount checkedAccount(const SyncAccount& before, const QUrl& server, const QString& user,
-                           const AccountCheck& check);
+// Keeps the account a check of `server` and `user` chose, over what the folder held. Throws
+// "Unable to write to %s".
+void keepCheckedAccount(const QString& configFolder, const QUrl& server, const QString& user,
+                        const AccountCheck& check);
 
 // Nothing set up where the file is missing or unreadable.
 SyncAccount readSyncAccount(const QString& configFolder);

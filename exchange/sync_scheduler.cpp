@@ -29,7 +29,7 @@ SyncScheduler::SyncScheduler(EventList& list, EventsFile& file, Place place, Tim
 
 SyncScheduler::~SyncScheduler() = default;
 
-bool SyncScheduler::accountSetUp() const { return readSyncAccount(m_place.configFolder).isSetUp(); }
+bool SyncScheduler::accountSetUp() const { return account().isSetUp(); }
 
 SyncAccount SyncScheduler::account() const { return readSyncAccount(m_place.configFolder); }
 
@@ -52,8 +52,7 @@ void SyncScheduler::checkAccount(const QUrl& server, const QString& user, const 
     m_module->checkAccount(server, user, password, [this, server, user, done](AccountCheck check) {
         if (check.ok()) {
             try {
-                writeSyncAccount(m_place.configFolder,
-                                 checkedAccount(account(), server, user, check));
+                keepCheckedAccount(m_place.configFolder, server, user, check);
             } catch (const AppError& error) {
                 check.outcome = SyncReport::Outcome::Failed;
                 check.error = QString::fromUtf8(error.what());
@@ -67,11 +66,10 @@ void SyncScheduler::checkAccount(const QUrl& server, const QString& user, const 
 
 void SyncScheduler::chooseCalendar(const SyncCalendar& calendar)
 {
-    SyncAccount chosen = account();
+    const SyncAccount kept = account();
     AccountCheck check;
     check.chosen = calendar;
-    writeSyncAccount(m_place.configFolder,
-                     checkedAccount(chosen, chosen.server, chosen.user, check));
+    keepCheckedAccount(m_place.configFolder, kept.server, kept.user, check);
     syncNow();
 }
 
@@ -109,7 +107,7 @@ void SyncScheduler::runNow()
     m_afterChange.stop();
     m_again = false;
     m_waiting = std::exchange(m_next, {});
-    const SyncAccount account = readSyncAccount(m_place.configFolder);
+    const SyncAccount account = this->account();
     SyncReport refused;
     refused.outcome = SyncReport::Outcome::Refused;
     if (!account.isSetUp()) {

@@ -92,7 +92,11 @@ struct CalendarSync::Run {
     bool wroteThere = false;
     int requestsBefore = 0;
 
-    std::string calendar() const { return request.calendar.toString().toStdString(); }
+    // The state was kept for this calendar: another calendar is another list.
+    bool stateIsOurs(const SyncState& state) const
+    {
+        return state.calendar == request.calendar.toString();
+    }
 
     // The first failure is the one told.
     void breakOff(Outcome outcome, const QString& error)
@@ -106,7 +110,7 @@ struct CalendarSync::Run {
     bool unchangedHere() const
     {
         const SyncState& was = request.state;
-        if (was.calendar.toStdString() != calendar() || was.events.size() != local.size())
+        if (!stateIsOurs(was) || was.events.size() != local.size())
             return false;
         for (const auto& [uid, event] : local) {
             const auto at = was.events.find(uid);
@@ -241,7 +245,7 @@ void CalendarSync::planAgainst(const QList<DavResource>& resources)
     Run& run = *m_run;
     const RemoteSide remote = readRemoteSide(resources, run.request.today, run.request.separator);
     // Another calendar is another list: what the last one held is no guide.
-    if (run.report.state.calendar != run.request.calendar.toString())
+    if (!run.stateIsOurs(run.report.state))
         run.report.state = SyncState{run.request.calendar.toString(), {}, {}, {}};
     const SyncState& state = run.report.state;
     if (run.round == 0) {
