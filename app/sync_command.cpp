@@ -122,7 +122,7 @@ CommandOutcome syncOnce(SyncModule& module, const QString& configFolder, EventLi
     SyncSession session(list, file, syncStatePath(file.path()), module);
     const SyncReport report = waitFor<SyncReport>(
         [&](auto done) { session.run(account.calendar, now.date(), separator, now, done); });
-    recordLastSync(configFolder, now, syncResultText(report));
+    recordLastSync(configFolder, account.calendar, now, syncResultText(report));
     return syncOutcome(report);
 }
 

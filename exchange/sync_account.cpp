@@ -90,10 +90,11 @@ void writeSyncAccount(const QString& configFolder, const SyncAccount& account)
     }
 }
 
-void recordLastSync(const QString& configFolder, const QDateTime& when, const QString& result)
+void recordLastSync(const QString& configFolder, const QUrl& calendar, const QDateTime& when,
+                    const QString& result)
 {
     SyncAccount account = readSyncAccount(configFolder);
-    if (!account.isSetUp())
+    if (!account.isSetUp() || account.calendar != calendar)
         return;
     account.lastSync = when;
     account.lastResult = result;

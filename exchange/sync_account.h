@@ -39,8 +39,10 @@ void keepCheckedAccount(const QString& configFolder, const QUrl& server, const Q
 SyncAccount readSyncAccount(const QString& configFolder);
 // Throws "Unable to write to %s".
 void writeSyncAccount(const QString& configFolder, const SyncAccount& account);
-// Notes when the last sync ended and how, where an account is set up. A record that cannot be
-// written is left out: the sync itself is done.
-void recordLastSync(const QString& configFolder, const QDateTime& when, const QString& result);
+// Notes when the last sync with `calendar` ended and how, while the account still names that
+// calendar: one chosen meanwhile starts without a record. A record that cannot be written is left
+// out: the sync itself is done.
+void recordLastSync(const QString& configFolder, const QUrl& calendar, const QDateTime& when,
+                    const QString& result);
 
 }  // namespace vorundix

@@ -122,7 +122,7 @@ void SyncScheduler::runNow()
     if (!module()) {
         refused.outcome = SyncReport::Outcome::Failed;
         refused.error = QString::fromLatin1(kNoSyncModule);
-        return finished(refused);
+        return finished(refused, account.calendar);
     }
     if (!m_every.isActive())
         m_every.start();  // set up since the start
@@ -132,15 +132,17 @@ void SyncScheduler::runNow()
     const QDateTime now = m_place.now();
     try {
         m_session->run(account.calendar, now.date(), m_place.separator(), now,
-                       [this](const SyncReport& report) { finished(report); });
+                       [this, calendar = account.calendar](const SyncReport& report) {
+                           finished(report, calendar);
+                       });
     } catch (const AppError& error) {
         refused.outcome = SyncReport::Outcome::Failed;
         refused.error = QString::fromStdString(error.what());
-        finished(refused);
+        finished(refused, account.calendar);
     }
 }
 
-void SyncScheduler::finished(const SyncReport& report)
+void SyncScheduler::finished(const SyncReport& report, const QUrl& calendar)
 {
     const QDateTime now = m_place.now();
     if (report.outcome == SyncReport::Outcome::Unreachable) {
@@ -152,7 +154,7 @@ void SyncScheduler::finished(const SyncReport& report)
         m_unreachableSince = {};
         setTrouble(report.ok() ? QString() : QStringLiteral("Not in step: ") + report.error);
     }
-    recordLastSync(m_place.configFolder, now, syncResultText(report));
+    recordLastSync(m_place.configFolder, calendar, now, syncResultText(report));
     for (const SyncService::Reported& done : std::exchange(m_waiting, {}))
         done(report);
     emit synced(report);

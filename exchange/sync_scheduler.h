@@ -69,7 +69,8 @@ private:
     SyncModule* module();
     void listChanged();
     void runNow();
-    void finished(const SyncReport& report);
+    // `calendar` is the one the sync was with: the account may name another by now.
+    void finished(const SyncReport& report, const QUrl& calendar);
     void setTrouble(const QString& trouble);
 
     EventList& m_list;

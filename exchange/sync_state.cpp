@@ -20,6 +20,7 @@ constexpr char kCalendar[] = "calendar";
 constexpr char kTag[] = "tag";
 constexpr char kLeftThere[] = "left";
 constexpr char kEvents[] = "events";
+constexpr char kUnsent[] = "unsent";
 constexpr char kUid[] = "uid";
 constexpr char kHref[] = "href";
 constexpr char kEtag[] = "etag";
@@ -74,6 +75,11 @@ SyncState readSyncState(const QString& path)
         if (!synced.uid.empty())
             state.events.emplace_hint(state.events.end(), synced.uid, std::move(synced));
     }
+    for (const QJsonValue& value : root.value(QLatin1String(key::kUnsent)).toArray()) {
+        const QJsonObject row = value.toObject();
+        if (const std::string uid = text(row, key::kUid); !uid.empty())
+            state.unsent[uid] = text(row, key::kContent);
+    }
     return state;
 }
 
@@ -86,11 +92,17 @@ void writeSyncState(const QString& path, const SyncState& state)
                                   {QLatin1String(key::kEtag), json(event.etag)},
                                   {QLatin1String(key::kContent), json(event.content)}});
     }
+    QJsonArray unsent;
+    for (const auto& [uid, content] : state.unsent) {
+        unsent.append(QJsonObject{{QLatin1String(key::kUid), json(uid)},
+                                  {QLatin1String(key::kContent), json(content)}});
+    }
     const QJsonObject root{
         {QLatin1String(key::kCalendar), state.calendar},
         {QLatin1String(key::kTag), state.tag},
         {QLatin1String(key::kLeftThere), QJsonArray::fromStringList(state.leftThere)},
-        {QLatin1String(key::kEvents), events}};
+        {QLatin1String(key::kEvents), events},
+        {QLatin1String(key::kUnsent), unsent}};
     writeWholeFile(path, QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 

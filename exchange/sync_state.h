@@ -25,6 +25,9 @@ struct SyncState {
     std::map<std::string, SyncedEvent> events;  // by identity
     // What the last listing left on the server, told again by a sync that found nothing new.
     QStringList leftThere;
+    // Rows that make no event (their date cannot be read), by identity: their content, so that
+    // a sync with nothing changed need not list the calendar again for them.
+    std::map<std::string, std::string> unsent;
 
     bool operator==(const SyncState&) const = default;
 };

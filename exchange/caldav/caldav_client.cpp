@@ -245,6 +245,11 @@ void CalDavClient::calendarTag(const QUrl& calendar, Done<DavCalendarTag> done)
 
 int CalDavClient::requestsSent() const { return m_transport->requestsSent(); }
 
+void CalDavClient::setAnswerWithin(std::chrono::milliseconds within)
+{
+    m_transport->setAnswerWithin(within);
+}
+
 void CalDavClient::listEvents(const QUrl& calendar, Done<QList<DavResource>> done)
 {
     // Every object of the calendar in one request, its data telling an event from a to-do: a

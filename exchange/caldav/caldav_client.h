@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <variant>
 
@@ -78,6 +79,8 @@ public:
 
     // Requests sent to the server so far: what a sync costs.
     int requestsSent() const;
+    // A request with no answer for this long fails as unanswered (30 seconds unless set).
+    void setAnswerWithin(std::chrono::milliseconds within);
 
 private:
     void findStart(Done<dav::Response> done);

@@ -13,7 +13,6 @@ namespace vorundix::dav {
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 30'000;
 constexpr int kMaxRedirects = 5;
 constexpr const char* kLoginGiven = "vorundixLoginGiven";
 constexpr QLatin1String kHttps("https");
@@ -59,7 +58,8 @@ QString redirectRefusal(const QUrl& from, const QUrl& to, int redirectsLeft)
     return {};
 }
 
-Reply answerOf(QNetworkReply* reply, const QUrl& url, const QString& certificateFailure)
+Reply answerOf(QNetworkReply* reply, const QUrl& url, const QString& certificateFailure,
+               std::chrono::milliseconds answerWithin)
 {
     Reply answer;
     answer.url = url;
@@ -72,7 +72,8 @@ Reply answerOf(QNetworkReply* reply, const QUrl& url, const QString& certificate
     else if (reply->error() == QNetworkReply::AuthenticationRequiredError)
         answer.error = kLoginRefused;
     else if (reply->error() == QNetworkReply::OperationCanceledError)
-        answer.error = kNoAnswer.arg(kTransferTimeoutMs / 1000);
+        answer.error =
+            kNoAnswer.arg(std::chrono::duration_cast<std::chrono::seconds>(answerWithin).count());
     else if (answer.status == 0)
         answer.error = reply->errorString();
     return answer;
@@ -128,7 +129,7 @@ void Transport::dispatch(const Request& request, int redirectsLeft,
 {
     ++m_requestsSent;
     QNetworkRequest networkRequest(request.url.adjusted(QUrl::RemoveUserInfo));
-    networkRequest.setTransferTimeout(kTransferTimeoutMs);
+    networkRequest.setTransferTimeout(int(m_answerWithin.count()));
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::ManualRedirectPolicy);
     if (!request.depth.isEmpty())
@@ -152,7 +153,7 @@ void Transport::dispatch(const Request& request, int redirectsLeft,
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, request, redirectsLeft, certificateFailure, done] {
                 reply->deleteLater();
-                Reply answer = answerOf(reply, request.url, *certificateFailure);
+                Reply answer = answerOf(reply, request.url, *certificateFailure, m_answerWithin);
                 const QUrl next = redirectOf(reply, request.url);
                 if (!answer.error.isEmpty() || next.isEmpty())
                     return done(answer);

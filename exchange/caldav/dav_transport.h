@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -39,6 +40,9 @@ public:
 
     void send(const Request& request, std::function<void(const Reply&)> done);
 
+    // How long a request may go without a byte from the server before it is given up.
+    void setAnswerWithin(std::chrono::milliseconds within) { m_answerWithin = within; }
+
     // Requests sent so far, each redirect counted as one more.
     int requestsSent() const { return m_requestsSent; }
 
@@ -53,6 +57,7 @@ private:
     QString m_user;
     QString m_password;
     int m_requestsSent = 0;
+    std::chrono::milliseconds m_answerWithin{std::chrono::seconds(30)};
 };
 
 }  // namespace vorundix::dav

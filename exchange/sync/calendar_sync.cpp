@@ -51,6 +51,11 @@ std::map<std::string, Value> only(const std::map<std::string, Value>& all,
     return some;
 }
 
+QString cannotBeRead(const EventRow& row)
+{
+    return QString::fromStdString(row.description) + QStringLiteral(": its date cannot be read");
+}
+
 std::string tagText(const DavCalendarTag& tag)
 {
     if (tag.ctag.isEmpty() && tag.syncToken.isEmpty())
@@ -107,17 +112,32 @@ struct CalendarSync::Run {
         report.error = error;
     }
 
+    // Each row as the last sync left it, sent or kept here for want of a date, and none gone.
     bool unchangedHere() const
     {
         const SyncState& was = request.state;
-        if (!stateIsOurs(was) || was.events.size() != local.size())
+        if (!stateIsOurs(was))
             return false;
         for (const auto& [uid, event] : local) {
-            const auto at = was.events.find(uid);
-            if (at == was.events.end() || at->second.content != event.content)
+            const auto synced = was.events.find(uid);
+            if (synced != was.events.end() && synced->second.content == event.content)
+                continue;
+            const auto unsent = was.unsent.find(uid);
+            if (unsent == was.unsent.end() || unsent->second != event.content)
+                return false;
+        }
+        for (const auto& [uid, event] : was.events) {
+            if (!local.contains(uid))
                 return false;
         }
         return true;
+    }
+
+    // Told again by a sync that found nothing new, as by the one that met them.
+    void nameUnsent()
+    {
+        for (const auto& [uid, content] : report.state.unsent)
+            report.keptHere.append(cannotBeRead(rows.at(uid)));
     }
 
     void record(const std::string& uid, const std::string& href, const std::string& etag,
@@ -187,8 +207,10 @@ struct CalendarSync::Run {
     {
         const QString name = QString::fromStdString(row.description);
         CalendarExport event = exportCalendar({row}, request.today, request.stamp);
-        if (event.written == 0)
-            return report.keptHere.append(name + QStringLiteral(": its date cannot be read"));
+        if (event.written == 0) {
+            report.state.unsent[uid] = syncContent(row);
+            return report.keptHere.append(cannotBeRead(row));
+        }
         steps.push_back(
             {true, uid, href, etag, std::move(event.text), syncContent(row), counted, name});
     }
@@ -246,9 +268,10 @@ void CalendarSync::planAgainst(const QList<DavResource>& resources)
     const RemoteSide remote = readRemoteSide(resources, run.request.today, run.request.separator);
     // Another calendar is another list: what the last one held is no guide.
     if (!run.stateIsOurs(run.report.state))
-        run.report.state = SyncState{run.request.calendar.toString(), {}, {}, {}};
+        run.report.state = SyncState{run.request.calendar.toString(), {}, {}, {}, {}};
     const SyncState& state = run.report.state;
     if (run.round == 0) {
+        run.report.state.unsent.clear();  // met again by the plan
         run.carryOut(planSync(run.local, remote.events, state.events), remote);
     } else {
         // Only what was overtaken is met again; the rest was carried out.
@@ -333,8 +356,11 @@ void CalendarSync::finish()
     SyncReport& report = run->report;
     if (run->round > 0)
         report.state.leftThere = report.leftThere;
-    else if (report.ok())
-        report.leftThere = report.state.leftThere;  // nothing listed: nothing new there
+    else if (report.ok()) {
+        // Nothing listed: nothing new on either side.
+        report.leftThere = report.state.leftThere;
+        run->nameUnsent();
+    }
     // After a write there the tag moved: the next sync lists the events once to learn it.
     report.state.tag =
         run->wroteThere || !report.ok() ? QString() : QString::fromStdString(run->tag);

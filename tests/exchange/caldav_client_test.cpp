@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -400,6 +402,28 @@ TEST(CalDavAddressTest, PlainHttpToAnotherHostIsRefused)
         EXPECT_TRUE(found.error.contains(QLatin1String("https"))) << found.error.toStdString();
         EXPECT_FALSE(found.error.contains(QLatin1String("s3cret")));
     }
+}
+
+// A server that takes the connection and never answers: the request is given up, said so, and
+// a sync would be tried again later (no HTTP status).
+TEST(CalDavSilentServerTest, RequestIsGivenUpAfterTheTimeSet)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (silent.nextPendingConnection())
+            ++connections;  // held by the server, never answered
+    });
+    const QUrl calendar(QStringLiteral("http://127.0.0.1:%1/anna/cal/").arg(silent.serverPort()));
+    CalDavClient client({calendar, "anna", "s3cret"});
+    client.setAnswerWithin(std::chrono::seconds(2));
+    const auto tag =
+        answerOf<DavCalendarTag>([&](auto done) { client.calendarTag(calendar, done); });
+    EXPECT_EQ(tag.outcome, DavOutcome::Failed);
+    EXPECT_EQ(tag.httpStatus, 0);
+    EXPECT_EQ(tag.error.toStdString(), "the server did not answer within 2 seconds");
+    EXPECT_EQ(connections, 1);
 }
 
 }  // namespace

@@ -204,17 +204,31 @@ TEST_P(CalendarSyncTest, FirstSyncSendsEverythingAndOneWithNothingChangedIsOneRe
     EXPECT_EQ(quiet.requests, 1);
 }
 
-// A row an editor broke makes no event; it stays here, is named, and stops nothing else.
+// A row an editor broke makes no event; it stays here, is named, and stops nothing else. It
+// costs a quiet sync nothing more than the calendar's tag, and goes out once it is mended.
 TEST_P(CalendarSyncTest, RowWhoseDateCannotBeReadStaysHereAndIsNamed)
 {
+    const QStringList broken{QStringLiteral("Broken: its date cannot be read")};
     auto anna = computer();
     anna->add({"31-02-xx : Yearly", "0", "Broken", "N"});
     anna->add(kDentist);
     const SyncReport report = anna->sync();
     expectCounts(report, 1, 0, 0, 0);
-    EXPECT_EQ(report.keptHere, QStringList{QStringLiteral("Broken: its date cannot be read")});
+    EXPECT_EQ(report.keptHere, broken);
     EXPECT_EQ(onServer().size(), 1);
     EXPECT_EQ(anna->contents().size(), 2u);
+
+    anna->sync();  // learns the tag after its write
+    const SyncReport quiet = anna->sync();
+    expectCounts(quiet, 0, 0, 0, 0);
+    EXPECT_EQ(quiet.requests, 1);
+    EXPECT_EQ(quiet.keptHere, broken);
+
+    anna->edit("Broken", [](EventRow& row) { row.dateText = "28-02-xx : Yearly"; });
+    const SyncReport mended = anna->sync();
+    expectCounts(mended, 1, 0, 0, 0);
+    EXPECT_TRUE(mended.keptHere.isEmpty());
+    EXPECT_EQ(onServer().size(), 2);
 }
 
 TEST_P(CalendarSyncTest, WhatOneComputerAddsEditsAndRemovesReachesTheOther)

@@ -155,4 +155,27 @@ TEST_F(SyncSchedulerTest, UnreachableServerIsToldWithSinceWhenAndRecorded)
     EXPECT_EQ(trouble.count(), 2);
 }
 
+// Another calendar chosen during a sync: that sync's result is no record of the new one's.
+TEST_F(SyncSchedulerTest, ResultIsRecordedOnlyForTheCalendarSynced)
+{
+    setUpAccount();
+    scheduler().syncNow();
+    ASSERT_TRUE(asked(1));
+    const QUrl other("https://dav.example/anna/home/");
+    scheduler().chooseCalendar({other, "Home"});
+    SyncReport refused;
+    refused.outcome = SyncReport::Outcome::Refused;
+    refused.error = "the server refused the user name or password";
+    m_module->answer(refused);
+    EXPECT_FALSE(readSyncAccount(m_folder.path()).lastSync.isValid());
+    EXPECT_TRUE(readSyncAccount(m_folder.path()).lastResult.isEmpty());
+
+    ASSERT_TRUE(asked(2));
+    EXPECT_EQ(m_module->requests[1].calendar, other);
+    m_module->answer({});
+    EXPECT_EQ(readSyncAccount(m_folder.path()).lastSync, kNow);
+    EXPECT_EQ(readSyncAccount(m_folder.path()).lastResult.toStdString(),
+              "0 sent, 0 received, 0 in conflict, 0 left on the server");
+}
+
 }  // namespace

@@ -45,10 +45,14 @@ TEST(SyncStateTest, KeptWholeAndAMissingOrDamagedFileIsNoSyncYet)
     const QString path = dir.filePath("sync-state.json");
     EXPECT_EQ(readSyncState(path), SyncState{});
 
-    SyncState state{
-        "https://example.org/cal/", "\"tag-7\"", {}, {"Standup: it repeats a set number of times"}};
+    SyncState state{"https://example.org/cal/",
+                    "\"tag-7\"",
+                    {},
+                    {"Standup: it repeats a set number of times"},
+                    {}};
     state.events["uid-1"] = {"uid-1", "/cal/uid-1.ics", "\"e1\"", "08/03/2026\n2\nDentist\n\n"};
     state.events["uid-2"] = {"uid-2", "/cal/b.ics", "W/\"e2\"", "RULE FREQ=WEEKLY\n0\nÄpfel\n\n"};
+    state.unsent["uid-3"] = "31/02/xx : Yearly\n0\nBroken\n\n";
     writeSyncState(path, state);
     EXPECT_EQ(readSyncState(path), state);
 
