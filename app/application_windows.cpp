@@ -24,6 +24,8 @@ namespace {
 
 constexpr char kUnusableAddress[] =
     "The server address must begin with https:// (or http://) and name a server.";
+constexpr char kPasswordStayed[] =
+    "Syncing has stopped, but the password could not be removed from where it is kept: %1";
 
 // A calendar the server gave no name is shown by its address.
 QString calendarName(const SyncCalendar& calendar)
@@ -164,6 +166,17 @@ void ApplicationWindows::chooseSyncCalendar(int index)
 void ApplicationWindows::syncNow(SyncDone done)
 {
     m_sync.syncNow([done](const SyncReport& report) { done(syncResultText(report), report.ok()); });
+}
+
+// Throws when the account cannot be removed; the window's error guard reports it.
+void ApplicationWindows::stopSyncing(SyncDone done)
+{
+    m_checked = {};
+    m_sync.forgetAccount([done](const QString& error) {
+        if (error.isEmpty())
+            return done({}, true);
+        done(QString::fromLatin1(kPasswordStayed).arg(error), false);
+    });
 }
 
 }  // namespace vorundix

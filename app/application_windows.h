@@ -36,6 +36,7 @@ public:
                           SyncChecked done) override;
     void chooseSyncCalendar(int index) override;
     void syncNow(SyncDone done) override;
+    void stopSyncing(SyncDone done) override;
 
 private:
     // The calendars the last check that worked found, for the account it checked.

@@ -1,6 +1,7 @@
 #include "exchange/sync_account.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 #include "exchange/sync_service.h"
@@ -58,6 +59,13 @@ void keepCheckedAccount(const QString& configFolder, const QUrl& server, const Q
 {
     writeSyncAccount(configFolder,
                      checkedAccount(readSyncAccount(configFolder), server, user, check));
+}
+
+void forgetSyncAccount(const QString& configFolder)
+{
+    QFile file(pathIn(configFolder));
+    if (file.exists() && !file.remove())
+        throw writeError(file.fileName().toStdString());
 }
 
 SyncAccount readSyncAccount(const QString& configFolder)

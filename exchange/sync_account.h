@@ -35,6 +35,9 @@ bool isSyncAddress(const QUrl& url);
 void keepCheckedAccount(const QString& configFolder, const QUrl& server, const QString& user,
                         const AccountCheck& check);
 
+// No account from here on: the file goes. Throws "Unable to write to %s" when it stays.
+void forgetSyncAccount(const QString& configFolder);
+
 // Nothing set up where the file is missing or unreadable.
 SyncAccount readSyncAccount(const QString& configFolder);
 // Throws "Unable to write to %s".

@@ -73,6 +73,20 @@ void SyncScheduler::chooseCalendar(const SyncCalendar& calendar)
     syncNow();
 }
 
+void SyncScheduler::forgetAccount(SyncModule::Forgotten done)
+{
+    const SyncAccount account = this->account();
+    forgetSyncAccount(m_place.configFolder);
+    m_every.stop();
+    m_afterChange.stop();
+    m_unreachableSince = {};
+    setTrouble({});
+    // Only the module keeps a password: where it cannot be loaded, none was kept.
+    if (!account.isSetUp() || !module())
+        return done({});
+    m_module->forgetPassword(account.server, account.user, std::move(done));
+}
+
 void SyncScheduler::start()
 {
     if (!accountSetUp())
@@ -145,6 +159,21 @@ void SyncScheduler::runNow()
 void SyncScheduler::finished(const SyncReport& report, const QUrl& calendar)
 {
     const QDateTime now = m_place.now();
+    // A calendar given up or changed meanwhile: its trouble is not the account's.
+    if (account().calendar == calendar)
+        noteTrouble(report, now);
+    recordLastSync(m_place.configFolder, calendar, now, syncResultText(report));
+    for (const SyncService::Reported& done : std::exchange(m_waiting, {}))
+        done(report);
+    emit synced(report);
+    if (!m_next.empty())
+        runNow();
+    else if (m_again)
+        m_afterChange.start();
+}
+
+void SyncScheduler::noteTrouble(const SyncReport& report, const QDateTime& now)
+{
     if (report.outcome == SyncReport::Outcome::Unreachable) {
         if (!m_unreachableSince.isValid())
             m_unreachableSince = now;
@@ -154,14 +183,6 @@ void SyncScheduler::finished(const SyncReport& report, const QUrl& calendar)
         m_unreachableSince = {};
         setTrouble(report.ok() ? QString() : QStringLiteral("Not in step: ") + report.error);
     }
-    recordLastSync(m_place.configFolder, calendar, now, syncResultText(report));
-    for (const SyncService::Reported& done : std::exchange(m_waiting, {}))
-        done(report);
-    emit synced(report);
-    if (!m_next.empty())
-        runNow();
-    else if (m_again)
-        m_afterChange.start();
 }
 
 void SyncScheduler::setTrouble(const QString& trouble)

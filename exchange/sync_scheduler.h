@@ -58,6 +58,10 @@ public:
     // Another of the user's calendars for the list, synced at once. Throws when the account
     // cannot be written.
     void chooseCalendar(const SyncCalendar& calendar);
+    // No more syncs: the account and its password go; the list, its identities and the last
+    // state stay, so that setting the same calendar up again goes on from there. `done` hears
+    // why the password could not be removed, or nothing. Throws when the account file stays.
+    void forgetAccount(SyncModule::Forgotten done);
     // Empty while the server is reached; else since when it is not, and why.
     const QString& trouble() const { return m_trouble; }
 
@@ -71,6 +75,8 @@ private:
     void runNow();
     // `calendar` is the one the sync was with: the account may name another by now.
     void finished(const SyncReport& report, const QUrl& calendar);
+    // What the tray says of a sync with the account's calendar.
+    void noteTrouble(const SyncReport& report, const QDateTime& now);
     void setTrouble(const QString& trouble);
 
     EventList& m_list;

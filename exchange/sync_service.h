@@ -96,6 +96,7 @@ public:
 class SyncModule : public SyncService {
 public:
     using Checked = std::function<void(const AccountCheck&)>;
+    using Forgotten = std::function<void(const QString& error)>;
 
     // The account the next syncs use; its password is read from where checkAccount kept it.
     virtual void setAccount(const QUrl& server, const QString& user) = 0;
@@ -103,6 +104,9 @@ public:
     // named Vorundix, made when there is none), and keeps the password.
     virtual void checkAccount(const QUrl& server, const QString& user, const QString& password,
                               Checked done) = 0;
+    // Removes the password kept for the account; `done` hears why it could not be, or nothing.
+    // A sync under way keeps its connection to the end.
+    virtual void forgetPassword(const QUrl& server, const QString& user, Forgotten done) = 0;
 };
 
 // The module's file (lib<name>.so) and the function that makes its one SyncModule, given the

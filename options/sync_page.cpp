@@ -29,10 +29,19 @@ constexpr char kCheckHint[] =
     "or not";
 constexpr char kCalendarHint[] = "Your calendars that hold events, as the last check found them";
 constexpr char kSyncNowHint[] = "Sends this computer's changes and takes the calendar's";
+constexpr char kStopHint[] =
+    "Stops syncing and forgets the account; the events stay in the list and in the calendar";
+constexpr char kStopQuestion[] =
+    "Stop keeping the list in step with the calendar %1?\n\nThe events stay in the list and "
+    "in the calendar; the account and its password are forgotten on this computer.";
+constexpr char kStopped[] = "Syncing has stopped; no event was removed.";
 constexpr char kFillIn[] = "Fill in the server address, the user name and the password.";
 constexpr char kChecking[] = "Checking…";
 constexpr char kSyncing[] = "Syncing…";
 constexpr char kNever[] = "Never";
+const QString kMoreLines = QStringLiteral("… and %1 more (point here to see them all)");
+// Lines of a result the page shows: the counts and what was left or kept, up to a few.
+constexpr int kResultLines = 4;
 
 QLabel* captionFor(QWidget* control, const char* caption)
 {
@@ -64,6 +73,17 @@ QColor errorColour(const QWidget& widget)
     return readableOnWindow(widget.palette(), QColor(160, 0, 0));
 }
 
+// A result the page has room for: its first lines, the rest counted. The whole is the label's
+// tooltip.
+QString shortened(const QString& text, int lines)
+{
+    const QStringList all = text.split(QLatin1Char('\n'));
+    if (all.size() <= lines)
+        return text;
+    return (all.first(lines - 1) + QStringList{kMoreLines.arg(all.size() - lines + 1)})
+        .join(QLatin1Char('\n'));
+}
+
 // "Calendar: Vorundix, new on the server"
 QString calendarText(const QString& name, bool made)
 {
@@ -81,6 +101,8 @@ SyncPage::SyncPage(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ct
             guardedSlot(m_ctx, [this] { onCheckClicked(); }));
     connect(m_syncNowButton, &QPushButton::clicked, this,
             guardedSlot(m_ctx, [this] { onSyncNowClicked(); }));
+    connect(m_stopButton, &QPushButton::clicked, this,
+            guardedSlot(m_ctx, [this] { onStopClicked(); }));
     // only the user's choice: the list filled by the page says nothing
     connect(m_calendars, &QComboBox::activated, this, [this](int index) {
         guarded(m_ctx.platform, [this, index] { onCalendarChosen(index); });
@@ -105,6 +127,9 @@ void SyncPage::buildControls()
     m_syncNowButton =
         makeButton("btnSyncNow", QStringLiteral("Sync &now"), QString::fromLatin1(kSyncNowHint));
     m_syncNowButton->setAutoDefault(false);
+    m_stopButton =
+        makeButton("btnSyncStop", QStringLiteral("S&top Syncing"), QString::fromLatin1(kStopHint));
+    m_stopButton->setAutoDefault(false);
     auto* note = new QLabel(QString::fromLatin1(kAtOnceNote));
     note->setWordWrap(true);
 
@@ -123,7 +148,9 @@ void SyncPage::buildControls()
     grid->addWidget(m_calendars, 4, 1);
     grid->addWidget(m_syncNowButton, 4, 2);
     grid->addWidget(new QLabel(QString::fromLatin1(kLastSyncCaption)), 5, 0, Qt::AlignTop);
-    grid->addWidget(m_lastSync, 5, 1, 1, 2);
+    m_lastSync->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // level with its caption
+    grid->addWidget(m_lastSync, 5, 1);
+    grid->addWidget(m_stopButton, 5, 2, Qt::AlignTop);
     grid->addWidget(note, 6, 0, 1, 3, Qt::AlignBottom);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(6, 1);
@@ -132,6 +159,7 @@ void SyncPage::buildControls()
     setTabOrder(m_password, m_checkButton);
     setTabOrder(m_checkButton, m_calendars);
     setTabOrder(m_calendars, m_syncNowButton);
+    setTabOrder(m_syncNowButton, m_stopButton);
 }
 
 void SyncPage::showAccount()
@@ -213,6 +241,27 @@ void SyncPage::onSynced(const QString& result, bool ok)
     showState(m_ctx.windows->syncAccount());
 }
 
+void SyncPage::onStopClicked()
+{
+    const SyncAccountView account = m_ctx.windows->syncAccount();
+    const Answer answer =
+        m_ctx.platform.message(MessageIcon::Question, QString::fromLatin1(kApplicationTitle),
+                               QString::fromLatin1(kStopQuestion).arg(account.calendarName),
+                               MessageButtons::YesNoDefaultNo);
+    if (answer != Answer::Yes)
+        return;
+    m_ctx.windows->stopSyncing([page = QPointer<SyncPage>(this)](const QString& result, bool ok) {
+        if (page)
+            page->onStopped(result, ok);
+    });
+}
+
+void SyncPage::onStopped(const QString& result, bool ok)
+{
+    showAccount();
+    showResult(ok ? QString::fromLatin1(kStopped) : result, ok);
+}
+
 void SyncPage::showCalendars(const QStringList& names, int chosen)
 {
     m_calendars->clear();
@@ -224,7 +273,8 @@ void SyncPage::showCalendars(const QStringList& names, int chosen)
 
 void SyncPage::showResult(const QString& text, bool ok)
 {
-    m_result->setText(text);
+    m_result->setText(shortened(text, kResultLines));
+    m_result->setToolTip(m_result->text() == text ? QString() : text);
     if (ok)
         m_result->setPalette(QPalette());  // the page's own again
     else
@@ -233,9 +283,14 @@ void SyncPage::showResult(const QString& text, bool ok)
 
 void SyncPage::showState(const SyncAccountView& account)
 {
+    m_setUp = account.setUp;
     m_syncNowButton->setEnabled(account.setUp && !m_syncing);
+    m_stopButton->setEnabled(account.setUp && !m_checking);
     if (m_syncing)
         return;
+    // The counts; what was left or kept is in the tooltip, the trouble in the tray's as well.
+    m_lastSync->setToolTip(account.lastResult.contains(QLatin1Char('\n')) ? account.lastResult
+                                                                          : QString());
     if (!account.trouble.isEmpty()) {
         m_lastSync->setText(account.trouble);
     } else if (!account.lastSync.isValid()) {
@@ -245,7 +300,7 @@ void SyncPage::showState(const SyncAccountView& account)
         m_lastSync->setText(QStringLiteral("%1 %2 \u2014 %3")
                                 .arg(regional.shortDate(account.lastSync.date()),
                                      regional.longTime(account.lastSync.time()),
-                                     account.lastResult));
+                                     account.lastResult.section(QLatin1Char('\n'), 0, 0)));
     }
 }
 
@@ -253,6 +308,7 @@ void SyncPage::setChecking(bool checking)
 {
     m_checking = checking;
     m_checkButton->setEnabled(!checking);
+    m_stopButton->setEnabled(!checking && m_setUp);
     m_calendars->setEnabled(!checking && m_calendars->count() > 0);
 }
 

@@ -30,6 +30,8 @@ private:
     void onCalendarChosen(int index);
     void onSyncNowClicked();
     void onSynced(const QString& result, bool ok);
+    void onStopClicked();
+    void onStopped(const QString& result, bool ok);
 
     void showCalendars(const QStringList& names, int chosen);
     void showResult(const QString& text, bool ok);
@@ -46,9 +48,11 @@ private:
     QComboBox* m_calendars = nullptr;
     QLabel* m_lastSync = nullptr;
     QPushButton* m_syncNowButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
     int m_chosen = -1;  // the calendar the list is kept in, in m_calendars
     bool m_checking = false;
     bool m_syncing = false;
+    bool m_setUp = false;  // an account is kept
 };
 
 }  // namespace vorundix

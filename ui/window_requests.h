@@ -58,6 +58,9 @@ public:
     virtual void chooseSyncCalendar(int index) = 0;
     // A sync now, or right after the one that runs; `done` hears its result.
     virtual void syncNow(SyncDone done) = 0;
+    // No more syncs: the account and its password go, the events stay on both sides. `done`
+    // hears why the password stayed, if it did. Throws when the account cannot be removed.
+    virtual void stopSyncing(SyncDone done) = 0;
 };
 
 }  // namespace vorundix

@@ -103,6 +103,12 @@ void CalDavSyncModule::keepPassword(const QUrl& server, const QString& user,
                       });
 }
 
+void CalDavSyncModule::forgetPassword(const QUrl& server, const QString& user, Forgotten done)
+{
+    m_passwords.remove(passwordKey(server, user),
+                       [done](const PasswordAnswer& removed) { done(removed.error); });
+}
+
 void CalDavSyncModule::connect(const QString& password)
 {
     if (m_client && m_connectedWith == password)

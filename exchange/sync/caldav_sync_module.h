@@ -21,6 +21,7 @@ public:
     void setAccount(const QUrl& server, const QString& user) override;
     void checkAccount(const QUrl& server, const QString& user, const QString& password,
                       Checked done) override;
+    void forgetPassword(const QUrl& server, const QString& user, Forgotten done) override;
     void sync(const SyncRequest& request, Reported done) override;
 
 private:

@@ -1,6 +1,7 @@
 // When the list is synced, with a module of the test's own in place of the network.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
@@ -25,11 +26,17 @@ class HeldModule : public SyncModule {
 public:
     std::vector<SyncRequest> requests;
     std::vector<Reported> waiting;
+    QStringList forgotten;  // the accounts whose password went
 
     void setAccount(const QUrl&, const QString&) override {}
     void checkAccount(const QUrl&, const QString&, const QString&, Checked done) override
     {
         done(AccountCheck{});
+    }
+    void forgetPassword(const QUrl& server, const QString& user, Forgotten done) override
+    {
+        forgotten.push_back(server.toString() + ' ' + user);
+        done({});
     }
     void sync(const SyncRequest& request, Reported done) override
     {
@@ -153,6 +160,37 @@ TEST_F(SyncSchedulerTest, UnreachableServerIsToldWithSinceWhenAndRecorded)
     m_module->answer({});
     EXPECT_TRUE(scheduler().trouble().isEmpty());
     EXPECT_EQ(trouble.count(), 2);
+}
+
+// Given up during a sync: the password goes, that sync's end is no trouble and no record, and
+// no sync follows, whether asked for or after a change.
+TEST_F(SyncSchedulerTest, ForgottenAccountStopsTheSyncs)
+{
+    setUpAccount();
+    scheduler().start();
+    ASSERT_TRUE(asked(1));
+    bool told = false;
+    scheduler().forgetAccount([&](const QString& error) {
+        told = true;
+        EXPECT_TRUE(error.isEmpty());
+    });
+    EXPECT_TRUE(told);
+    EXPECT_EQ(m_module->forgotten, QStringList{"https://dav.example/ anna"});
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(kSyncAccountFileName)));
+
+    SyncReport unreachable;
+    unreachable.outcome = SyncReport::Outcome::Unreachable;
+    unreachable.error = "Connection refused";
+    m_module->answer(unreachable);
+    EXPECT_TRUE(scheduler().trouble().isEmpty());
+    EXPECT_FALSE(readSyncAccount(m_folder.path()).isSetUp());
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(kSyncAccountFileName)));
+
+    m_list.appendEvent("Friday : Weekly", "0", "Bins");
+    SyncReport asked;
+    scheduler().syncNow([&](const SyncReport& report) { asked = report; });
+    EXPECT_EQ(asked.error.toStdString(), kNoSyncAccount);
+    EXPECT_EQ(m_module->requests.size(), 1u);
 }
 
 // Another calendar chosen during a sync: that sync's result is no record of the new one's.

@@ -52,6 +52,7 @@ public:
         chosen.push_back(index);
     }
     void syncNow(SyncDone done) override { synced = std::move(done); }
+    void stopSyncing(SyncDone done) override { stopped = std::move(done); }
 
     SyncAccountView account;
     bool refuseChoice = false;
@@ -60,6 +61,7 @@ public:
     std::vector<int> chosen;
     SyncChecked checked;  // the check waiting for its answer
     SyncDone synced;      // the sync waiting for its end
+    SyncDone stopped;     // the stop waiting for the password to go
 };
 
 SyncAccountView accountWith(QStringList calendars, int chosen)
@@ -110,6 +112,7 @@ protected:
     QLineEdit* password() { return child<QLineEdit>(dialog, "edtSyncPassword"); }
     QPushButton* checkButton() { return child<QPushButton>(dialog, "btnSyncCheck"); }
     QPushButton* syncNowButton() { return child<QPushButton>(dialog, "btnSyncNow"); }
+    QPushButton* stopButton() { return child<QPushButton>(dialog, "btnSyncStop"); }
     QComboBox* calendars() { return child<QComboBox>(dialog, "cbSyncCalendar"); }
 
     QTemporaryDir dir;
@@ -298,6 +301,80 @@ TEST_F(SyncPageTest, SyncNowShowsTheResultAndTheLastSync)
     }
 }
 
+// A long result shows its first lines and counts the rest; the whole is the tooltip. The last
+// sync shows its counts.
+TEST_F(SyncPageTest, LongResultIsShortenedWithTheWholeInTheTooltip)
+{
+    const QString result =
+        "0 sent, 0 received, 0 in conflict, 4 left on the server\n"
+        "Left on the server: A: it is a to-do, not an event\n"
+        "Left on the server: B: it is a to-do, not an event\n"
+        "Left on the server: C: it is a to-do, not an event\n"
+        "Left on the server: D: it is a to-do, not an event";
+    requests.account = accountWith({}, -1);
+    open();
+    syncNowButton()->click();
+    requests.account.lastSync = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
+    requests.account.lastResult = result;
+    std::exchange(requests.synced, {})(result, true);
+    EXPECT_EQ(text("lblSyncResult"),
+              "0 sent, 0 received, 0 in conflict, 4 left on the server\n"
+              "Left on the server: A: it is a to-do, not an event\n"
+              "Left on the server: B: it is a to-do, not an event\n"
+              "… and 2 more (point here to see them all)");
+    EXPECT_EQ(child<QLabel>(dialog, "lblSyncResult")->toolTip(), result);
+    EXPECT_EQ(text("lblLastSync"),
+              "10-03-2026 09:30:00 — 0 sent, 0 received, 0 in conflict, 4 left on the server");
+    EXPECT_EQ(child<QLabel>(dialog, "lblLastSync")->toolTip(), result);
+
+    syncNowButton()->click();
+    requests.account.lastResult = "0 sent, 0 received, 0 in conflict, 0 left on the server";
+    std::exchange(requests.synced, {})(requests.account.lastResult, true);
+    EXPECT_TRUE(child<QLabel>(dialog, "lblSyncResult")->toolTip().isEmpty());
+    EXPECT_TRUE(child<QLabel>(dialog, "lblLastSync")->toolTip().isEmpty());
+}
+
+// Asked first, No keeping all; once stopped the page shows no account, or why the password
+// stayed where it was kept.
+TEST_F(SyncPageTest, StopSyncingAsksThenShowsNoAccount)
+{
+    struct Case {
+        bool ok;
+        QString result;
+        QString shown;
+    };
+    const Case cases[] = {
+        {true, "", "Syncing has stopped; no event was removed."},
+        {false, "Syncing has stopped, but the password could not be removed: locked",
+         "Syncing has stopped, but the password could not be removed: locked"},
+    };
+    for (const Case& c : cases) {
+        requests.account = accountWith({"Personal", "Work"}, 1);
+        open();
+        ASSERT_TRUE(stopButton()->isEnabled());
+        platform.queueAnswer(Answer::No);
+        stopButton()->click();
+        ASSERT_EQ(platform.messageTexts().size(), 1);
+        EXPECT_TRUE(platform.messageTexts().front().startsWith(
+            "Stop keeping the list in step with the calendar Work?"));
+        EXPECT_FALSE(requests.stopped);
+
+        platform.queueAnswer(Answer::Yes);
+        stopButton()->click();
+        ASSERT_TRUE(requests.stopped);
+        requests.account = {};
+        std::exchange(requests.stopped, {})(c.result, c.ok);
+        EXPECT_EQ(text("lblSyncResult"), c.shown);
+        EXPECT_TRUE(child<QLineEdit>(dialog, "edtSyncServer")->text().isEmpty());
+        EXPECT_TRUE(calendarItems().isEmpty());
+        EXPECT_FALSE(stopButton()->isEnabled());
+        EXPECT_FALSE(syncNowButton()->isEnabled());
+        EXPECT_EQ(text("lblLastSync"), "Never");
+        platform.clearMessages();
+        dialog.close();  // opened again with the next account
+    }
+}
+
 // Each control has a name a screen reader says and a key that reaches it.
 TEST_F(SyncPageTest, EveryControlIsNamedAndReachedFromTheKeyboard)
 {
@@ -315,8 +392,8 @@ TEST_F(SyncPageTest, EveryControlIsNamedAndReachedFromTheKeyboard)
         EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
         EXPECT_FALSE(QApplication::focusWidget()->accessibleName().isEmpty());
     }
-    const char* tabOrder[] = {"edtSyncServer", "edtSyncUser",    "edtSyncPassword",
-                              "btnSyncCheck",  "cbSyncCalendar", "btnSyncNow"};
+    const char* tabOrder[] = {"edtSyncServer",  "edtSyncUser", "edtSyncPassword", "btnSyncCheck",
+                              "cbSyncCalendar", "btnSyncNow",  "btnSyncStop"};
     child<QLineEdit>(dialog, "edtSyncServer")->setFocus();
     for (const char* name : tabOrder) {
         EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
