@@ -1,5 +1,8 @@
 #include "exchange/sync_plan.h"
 
+#include <map>
+#include <vector>
+
 namespace vorundix {
 
 namespace {
@@ -31,13 +34,20 @@ class Planner {
 public:
     SyncPlan plan;
 
+    // Ends the plan once every uid has been decided.
+    SyncPlan finish()
+    {
+        pairNew();
+        return std::move(plan);
+    }
+
     void decide(const std::string& uid, const LocalEvent* here, const RemoteEvent* there,
                 const SyncedEvent* was)
     {
         if (there && !there->holdable)
             return leaveThere(*there);  // never taken here, never removed there
         if (!was)
-            return firstMeeting(uid, here, there);
+            return firstMeeting(here, there);
         if (!here && !there)
             return forget(uid);
         const bool changedHere = !here || here->content != was->content;
@@ -98,13 +108,31 @@ private:
     }
 
     // Neither side was seen at the last sync: new on one side, or on both (state lost).
-    void firstMeeting(const std::string& uid, const LocalEvent* here, const RemoteEvent* there)
+    void firstMeeting(const LocalEvent* here, const RemoteEvent* there)
     {
         if (here && there)
             return here->content == there->content ? adopt(*there) : conflict(*here, *there);
         if (here)
-            return send(uid, {}, {}, here->content);
+            return m_newHere.push_back(here);
         if (there)
+            m_newThere.emplace(there->content, there);
+    }
+
+    // What is new on one side is sent or taken, unless the other side has one alike, new too.
+    void pairNew()
+    {
+        for (const LocalEvent* here : m_newHere) {
+            const auto alike = m_newThere.find(here->content);
+            if (alike == m_newThere.end()) {
+                send(here->uid, {}, {}, here->content);
+                continue;
+            }
+            const RemoteEvent& there = *alike->second;
+            plan.steps.push_back(
+                {Kind::Pair, there.uid, there.href, there.etag, there.content, here->uid});
+            m_newThere.erase(alike);
+        }
+        for (const auto& [content, there] : m_newThere)
             take(*there);
     }
 
@@ -118,6 +146,9 @@ private:
         if (here)
             send(uid, {}, {}, here->content);  // gone there: made anew
     }
+
+    std::vector<const LocalEvent*> m_newHere;
+    std::multimap<std::string, const RemoteEvent*> m_newThere;  // by content
 };
 
 }  // namespace
@@ -142,7 +173,7 @@ SyncPlan planSync(const std::map<std::string, LocalEvent>& local,
             break;
         planner.decide(*uid, here.take(*uid), there.take(*uid), was.take(*uid));
     }
-    return std::move(planner.plan);
+    return planner.finish();
 }
 
 }  // namespace vorundix

@@ -51,12 +51,15 @@ struct SyncStep {
         Adopt,        // both sides already hold the same: only the state is recorded
         LeaveThere,   // a server event the list cannot hold; named in the result
         Forget,       // gone from both sides: only the state lets it go
+        Pair,         // the row `hereUid` and the server's `uid`, new on both sides, are alike:
+                      // the row takes the server's identity, and nothing is sent or taken
     };
     Kind kind;
     std::string uid;
     std::string href;
     std::string etag;
     std::string content;
+    std::string hereUid = {};
 };
 
 struct SyncPlan {
@@ -64,7 +67,9 @@ struct SyncPlan {
     int sent = 0, received = 0, conflicts = 0, leftThere = 0;
 };
 
-// `local` and `remote` by uid; `synced` as recorded after the last sync, by uid.
+// `local` and `remote` by uid; `synced` as recorded after the last sync, by uid. Events new on
+// both sides under other identities (the same list set up on two computers) are paired by
+// content, so that they are kept once.
 SyncPlan planSync(const std::map<std::string, LocalEvent>& local,
                   const std::map<std::string, RemoteEvent>& remote,
                   const std::map<std::string, SyncedEvent>& synced);

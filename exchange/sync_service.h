@@ -25,7 +25,8 @@ namespace vorundix {
 // meets both changes.
 struct ListChange {
     enum class Kind {
-        Take,     // the row with `uid` becomes `row`, or `row` is added when there is none
+        Take,     // the row with `uid` becomes `row` (identity and all), or `row` is added when
+                  // there is none
         Remove,   // the row with `uid` goes
         AddCopy,  // `row` is this computer's version of an event changed on both sides
     };

@@ -106,8 +106,12 @@ std::vector<std::string> applyListChanges(EventList& list, const std::vector<Lis
     ListChanger changer(list);
     std::vector<std::string> leftAlone;
     for (const ListChange& change : changes) {
-        if (!changer.apply(change))
-            leftAlone.push_back(change.uid);
+        if (changer.apply(change))
+            continue;
+        leftAlone.push_back(change.uid);
+        // A row that was to take the server's identity keeps its own.
+        if (!change.row.syncId.empty() && change.row.syncId != change.uid)
+            leftAlone.push_back(change.row.syncId);
     }
     changer.finish();
     return leftAlone;

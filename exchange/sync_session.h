@@ -26,7 +26,8 @@ std::string newSyncIdentity();
 bool giveIdentities(EventList& list);
 
 // Applies the server's changes to the list, each row found by its identity; returns the
-// identities of the changes left alone because their row changed here meanwhile.
+// identities of the changes left alone because their row changed here meanwhile (the row's,
+// and the one it was to take where that is another).
 std::vector<std::string> applyListChanges(EventList& list, const std::vector<ListChange>& changes);
 
 // "2 sent, 1 received, 0 in conflict, 1 left on the server"

@@ -188,6 +188,12 @@ struct CalendarSync::Run {
         case Kind::Adopt: record(step.uid, step.href, step.etag, step.content); break;
         case Kind::LeaveThere: report.leftThere.append(remote.leftWhy.at(step.uid)); break;
         case Kind::Forget: report.state.events.erase(step.uid); break;
+        case Kind::Pair:
+            // The row becomes the server's, alike but for its identity.
+            report.changes.push_back({ListChange::Kind::Take, step.hereUid,
+                                      remote.rows.at(step.uid), contentHere(step.hereUid)});
+            record(step.uid, step.href, step.etag, step.content);
+            break;
         }
     }
 

@@ -250,6 +250,32 @@ TEST_P(CalendarSyncTest, WhatOneComputerAddsEditsAndRemovesReachesTheOther)
     EXPECT_EQ(anna->contents().size(), 4u);
 }
 
+// The same list on a second computer before either synced: each event is kept once, and what
+// only one of them has reaches the other.
+TEST_P(CalendarSyncTest, SameListSetUpOnTwoComputersIsKeptOnce)
+{
+    auto anna = computer();
+    auto ben = computer();
+    for (const EventRow& row : {kDentist, kBins, kAnna}) {
+        anna->add(row);
+        ben->add(row);
+    }
+    ben->add(kClub);
+    expectCounts(anna->sync(), 3, 0, 0, 0);
+    expectCounts(ben->sync(), 1, 0, 0, 0);
+    expectCounts(anna->sync(), 0, 1, 0, 0);
+    EXPECT_EQ(onServer().size(), 4);
+    EXPECT_EQ(anna->contents(), contentsOf({kDentist, kBins, kClub, kAnna}));
+    EXPECT_EQ(ben->contents(), anna->contents());
+
+    // Paired rows carry the server's identities: an edit on one reaches the other.
+    ben->edit("Anna", [](EventRow& row) { row.noticeDays = "3"; });
+    expectCounts(ben->sync(), 1, 0, 0, 0);
+    expectCounts(anna->sync(), 0, 1, 0, 0);
+    EXPECT_EQ(anna->contents(), ben->contents());
+    EXPECT_EQ(onServer().size(), 4);
+}
+
 TEST_P(CalendarSyncTest, ChangedOnBothSidesTheServersWinsAndThisComputersIsKept)
 {
     auto anna = computer();

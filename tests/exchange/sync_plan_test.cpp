@@ -1,6 +1,8 @@
 // The three-way merge of the list with a server's calendar, each case from one event's history.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "exchange/sync_plan.h"
 
 using namespace vorundix;
@@ -92,6 +94,28 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"ChangedThereBeyondARow", {"a", "b", "e1", "old", false},
                  {{Kind::LeaveThere}, {""}, 0, 0, 0, 1}}));
 // clang-format on
+
+// The same list set up on a second computer: its rows have identities of their own, and those
+// alike to events new there are paired once each; the rest is sent or taken.
+TEST(SyncPlanTest, NewOnBothSidesAndAlikeArePairedOnce)
+{
+    const SyncPlan plan = planSync(
+        {{"x", {"x", "c"}}, {"y", {"y", "d"}}, {"z", {"z", "c"}}},
+        {{"p", {"p", "/cal/p.ics", "e1", "c"}}, {"q", {"q", "/cal/q.ics", "e1", "e"}}}, {});
+    std::vector<std::tuple<Kind, std::string, std::string>> steps;
+    for (const SyncStep& step : plan.steps)
+        steps.emplace_back(step.kind, step.uid, step.hereUid);
+    EXPECT_EQ(steps,
+              (std::vector<std::tuple<Kind, std::string, std::string>>{{Kind::Pair, "p", "x"},
+                                                                       {Kind::Send, "y", ""},
+                                                                       {Kind::Send, "z", ""},
+                                                                       {Kind::TakeHere, "q", ""}}));
+    EXPECT_EQ(plan.steps[0].href, "/cal/p.ics");
+    EXPECT_EQ(plan.steps[0].etag, "e1");
+    EXPECT_EQ(plan.sent, 2);
+    EXPECT_EQ(plan.received, 1);
+    EXPECT_EQ(plan.conflicts, 0);
+}
 
 TEST(SyncPlanTest, SendsKeepTheLastSyncsAddressAndTag)
 {

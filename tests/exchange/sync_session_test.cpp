@@ -39,7 +39,8 @@ TEST(SyncListChanges, AppliedByIdentityWhereTheRowIsAsTheSyncSawIt)
     EventList list;
     EventRow pending = row("Dentist", "a");
     pending.pendingFlag = kPending;
-    list.reset({pending, row("Bins", "b"), row("Club", "c"), row("Gym", "d")});
+    list.reset({pending, row("Bins", "b"), row("Club", "c"), row("Gym", "d"), row("Yoga", "i"),
+                row("Swim", "k")});
     const std::string dentistSeen = syncContent(list.row(0));
     const std::string clubSeen = syncContent(row("Club", "c", "5"));  // changed here since
     const std::vector<ListChange> changes = {
@@ -49,16 +50,21 @@ TEST(SyncListChanges, AppliedByIdentityWhereTheRowIsAsTheSyncSawIt)
         {ListChange::Kind::Remove, "d", {}, syncContent(row("Gym", "d", "3"))},
         {ListChange::Kind::Take, "e", row("Optician", "e"), {}},
         {ListChange::Kind::AddCopy, "f", row("Gym (changed on this computer)", "f"), {}},
+        // rows alike to the server's events, taking their identities
+        {ListChange::Kind::Take, "i", row("Yoga", "j"), syncContent(list.row(4))},
+        {ListChange::Kind::Take, "k", row("Swim", "l"), syncContent(row("Swim", "k", "4"))},
     };
-    EXPECT_EQ(applyListChanges(list, changes), (std::vector<std::string>{"c", "d"}));
+    EXPECT_EQ(applyListChanges(list, changes), (std::vector<std::string>{"c", "d", "k", "l"}));
     EXPECT_EQ(list.row(0).description, "Dentist at 9");
     EXPECT_TRUE(list.row(0).isPending()) << "the pending mark is this computer's own";
     EXPECT_TRUE(list.row(1).isBlank());
     EXPECT_EQ(list.row(2).description, "Club");
     EXPECT_EQ(list.row(3).description, "Gym");
-    EXPECT_EQ(list.row(4).description, "Optician");
-    EXPECT_EQ(list.row(4).pendingFlag, kNotPending);
-    EXPECT_EQ(list.row(5).syncId, "f");
+    EXPECT_EQ(list.row(4).syncId, "j");
+    EXPECT_EQ(list.row(5).syncId, "k");
+    EXPECT_EQ(list.row(6).description, "Optician");
+    EXPECT_EQ(list.row(6).pendingFlag, kNotPending);
+    EXPECT_EQ(list.row(7).syncId, "f");
 }
 
 TEST(SyncResultText, CountsThenWhatWasLeftThenWhy)
