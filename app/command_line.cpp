@@ -87,6 +87,11 @@ std::string usage()
 }
 
 constexpr int kLockWaitMs = 5000;  // a copy that is starting opens its socket within this
+// The lock is held by a copy that does not answer, or by another command working on the list
+// alone (a --sync waits on the server).
+constexpr char kListBusy[] =
+    "the list is held by a Vorundix that does not answer, or by another vorundix command such "
+    "as --sync; try again";
 
 int print(const CommandOutcome& outcome, QTextStream& out, QTextStream& err)
 {
@@ -152,7 +157,7 @@ CommandOutcome withTheList(const CommandPlace& place, const QStringList& argumen
         case InstanceLock::Result::HeldByAnother: break;  // starting up, or stopping
         }
         if (deadline.hasExpired())
-            return failure("Vorundix is running but does not answer; try again");
+            return failure(kListBusy);
         QThread::msleep(100);
     }
 }

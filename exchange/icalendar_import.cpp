@@ -300,6 +300,14 @@ Reason onceEntry(QDate start, EventEntry& e)
     return {};
 }
 
+// A rule by days or shorter, every one of them ("every 2 days" is told by the limits):
+// "it repeats every day".
+Reason repeatsTooOften(const icalrecurrencetype& rule)
+{
+    const std::string units = periods(rule.freq);
+    return "it repeats every " + units.substr(0, units.size() - 1);
+}
+
 Reason dateEntry(icalcomponent* event, QDate start, EventEntry& e)
 {
     if (icalcomponent_count_properties(event, ICAL_RDATE_PROPERTY) > 0 ||
@@ -318,7 +326,7 @@ Reason dateEntry(icalcomponent* event, QDate start, EventEntry& e)
     case ICAL_WEEKLY_RECURRENCE: return weeklyEntry(rule, start, e);
     case ICAL_MONTHLY_RECURRENCE: return monthlyEntry(rule, start, e);
     case ICAL_YEARLY_RECURRENCE: return yearlyEntry(rule, start, e);
-    default: return "it repeats every few " + periods(rule.freq) + ", more often than weekly";
+    default: return repeatsTooOften(rule);
     }
 }
 

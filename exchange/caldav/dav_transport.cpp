@@ -65,7 +65,8 @@ Reply answerOf(QNetworkReply* reply, const QUrl& url, const QString& certificate
     answer.url = url;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    answer.body = reply->readAll();
+    if (reply->isOpen())  // a request given up is closed: nothing to read
+        answer.body = reply->readAll();
     answer.etag = reply->rawHeader("ETag");
     if (!certificateFailure.isEmpty())
         answer.error = certificateFailure;

@@ -289,7 +289,9 @@ TEST_F(CommandLineTest, ARunningCopyThatDoesNotAnswerIsReported)
     ASSERT_EQ(running.tryAcquire(), InstanceLock::Result::Acquired);
     const QByteArray before = readFile(place.eventsPath);
     EXPECT_EQ(run({"--add", "weekly", "monday", "gym"}), 1);
-    EXPECT_EQ(err, "vorundix: Vorundix is running but does not answer; try again\n");
+    EXPECT_EQ(err,
+              "vorundix: the list is held by a Vorundix that does not answer, or by another "
+              "vorundix command such as --sync; try again\n");
     EXPECT_EQ(readFile(place.eventsPath), before);
 }
 

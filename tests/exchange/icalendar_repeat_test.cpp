@@ -166,7 +166,7 @@ TEST(IcalendarRepeatTest, ImportedRulesAreKeptOrNamed)
          "monthly."},
         {"20260302", "FREQ=MONTHLY;BYMONTH=1,7", "", "it repeats in some months only"},
         {"20260302", "FREQ=DAILY;INTERVAL=2", "", "it repeats every 2 days"},
-        {"20260302", "FREQ=HOURLY", "", "it repeats every few hours, more often than weekly"},
+        {"20260302", "FREQ=HOURLY", "", "it repeats every hour"},
         {"20260302", "FREQ=YEARLY;INTERVAL=2", "", "it repeats every 2 years"},
         {"20260302", "FREQ=YEARLY;UNTIL=20300101", "", "it repeats only until a date"},
     };

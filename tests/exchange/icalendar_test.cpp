@@ -198,7 +198,7 @@ TEST(IcalendarImportTest, AWebCalendarGivesWhatRowsCanHoldAndNamesTheRest)
          "February has only 28 days in a normal year so days later than the 28th can not "
          "repeat yearly."},
         {"Course", "it repeats a set number of times"},
-        {"Pills", "it repeats every few days, more often than weekly"},
+        {"Pills", "it repeats every day"},
         {"Choir", "it has added or left-out dates"},
         {"No date", "it has no start date"},
         {"Buy milk", "it is a to-do, not an event"},
