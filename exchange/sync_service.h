@@ -26,7 +26,7 @@ namespace vorundix {
 struct ListChange {
     enum class Kind {
         Take,     // the row with `uid` becomes `row` (identity and all), or `row` is added when
-                  // there is none
+                  // there is none and none was expected
         Remove,   // the row with `uid` goes
         AddCopy,  // `row` is this computer's version of an event changed on both sides
     };

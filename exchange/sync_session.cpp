@@ -106,12 +106,8 @@ std::vector<std::string> applyListChanges(EventList& list, const std::vector<Lis
     ListChanger changer(list);
     std::vector<std::string> leftAlone;
     for (const ListChange& change : changes) {
-        if (changer.apply(change))
-            continue;
-        leftAlone.push_back(change.uid);
-        // A row that was to take the server's identity keeps its own.
-        if (!change.row.syncId.empty() && change.row.syncId != change.uid)
-            leftAlone.push_back(change.row.syncId);
+        if (!changer.apply(change))
+            leftAlone.push_back(change.uid);
     }
     changer.finish();
     return leftAlone;
@@ -138,10 +134,10 @@ QString syncSummaryText(const SyncReport& report)
 
 QString syncResultText(const SyncReport& report)
 {
-    QString text = syncSummaryText(report);
-    if (!report.ok())
-        text += QStringLiteral("\nThe sync did not end: ") + report.error;
-    return text;
+    if (report.ok())
+        return syncSummaryText(report);
+    return QStringLiteral("The sync did not end: ") + report.error + QLatin1Char('\n') +
+           syncSummaryText(report);
 }
 
 SyncSession::SyncSession(EventList& list, EventsFile& file, QString statePath, SyncService& service)

@@ -26,15 +26,18 @@ std::string newSyncIdentity();
 bool giveIdentities(EventList& list);
 
 // Applies the server's changes to the list, each row found by its identity; returns the
-// identities of the changes left alone because their row changed here meanwhile (the row's,
-// and the one it was to take where that is another).
+// identities of the changes left alone because their row changed here meanwhile. A row that was
+// to take a server event's identity keeps its own: the state then holds that event as synced
+// and missing here, so the next sync sends the row and removes the event (or only removes it,
+// where the row went).
 std::vector<std::string> applyListChanges(EventList& list, const std::vector<ListChange>& changes);
 
 // "2 sent, 1 received, 0 in conflict, 1 left on the server"
 QString syncCountsText(const SyncReport& report);
 // The counts, then a line for each event left on the server or kept here only.
 QString syncSummaryText(const SyncReport& report);
-// The summary, then why the sync did not end where it did not.
+// Why the sync did not end, where it did not, then the summary: a line with room for one
+// shows the first.
 QString syncResultText(const SyncReport& report);
 
 // One sync of the list with its calendar: identities first given and saved (so that an event

@@ -84,6 +84,13 @@ QString shortened(const QString& text, int lines)
         .join(QLatin1Char('\n'));
 }
 
+// The whole of a text a label shows in part: to point at, and for a screen reader.
+void setWhole(QLabel* label, const QString& whole)
+{
+    label->setToolTip(whole);
+    label->setAccessibleDescription(whole);
+}
+
 // "Calendar: Vorundix, new on the server"
 QString calendarText(const QString& name, bool made)
 {
@@ -227,6 +234,7 @@ void SyncPage::onSyncNowClicked()
 {
     m_syncing = true;
     m_syncNowButton->setEnabled(false);
+    m_stopButton->setEnabled(false);  // until this one has ended
     m_lastSync->setText(QString::fromUtf8(kSyncing));
     m_ctx.windows->syncNow([page = QPointer<SyncPage>(this)](const QString& result, bool ok) {
         if (page)
@@ -250,6 +258,7 @@ void SyncPage::onStopClicked()
                                MessageButtons::YesNoDefaultNo);
     if (answer != Answer::Yes)
         return;
+    m_stopButton->setEnabled(false);  // the secret store may take a while
     m_ctx.windows->stopSyncing([page = QPointer<SyncPage>(this)](const QString& result, bool ok) {
         if (page)
             page->onStopped(result, ok);
@@ -274,7 +283,7 @@ void SyncPage::showCalendars(const QStringList& names, int chosen)
 void SyncPage::showResult(const QString& text, bool ok)
 {
     m_result->setText(shortened(text, kResultLines));
-    m_result->setToolTip(m_result->text() == text ? QString() : text);
+    setWhole(m_result, m_result->text() == text ? QString() : text);
     if (ok)
         m_result->setPalette(QPalette());  // the page's own again
     else
@@ -285,12 +294,12 @@ void SyncPage::showState(const SyncAccountView& account)
 {
     m_setUp = account.setUp;
     m_syncNowButton->setEnabled(account.setUp && !m_syncing);
-    m_stopButton->setEnabled(account.setUp && !m_checking);
+    m_stopButton->setEnabled(account.setUp && !m_checking && !m_syncing);
     if (m_syncing)
         return;
     // The counts; what was left or kept is in the tooltip, the trouble in the tray's as well.
-    m_lastSync->setToolTip(account.lastResult.contains(QLatin1Char('\n')) ? account.lastResult
-                                                                          : QString());
+    setWhole(m_lastSync,
+             account.lastResult.contains(QLatin1Char('\n')) ? account.lastResult : QString());
     if (!account.trouble.isEmpty()) {
         m_lastSync->setText(account.trouble);
     } else if (!account.lastSync.isValid()) {
@@ -308,7 +317,7 @@ void SyncPage::setChecking(bool checking)
 {
     m_checking = checking;
     m_checkButton->setEnabled(!checking);
-    m_stopButton->setEnabled(!checking && m_setUp);
+    m_stopButton->setEnabled(!checking && m_setUp && !m_syncing);
     m_calendars->setEnabled(!checking && m_calendars->count() > 0);
 }
 

@@ -130,14 +130,21 @@ struct CalendarSync::Run {
             if (!local.contains(uid))
                 return false;
         }
+        for (const auto& [uid, content] : was.unsent) {
+            if (!local.contains(uid))
+                return false;
+        }
         return true;
     }
 
-    // Told again by a sync that found nothing new, as by the one that met them.
+    // Told again by a sync that found nothing new (every one of them still here), as by the one
+    // that met them.
     void nameUnsent()
     {
-        for (const auto& [uid, content] : report.state.unsent)
-            report.keptHere.append(cannotBeRead(rows.at(uid)));
+        for (const auto& [uid, content] : report.state.unsent) {
+            if (const auto row = rows.find(uid); row != rows.end())
+                report.keptHere.append(cannotBeRead(row->second));
+        }
     }
 
     void record(const std::string& uid, const std::string& href, const std::string& etag,

@@ -229,6 +229,16 @@ TEST_P(CalendarSyncTest, RowWhoseDateCannotBeReadStaysHereAndIsNamed)
     expectCounts(mended, 1, 0, 0, 0);
     EXPECT_TRUE(mended.keptHere.isEmpty());
     EXPECT_EQ(onServer().size(), 2);
+
+    // Removed while the calendar stands still: nothing to tell, nothing to send.
+    anna->add({"31-02-xx : Yearly", "0", "Broken again", "N"});
+    anna->sync();
+    anna->sync();
+    anna->remove("Broken again");
+    const SyncReport gone = anna->sync();
+    expectCounts(gone, 0, 0, 0, 0);
+    EXPECT_TRUE(gone.keptHere.isEmpty());
+    EXPECT_EQ(onServer().size(), 2);
 }
 
 TEST_P(CalendarSyncTest, WhatOneComputerAddsEditsAndRemovesReachesTheOther)
@@ -462,6 +472,33 @@ TEST_P(CalendarSyncTest, ChangeMadeDuringASyncIsSentByTheNext)
     ben->sync();
     EXPECT_EQ(ben->contents(), anna->contents());
     EXPECT_EQ(ben->list().row(ben->find("Dentist")).noticeDays, "8");
+}
+
+// A row paired with the server's event but changed during that very sync keeps its identity:
+// the next sync sends it in place of the event, so each side holds it once.
+TEST_P(CalendarSyncTest, PairedRowChangedDuringTheSyncIsSentInItsPlace)
+{
+    auto anna = computer();
+    auto ben = computer();
+    anna->add(kDentist);
+    anna->sync();
+    ben->add(kDentist);
+    ben->add(kClub);
+    bool edited = false;
+    ben->engine().setStepObserver([&](int) {
+        if (!std::exchange(edited, true))
+            ben->edit("Dentist", [](EventRow& row) { row.noticeDays = "8"; });
+    });
+    ben->sync();
+    ben->engine().setStepObserver({});
+    ASSERT_TRUE(edited);
+    ben->sync();
+    anna->sync();
+    EventRow changed = kDentist;
+    changed.noticeDays = "8";
+    EXPECT_EQ(ben->contents(), contentsOf({changed, kClub}));
+    EXPECT_EQ(anna->contents(), ben->contents());
+    EXPECT_EQ(onServer().size(), 2);
 }
 
 TEST_P(CalendarSyncTest, FirstSyncOfAThousandEventsReachesTheOtherComputerWhole)

@@ -54,7 +54,7 @@ TEST(SyncListChanges, AppliedByIdentityWhereTheRowIsAsTheSyncSawIt)
         {ListChange::Kind::Take, "i", row("Yoga", "j"), syncContent(list.row(4))},
         {ListChange::Kind::Take, "k", row("Swim", "l"), syncContent(row("Swim", "k", "4"))},
     };
-    EXPECT_EQ(applyListChanges(list, changes), (std::vector<std::string>{"c", "d", "k", "l"}));
+    EXPECT_EQ(applyListChanges(list, changes), (std::vector<std::string>{"c", "d", "k"}));
     EXPECT_EQ(list.row(0).description, "Dentist at 9");
     EXPECT_TRUE(list.row(0).isPending()) << "the pending mark is this computer's own";
     EXPECT_TRUE(list.row(1).isBlank());
@@ -67,7 +67,7 @@ TEST(SyncListChanges, AppliedByIdentityWhereTheRowIsAsTheSyncSawIt)
     EXPECT_EQ(list.row(7).syncId, "f");
 }
 
-TEST(SyncResultText, CountsThenWhatWasLeftThenWhy)
+TEST(SyncResultText, WhyItDidNotEndThenCountsThenWhatWasLeft)
 {
     SyncReport report;
     report.sent = 2;
@@ -78,8 +78,10 @@ TEST(SyncResultText, CountsThenWhatWasLeftThenWhy)
               "Left on the server: Standup: it repeats a set number of times");
     report.outcome = SyncReport::Outcome::Unreachable;
     report.error = QStringLiteral("Connection refused");
-    EXPECT_TRUE(syncResultText(report).endsWith(
-        QStringLiteral("\nThe sync did not end: Connection refused")));
+    EXPECT_EQ(syncResultText(report).toStdString(),
+              "The sync did not end: Connection refused\n"
+              "2 sent, 1 received, 0 in conflict, 1 left on the server\n"
+              "Left on the server: Standup: it repeats a set number of times");
 }
 
 }  // namespace

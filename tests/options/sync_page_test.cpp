@@ -323,6 +323,7 @@ TEST_F(SyncPageTest, LongResultIsShortenedWithTheWholeInTheTooltip)
               "Left on the server: B: it is a to-do, not an event\n"
               "… and 2 more (point here to see them all)");
     EXPECT_EQ(child<QLabel>(dialog, "lblSyncResult")->toolTip(), result);
+    EXPECT_EQ(child<QLabel>(dialog, "lblSyncResult")->accessibleDescription(), result);
     EXPECT_EQ(text("lblLastSync"),
               "10-03-2026 09:30:00 — 0 sent, 0 received, 0 in conflict, 4 left on the server");
     EXPECT_EQ(child<QLabel>(dialog, "lblLastSync")->toolTip(), result);
@@ -332,6 +333,18 @@ TEST_F(SyncPageTest, LongResultIsShortenedWithTheWholeInTheTooltip)
     std::exchange(requests.synced, {})(requests.account.lastResult, true);
     EXPECT_TRUE(child<QLabel>(dialog, "lblSyncResult")->toolTip().isEmpty());
     EXPECT_TRUE(child<QLabel>(dialog, "lblLastSync")->toolTip().isEmpty());
+}
+
+// A sync under way is not stopped under the page's feet: Stop waits for its end.
+TEST_F(SyncPageTest, StopWaitsForTheSyncUnderWay)
+{
+    requests.account = accountWith({}, -1);
+    open();
+    syncNowButton()->click();
+    EXPECT_FALSE(stopButton()->isEnabled());
+    std::exchange(requests.synced, {})("0 sent, 0 received, 0 in conflict, 0 left on the server",
+                                       true);
+    EXPECT_TRUE(stopButton()->isEnabled());
 }
 
 // Asked first, No keeping all; once stopped the page shows no account, or why the password
@@ -404,6 +417,10 @@ TEST_F(SyncPageTest, EveryControlIsNamedAndReachedFromTheKeyboard)
         EXPECT_FALSE(child<QLabel>(dialog, label)->accessibleName().isEmpty());
     QTest::keyClick(&dialog, Qt::Key_N, Qt::AltModifier);  // clicked once it has shown pressed
     EXPECT_TRUE(QTest::qWaitFor([this] { return bool(requests.synced); }));
+    std::exchange(requests.synced, {})({}, true);
+    QTest::keyClick(&dialog, Qt::Key_T, Qt::AltModifier);  // asks first
+    EXPECT_TRUE(QTest::qWaitFor([this] { return platform.messageTexts().size() == 1; }));
+    EXPECT_FALSE(requests.stopped);
 }
 
 }  // namespace
