@@ -259,10 +259,16 @@ void SyncPage::onStopClicked()
     if (answer != Answer::Yes)
         return;
     m_stopButton->setEnabled(false);  // the secret store may take a while
-    m_ctx.windows->stopSyncing([page = QPointer<SyncPage>(this)](const QString& result, bool ok) {
-        if (page)
-            page->onStopped(result, ok);
-    });
+    try {
+        m_ctx.windows->stopSyncing(
+            [page = QPointer<SyncPage>(this)](const QString& result, bool ok) {
+                if (page)
+                    page->onStopped(result, ok);
+            });
+    } catch (...) {
+        m_stopButton->setEnabled(true);  // the account stays: it may be tried again
+        throw;
+    }
 }
 
 void SyncPage::onStopped(const QString& result, bool ok)

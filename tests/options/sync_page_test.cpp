@@ -52,10 +52,16 @@ public:
         chosen.push_back(index);
     }
     void syncNow(SyncDone done) override { synced = std::move(done); }
-    void stopSyncing(SyncDone done) override { stopped = std::move(done); }
+    void stopSyncing(SyncDone done) override
+    {
+        if (refuseStop)
+            throw AppError("Unable to write to sync.ini");
+        stopped = std::move(done);
+    }
 
     SyncAccountView account;
     bool refuseChoice = false;
+    bool refuseStop = false;
     std::vector<WindowKind> shown;
     std::vector<QStringList> checks;  // server, user, password
     std::vector<int> chosen;
@@ -333,6 +339,19 @@ TEST_F(SyncPageTest, LongResultIsShortenedWithTheWholeInTheTooltip)
     std::exchange(requests.synced, {})(requests.account.lastResult, true);
     EXPECT_TRUE(child<QLabel>(dialog, "lblSyncResult")->toolTip().isEmpty());
     EXPECT_TRUE(child<QLabel>(dialog, "lblLastSync")->toolTip().isEmpty());
+}
+
+// An account file that cannot be removed is reported, and the account stays to be stopped.
+TEST_F(SyncPageTest, AccountThatCannotBeRemovedIsReportedAndStays)
+{
+    requests.account = accountWith({}, -1);
+    requests.refuseStop = true;
+    open();
+    platform.queueAnswer(Answer::Yes);
+    stopButton()->click();
+    EXPECT_EQ(platform.messageTexts().back(), "Unable to write to sync.ini");
+    EXPECT_TRUE(stopButton()->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(dialog, "edtSyncServer")->text(), "https://dav.example.org/");
 }
 
 // A sync under way is not stopped under the page's feet: Stop waits for its end.
