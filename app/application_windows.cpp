@@ -168,6 +168,12 @@ void ApplicationWindows::syncNow(SyncDone done)
     m_sync.syncNow([done](const SyncReport& report) { done(syncResultText(report), report.ok()); });
 }
 
+void ApplicationWindows::followSyncs(QObject* receiver, std::function<void()> ended)
+{
+    QObject::connect(&m_sync, &SyncScheduler::synced, receiver,
+                     [ended = std::move(ended)](const SyncReport&) { ended(); });
+}
+
 // Throws when the account cannot be removed; the window's error guard reports it.
 void ApplicationWindows::stopSyncing(SyncDone done)
 {

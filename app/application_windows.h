@@ -36,6 +36,7 @@ public:
                           SyncChecked done) override;
     void chooseSyncCalendar(int index) override;
     void syncNow(SyncDone done) override;
+    void followSyncs(QObject* receiver, std::function<void()> ended) override;
     void stopSyncing(SyncDone done) override;
 
 private:

@@ -104,7 +104,10 @@ CommandOutcome setUpSync(SyncModule& module, const QString& configFolder, const 
 
 CommandOutcome syncOutcome(const SyncReport& report)
 {
-    CommandOutcome outcome{kExitOk, syncSummaryText(report).toStdString() + "\n", {}};
+    CommandOutcome outcome{kExitOk, {}, {}};
+    // What a sync that broke off did is kept, and told; nothing is told where it did nothing.
+    if (report.ok() || syncDidAnything(report))
+        outcome.output = syncSummaryText(report).toStdString() + "\n";
     if (!report.ok()) {
         outcome.exitCode = kExitRefused;
         outcome.error = "vorundix: the sync did not end: " + report.error.toStdString() + "\n";

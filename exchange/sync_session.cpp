@@ -132,12 +132,20 @@ QString syncSummaryText(const SyncReport& report)
     return text;
 }
 
+bool syncDidAnything(const SyncReport& report)
+{
+    return report.sent > 0 || report.received > 0 || report.conflicts > 0 ||
+           !report.leftThere.isEmpty() || !report.keptHere.isEmpty();
+}
+
 QString syncResultText(const SyncReport& report)
 {
     if (report.ok())
         return syncSummaryText(report);
-    return QStringLiteral("The sync did not end: ") + report.error + QLatin1Char('\n') +
-           syncSummaryText(report);
+    QString text = QStringLiteral("The sync did not end: ") + report.error;
+    if (syncDidAnything(report))
+        text += QLatin1Char('\n') + syncSummaryText(report);
+    return text;
 }
 
 SyncSession::SyncSession(EventList& list, EventsFile& file, QString statePath, SyncService& service)

@@ -36,8 +36,10 @@ std::vector<std::string> applyListChanges(EventList& list, const std::vector<Lis
 QString syncCountsText(const SyncReport& report);
 // The counts, then a line for each event left on the server or kept here only.
 QString syncSummaryText(const SyncReport& report);
-// Why the sync did not end, where it did not, then the summary: a line with room for one
-// shows the first.
+// Whether a sync sent, received or named anything: one that broke off at once did not.
+bool syncDidAnything(const SyncReport& report);
+// Why the sync did not end, where it did not, then the summary where it did anything: a line
+// with room for one shows the first.
 QString syncResultText(const SyncReport& report);
 
 // One sync of the list with its calendar: identities first given and saved (so that an event

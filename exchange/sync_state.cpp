@@ -1,5 +1,7 @@
 #include "exchange/sync_state.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -103,6 +105,8 @@ void writeSyncState(const QString& path, const SyncState& state)
         {QLatin1String(key::kLeftThere), QJsonArray::fromStringList(state.leftThere)},
         {QLatin1String(key::kEvents), events},
         {QLatin1String(key::kUnsent), unsent}};
+    // Beside Events.dat, whose folder a list never saved yet does not have.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     writeWholeFile(path, QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 

@@ -35,7 +35,7 @@ struct SyncState {
 // A missing or damaged file reads as no sync yet: the next sync meets both sides anew, and the
 // plan then adopts what is alike and keeps both of what differs, so nothing is lost.
 SyncState readSyncState(const QString& path);
-// Replaces the file whole.
+// Replaces the file whole, making its folder where there is none.
 void writeSyncState(const QString& path, const SyncState& state);
 
 }  // namespace vorundix

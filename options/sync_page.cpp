@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <utility>
+
 #include "ui/app_context.h"
 #include "ui/ui_support.h"
 #include "widgets/readable_colour.h"
@@ -32,7 +34,7 @@ constexpr char kSyncNowHint[] = "Sends this computer's changes and takes the cal
 constexpr char kStopHint[] =
     "Stops syncing and forgets the account; the events stay in the list and in the calendar";
 constexpr char kStopQuestion[] =
-    "Stop keeping the list in step with the calendar %1?\n\nThe events stay in the list and "
+    "Stop keeping the list in step with the calendar \"%1\"?\n\nThe events stay in the list and "
     "in the calendar; the account and its password are forgotten on this computer.";
 constexpr char kStopped[] = "Syncing has stopped; no event was removed.";
 constexpr char kFillIn[] = "Fill in the server address, the user name and the password.";
@@ -171,6 +173,12 @@ void SyncPage::buildControls()
 
 void SyncPage::showAccount()
 {
+    // Syncs the page did not ask for (after a check, a calendar chosen, a change) show too.
+    if (!std::exchange(m_following, true))
+        m_ctx.windows->followSyncs(this, [this] {
+            if (!m_syncing)
+                showState(m_ctx.windows->syncAccount());
+        });
     const SyncAccountView account = m_ctx.windows->syncAccount();
     m_server->setText(account.server);
     m_user->setText(account.user);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/sync_requests.h"
+
+class QObject;
 
 namespace vorundix {
 
@@ -58,6 +62,8 @@ public:
     virtual void chooseSyncCalendar(int index) = 0;
     // A sync now, or right after the one that runs; `done` hears its result.
     virtual void syncNow(SyncDone done) = 0;
+    // Calls `ended` after every sync, whoever asked for it, for as long as `receiver` lives.
+    virtual void followSyncs(QObject* receiver, std::function<void()> ended) = 0;
     // No more syncs: the account and its password go, the events stay on both sides. `done`
     // hears why the password stayed, if it did. Throws when the account cannot be removed.
     virtual void stopSyncing(SyncDone done) = 0;

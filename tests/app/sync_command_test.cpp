@@ -150,6 +150,14 @@ TEST_F(SyncCommandTest, TwoHomesKeepOneListThroughTheCalendar)
     anna.command({"--sync"});
     EXPECT_EQ(anna.list(), ben.list());
     EXPECT_EQ(anna.list().size(), 3);
+
+    m_server.stop();
+    const Result unreachable = anna.command({"--sync"});
+    EXPECT_EQ(unreachable.exitCode, 1);
+    EXPECT_TRUE(unreachable.out.isEmpty())
+        << "no counts of nothing: " << unreachable.out.toStdString();
+    EXPECT_TRUE(unreachable.err.startsWith("vorundix: the sync did not end: "))
+        << unreachable.err.toStdString();
 }
 
 TEST_F(SyncCommandTest, WrongPasswordIsRefusedAndNothingIsKept)

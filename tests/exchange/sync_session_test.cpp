@@ -82,6 +82,12 @@ TEST(SyncResultText, WhyItDidNotEndThenCountsThenWhatWasLeft)
               "The sync did not end: Connection refused\n"
               "2 sent, 1 received, 0 in conflict, 1 left on the server\n"
               "Left on the server: Standup: it repeats a set number of times");
+    // Broken off before it did anything: no counts of nothing.
+    SyncReport atOnce;
+    atOnce.outcome = SyncReport::Outcome::Refused;
+    atOnce.error = QStringLiteral("the server refused the user name or password");
+    EXPECT_EQ(syncResultText(atOnce).toStdString(),
+              "The sync did not end: the server refused the user name or password");
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ TEST(SyncStateTest, KeptWholeAndAMissingOrDamagedFileIsNoSyncYet)
 
     test::writeFile(path, "{\"calendar\": \"https://exa");  // cut off
     EXPECT_EQ(readSyncState(path), SyncState{});
+
+    // The folder of a list never saved yet is made.
+    const QString unmade = dir.filePath("data/vorundix/sync-state.json");
+    writeSyncState(unmade, state);
+    EXPECT_EQ(readSyncState(unmade), state);
 }
 
 }  // namespace

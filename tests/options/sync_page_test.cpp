@@ -52,6 +52,10 @@ public:
         chosen.push_back(index);
     }
     void syncNow(SyncDone done) override { synced = std::move(done); }
+    void followSyncs(QObject*, std::function<void()> ended) override
+    {
+        followers.push_back(std::move(ended));
+    }
     void stopSyncing(SyncDone done) override
     {
         if (refuseStop)
@@ -65,9 +69,15 @@ public:
     std::vector<WindowKind> shown;
     std::vector<QStringList> checks;  // server, user, password
     std::vector<int> chosen;
-    SyncChecked checked;  // the check waiting for its answer
-    SyncDone synced;      // the sync waiting for its end
-    SyncDone stopped;     // the stop waiting for the password to go
+    SyncChecked checked;                           // the check waiting for its answer
+    SyncDone synced;                               // the sync waiting for its end
+    SyncDone stopped;                              // the stop waiting for the password to go
+    std::vector<std::function<void()>> followers;  // told of every sync's end
+    void syncEnded()
+    {
+        for (const auto& ended : followers)
+            ended();
+    }
 };
 
 SyncAccountView accountWith(QStringList calendars, int chosen)
@@ -307,6 +317,27 @@ TEST_F(SyncPageTest, SyncNowShowsTheResultAndTheLastSync)
     }
 }
 
+// A sync the page did not ask for (after a check, say) shows in the last sync as it ends, but
+// does not replace the page's own one under way.
+TEST_F(SyncPageTest, LastSyncFollowsEverySync)
+{
+    requests.account = accountWith({}, -1);
+    open();
+    dialog.close();
+    open();  // followed once, however often opened
+    ASSERT_EQ(requests.followers.size(), 1u);
+    requests.account.lastSync = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
+    requests.account.lastResult = "2 sent, 0 received, 0 in conflict, 0 left on the server";
+    requests.syncEnded();
+    EXPECT_EQ(text("lblLastSync"),
+              "10-03-2026 09:30:00 — 2 sent, 0 received, 0 in conflict, 0 left on the server");
+
+    syncNowButton()->click();
+    requests.syncEnded();  // another sync's end meanwhile
+    EXPECT_EQ(text("lblLastSync"), "Syncing…");
+    EXPECT_FALSE(syncNowButton()->isEnabled());
+}
+
 // A long result shows its first lines and counts the rest; the whole is the tooltip. The last
 // sync shows its counts.
 TEST_F(SyncPageTest, LongResultIsShortenedWithTheWholeInTheTooltip)
@@ -388,7 +419,7 @@ TEST_F(SyncPageTest, StopSyncingAsksThenShowsNoAccount)
         stopButton()->click();
         ASSERT_EQ(platform.messageTexts().size(), 1);
         EXPECT_TRUE(platform.messageTexts().front().startsWith(
-            "Stop keeping the list in step with the calendar Work?"));
+            "Stop keeping the list in step with the calendar \"Work\"?"));
         EXPECT_FALSE(requests.stopped);
 
         platform.queueAnswer(Answer::Yes);
