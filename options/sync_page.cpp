@@ -289,6 +289,8 @@ void SyncPage::showCalendars(const QStringList& names, int chosen)
 {
     m_calendars->clear();
     m_calendars->addItems(names);
+    for (int i = 0; i < names.size(); ++i)
+        m_calendars->setItemData(i, names[i], Qt::ToolTipRole);  // a long name is cut in the box
     m_calendars->setCurrentIndex(chosen);
     m_chosen = chosen;
     m_calendars->setEnabled(!m_checking && !names.isEmpty());

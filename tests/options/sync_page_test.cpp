@@ -260,6 +260,7 @@ TEST_F(SyncPageTest, OpensWithTheAccountAndAnEmptyPasswordField)
     EXPECT_EQ(child<QLineEdit>(dialog, "edtSyncServer")->text(), "https://dav.example.org/");
     EXPECT_EQ(child<QLineEdit>(dialog, "edtSyncUser")->text(), "anna");
     EXPECT_EQ(calendarItems(), QStringList{"Family"});
+    EXPECT_EQ(calendars()->itemData(0, Qt::ToolTipRole).toString(), "Family");
     type("edtSyncPassword", "typed, not checked");
     QTest::keyClick(password(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
