@@ -87,6 +87,22 @@ public:
             withinMs);
     }
 
+    // One sync, the row holding `description` changed by `change` and saved as the sync's first
+    // write to the server goes out: an edit made while a sync runs.
+    template <class Change>
+    SyncReport syncEditingMeanwhile(const std::string& description, Change change)
+    {
+        bool edited = false;
+        m_engine.setStepObserver([&](int) {
+            if (!std::exchange(edited, true))
+                edit(description, change);
+        });
+        const SyncReport report = sync();
+        m_engine.setStepObserver({});
+        EXPECT_TRUE(edited) << "no request went out";
+        return report;
+    }
+
     // What the list holds, as both sides compare it; read back from the file.
     std::multiset<std::string> contents()
     {
@@ -461,13 +477,7 @@ TEST_P(CalendarSyncTest, ChangeMadeDuringASyncIsSentByTheNext)
     anna->add(kBins);
     anna->sync();
     anna->edit("Bins out", [](EventRow& row) { row.noticeDays = "1"; });
-    bool edited = false;
-    anna->engine().setStepObserver([&](int) {
-        if (!std::exchange(edited, true))
-            anna->edit("Dentist", [](EventRow& row) { row.noticeDays = "8"; });
-    });
-    anna->sync();
-    anna->engine().setStepObserver({});
+    anna->syncEditingMeanwhile("Dentist", [](EventRow& row) { row.noticeDays = "8"; });
     expectCounts(anna->sync(), 1, 0, 0, 0);
     ben->sync();
     EXPECT_EQ(ben->contents(), anna->contents());
@@ -484,14 +494,7 @@ TEST_P(CalendarSyncTest, PairedRowChangedDuringTheSyncIsSentInItsPlace)
     anna->sync();
     ben->add(kDentist);
     ben->add(kClub);
-    bool edited = false;
-    ben->engine().setStepObserver([&](int) {
-        if (!std::exchange(edited, true))
-            ben->edit("Dentist", [](EventRow& row) { row.noticeDays = "8"; });
-    });
-    ben->sync();
-    ben->engine().setStepObserver({});
-    ASSERT_TRUE(edited);
+    ben->syncEditingMeanwhile("Dentist", [](EventRow& row) { row.noticeDays = "8"; });
     ben->sync();
     anna->sync();
     EventRow changed = kDentist;
