@@ -98,18 +98,19 @@ void writeSyncAccount(const QString& configFolder, const SyncAccount& account)
     }
 }
 
-void recordLastSync(const QString& configFolder, const QUrl& calendar, const QDateTime& when,
+bool recordLastSync(const QString& configFolder, const QUrl& calendar, const QDateTime& when,
                     const QString& result)
 {
     SyncAccount account = readSyncAccount(configFolder);
     if (!account.isSetUp() || account.calendar != calendar)
-        return;
+        return false;
     account.lastSync = when;
     account.lastResult = result;
     try {
         writeSyncAccount(configFolder, account);
     } catch (const AppError&) {
     }
+    return true;
 }
 
 }  // namespace vorundix

@@ -44,8 +44,8 @@ SyncAccount readSyncAccount(const QString& configFolder);
 void writeSyncAccount(const QString& configFolder, const SyncAccount& account);
 // Notes when the last sync with `calendar` ended and how, while the account still names that
 // calendar: one chosen meanwhile starts without a record. A record that cannot be written is left
-// out: the sync itself is done.
-void recordLastSync(const QString& configFolder, const QUrl& calendar, const QDateTime& when,
+// out: the sync itself is done. Returns whether the account names `calendar`.
+bool recordLastSync(const QString& configFolder, const QUrl& calendar, const QDateTime& when,
                     const QString& result);
 
 }  // namespace vorundix

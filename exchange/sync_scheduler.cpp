@@ -160,9 +160,8 @@ void SyncScheduler::finished(const SyncReport& report, const QUrl& calendar)
 {
     const QDateTime now = m_place.now();
     // A calendar given up or changed meanwhile: its trouble is not the account's.
-    if (account().calendar == calendar)
+    if (recordLastSync(m_place.configFolder, calendar, now, syncResultText(report)))
         noteTrouble(report, now);
-    recordLastSync(m_place.configFolder, calendar, now, syncResultText(report));
     for (const SyncService::Reported& done : std::exchange(m_waiting, {}))
         done(report);
     emit synced(report);

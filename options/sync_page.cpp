@@ -214,6 +214,7 @@ void SyncPage::onCheckClicked()
 void SyncPage::onChecked(const SyncCheckView& check)
 {
     setChecking(false);
+    showState(m_ctx.windows->syncAccount());  // kept, or as it was
     if (!check.ok)
         return showResult(check.error, false);
     m_password->clear();
@@ -223,7 +224,6 @@ void SyncPage::onChecked(const SyncCheckView& check)
     if (!check.passwordNote.isEmpty())
         text += QLatin1Char('\n') + check.passwordNote;
     showResult(text, true);
-    showState(m_ctx.windows->syncAccount());
 }
 
 void SyncPage::onCalendarChosen(int index)
@@ -308,7 +308,6 @@ void SyncPage::showResult(const QString& text, bool ok)
 
 void SyncPage::showState(const SyncAccountView& account)
 {
-    m_setUp = account.setUp;
     m_syncNowButton->setEnabled(account.setUp && !m_syncing);
     m_stopButton->setEnabled(account.setUp && !m_checking && !m_syncing);
     if (m_syncing)
@@ -333,7 +332,8 @@ void SyncPage::setChecking(bool checking)
 {
     m_checking = checking;
     m_checkButton->setEnabled(!checking);
-    m_stopButton->setEnabled(!checking && m_setUp && !m_syncing);
+    if (checking)
+        m_stopButton->setEnabled(false);  // until showState says what was kept
     m_calendars->setEnabled(!checking && m_calendars->count() > 0);
 }
 

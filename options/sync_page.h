@@ -52,7 +52,6 @@ private:
     int m_chosen = -1;  // the calendar the list is kept in, in m_calendars
     bool m_checking = false;
     bool m_syncing = false;
-    bool m_setUp = false;      // an account is kept
     bool m_following = false;  // told of every sync's end
 };
 
