@@ -266,22 +266,35 @@ void CommandServer::close(int fd)
     ::close(fd);
 }
 
+namespace {
+
+// A connection to the running copy's socket in `folder`; -1 where none of ours listens.
+int connectToRunningCopy(const QString& folder, uid_t serverUser)
+{
+    sockaddr_un address;
+    if (!isPrivateFolder(folder) || !socketAddress(commandSocketPath(folder), address))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        !peerIs(fd, serverUser)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
                                              const QStringList& arguments, const QByteArray& file,
                                              int answerTimeoutMs, uid_t serverUser)
 {
     for (const QString& folder : lockFolders) {
-        sockaddr_un address;
-        if (!isPrivateFolder(folder) || !socketAddress(commandSocketPath(folder), address))
-            continue;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int fd = connectToRunningCopy(folder, serverUser);
         if (fd < 0)
             continue;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            !peerIs(fd, serverUser)) {
-            ::close(fd);
-            continue;  // none of ours listens there
-        }
         CommandOutcome outcome{kExitRefused, {}, kNoAnswer};
         if (writeAll(fd, message([&](QDataStream& out) { out << arguments << file; })))
             outcome = awaitAnswer(fd, answerTimeoutMs);
@@ -289,6 +302,18 @@ std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
         return outcome;
     }
     return std::nullopt;
+}
+
+bool runningCopyListens(const QStringList& lockFolders, uid_t serverUser)
+{
+    for (const QString& folder : lockFolders) {
+        const int fd = connectToRunningCopy(folder, serverUser);
+        if (fd >= 0) {
+            ::close(fd);  // a connection that sends nothing is dropped by the copy
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace vorundix

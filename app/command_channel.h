@@ -67,4 +67,8 @@ std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
                                              int answerTimeoutMs = kAnswerTimeoutMs,
                                              uid_t serverUser = ::getuid());
 
+// Whether a running copy listens at any of `lockFolders`: it holds the lock for good, while a
+// command that works on the list alone lets it go when done.
+bool runningCopyListens(const QStringList& lockFolders, uid_t serverUser = ::getuid());
+
 }  // namespace vorundix

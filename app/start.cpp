@@ -18,7 +18,8 @@ int runVorundix(Platform& platform, const QStringList& lockFolders,
                 std::chrono::milliseconds lockPatience)
 {
     InstanceLock lock(lockFolders);
-    switch (lock.acquireWithin(lockPatience)) {
+    // A command holds the lock for a moment; a running copy answers at once.
+    switch (lock.acquireWithin(lockPatience, [&] { return runningCopyListens(lockFolders); })) {
     case InstanceLock::Result::Acquired: break;
     case InstanceLock::Result::HeldByAnother:
         platform.beep();

@@ -69,13 +69,15 @@ InstanceLock::Result InstanceLock::tryAcquire()
     return Result::Unusable;
 }
 
-InstanceLock::Result InstanceLock::acquireWithin(std::chrono::milliseconds patience)
+InstanceLock::Result InstanceLock::acquireWithin(std::chrono::milliseconds patience,
+                                                 const std::function<bool()>& stopWaiting)
 {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (true) {
         const Result result = tryAcquire();
         const auto left = deadline - std::chrono::steady_clock::now();
-        if (result != Result::HeldByAnother || left <= left.zero())
+        if (result != Result::HeldByAnother || left <= left.zero() ||
+            (stopWaiting && stopWaiting()))
             return result;
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(left, kRetryInterval));

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 namespace vorundix {
 
@@ -31,7 +32,9 @@ public:
     Result tryAcquire();
     // Tries again while another holds the lock, for up to `patience`: a command-line copy
     // holds it for the moment it takes to save.
-    Result acquireWithin(std::chrono::milliseconds patience);
+    // `stopWaiting`, asked between tries, ends the wait early with HeldByAnother.
+    Result acquireWithin(std::chrono::milliseconds patience,
+                         const std::function<bool()>& stopWaiting = {});
     static constexpr std::chrono::milliseconds kRetryInterval{100};
     // The folder of the lock file in use; empty until the lock is held.
     const QString& folder() const { return m_folder; }
