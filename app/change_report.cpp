@@ -1,6 +1,7 @@
 #include "app/change_report.h"
 
 #include <QFileInfo>
+#include <QObject>
 
 #include "events/events_file.h"
 
@@ -39,6 +40,15 @@ QString unreadableFileMessage(const EventsFile& file)
     return QStringLiteral(
                "Events.dat was changed by another program and cannot be read:\r%1\rThe list on "
                "screen is the one read before. Saving will keep the other program's file as "
+               "%2.")
+        .arg(file.path(), QFileInfo(file.backupPath()).fileName());
+}
+
+QString unreadableAtStartMessage(const EventsFile& file)
+{
+    return QObject::tr(
+               "Events.dat is being changed by another program and cannot be read whole:\r%1\r"
+               "Vorundix shows what it can read. Saving will keep the other program's file as "
                "%2.")
         .arg(file.path(), QFileInfo(file.backupPath()).fileName());
 }

@@ -16,5 +16,11 @@ QString unappliedChangesMessage(const std::vector<UnappliedChange>& changes);
 
 // Another program left Events.dat in a state that cannot be read whole.
 QString unreadableFileMessage(const EventsFile& file);
+// The same found at the start, when no list was read before.
+QString unreadableAtStartMessage(const EventsFile& file);
+
+// A command's refusal while another program is still writing Events.dat.
+inline constexpr char kFileNotWhole[] =
+    "Events.dat is being changed by another program and cannot be read whole yet; try again";
 
 }  // namespace vorundix

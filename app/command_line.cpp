@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "app/change_report.h"
 #include "app/command_channel.h"
 #include "app/sync_command.h"
 #include "events/date_text.h"
@@ -26,6 +27,7 @@
 #include "exchange/icalendar_export.h"
 #include "exchange/sync_account.h"
 #include "platform/instance_lock.h"
+#include "platform/patience.h"
 #include "platform/regional_settings.h"
 #include "platform/regular_file.h"
 #include "platform/system_platform.h"
@@ -113,7 +115,8 @@ CommandOutcome withEvents(const CommandPlace& place,
     Settings settings;
     EventsFile file(place.eventsPath, list, settings);
     try {
-        file.load();
+        if (file.loadWhole(waitWithin(place.wholeFilePatience)) == EventsFile::Reading::NotWhole)
+            return failure(kFileNotWhole);
         return use(list, file);
     } catch (const std::exception& e) {
         return failure(e.what());

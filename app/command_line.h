@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <chrono>
+
+#include "events/events_file.h"
+
 class QTextStream;
 
 namespace vorundix {
@@ -21,6 +25,8 @@ struct CommandPlace {
     QDateTime now;
     QString configFolder;   // the sync account, and a password no secret store took
     QString executableDir;  // where the sync module is looked for first
+    // How long a command waits for another program to finish writing the events file.
+    std::chrono::milliseconds wholeFilePatience = EventsFile::kWholeFilePatience;
 };
 
 // The user's own: the program's events file, its lock folders, the regional settings.

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "events/events_file.h"
+
 namespace vorundix {
 
 struct AppContext;
@@ -19,7 +21,7 @@ struct AppContext;
 class EventsFileWatch : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kGiveUpMs = 10000;
+    static constexpr int kGiveUpMs = int(EventsFile::kWholeFilePatience.count());
 
     EventsFileWatch(AppContext& ctx, std::function<bool()> reloadBlocked,
                     QObject* parent = nullptr);

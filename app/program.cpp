@@ -28,6 +28,7 @@
 #include "manager/events_manager_window.h"
 #include "platform/after_next_paint.h"
 #include "platform/install_paths.h"
+#include "platform/patience.h"
 #include "platform/xdg_folders.h"
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
@@ -152,7 +153,16 @@ Program::~Program()
 // program can be reached and ended.
 void Program::loadEvents()
 {
-    guarded(m_ctx.platform, [this] { m_ctx.eventsFile.load(); });
+    guarded(m_ctx.platform, [this] {
+        const EventsFile::Reading reading =
+            m_ctx.eventsFile.loadWhole(waitWithin(EventsFile::kWholeFilePatience));
+        if (reading != EventsFile::Reading::NotWhole)
+            return;
+        // What there is, as a file made by hand is read; the next whole file replaces it.
+        m_ctx.eventsFile.loadAsItIs();
+        m_ctx.platform.message(MessageIcon::Warning, QStringLiteral("Warning"),
+                               unreadableAtStartMessage(m_ctx.eventsFile), MessageButtons::Ok);
+    });
     m_ctx.helpFile = helpFilePath(m_ctx.platform.executableDirectory());
 }
 
@@ -205,10 +215,8 @@ void Program::acceptCommands(const QString& lockFolder)
             bool current = false;
             guarded(m_ctx.platform, [&] { current = m_fileWatch->catchUp(); });
             if (!current)
-                return CommandOutcome{kExitRefused,
-                                      {},
-                                      "vorundix: Events.dat is being changed by another "
-                                      "program and cannot be read whole yet; try again\n"};
+                return CommandOutcome{
+                    kExitRefused, {}, "vorundix: " + std::string(kFileNotWhole) + "\n"};
             return applyHandedCommand(m_ctx, arguments, file, progress);
         });
     m_commands->listen();  // without it the commands take the events file when the lock is free

@@ -28,6 +28,8 @@ namespace vorundix {
 namespace {
 
 constexpr char kFormatVersion[] = "v3";
+// Times a save reads the file again when another writer replaces it while the save is made.
+constexpr int kWriteAttempts = 20;
 
 uint32_t readUnsignedSetting(const IniFile& ini, const char* section, const char* key,
                              long long fallback)
@@ -131,35 +133,72 @@ bool EventsFile::changedOnDisk() const
     return !now.isEmpty() && now != m_stamp;
 }
 
-void EventsFile::load()
+EventsFile::Reading EventsFile::load() { return read(Taking::WholeOnly); }
+
+void EventsFile::loadAsItIs() { read(Taking::AsItIs); }
+
+EventsFile::Reading EventsFile::read(Taking taking)
 {
     const QString stamp = fileStamp(m_path);
-    if (!stamp.isEmpty() && stamp == m_notWholeStamp)
-        return;  // not taken half: a later catch-up reads it once it is whole
-    // A first run starts as a converted file does, so the first save stores sane settings;
-    // so does a file that fails to load, wherever it stopped before its settings.
-    m_settings = Settings::defaults();
-    if (!QFileInfo::exists(m_path)) {
+    if (taking == Taking::WholeOnly && !stamp.isEmpty() && stamp == m_notWholeStamp)
+        return Reading::NotWhole;  // not taken half: a later catch-up reads it once it is whole
+    if (stamp.isEmpty() && !QFileInfo::exists(m_path)) {
+        // A first run starts as a converted file does, so the first save stores sane settings.
+        m_settings = Settings::defaults();
+        m_stamp.clear();
         rememberSaved();
-        return;
+        return Reading::Current;
     }
-    m_stamp = stamp;
     try {
-        const IniFile ini = IniFile::load(m_path);
-        if (!isCurrentFormat(ini)) {
-            convertFrom(ini);  // read once, not twice
-            return;
-        }
-        readRows(ini, ini.readInteger(section::kCheck, "Check", 1), kNotPending);
-        readSettings(ini, m_settings);
+        return readFrom(stamp, taking);
     } catch (...) {
         m_loadFailed = true;
         rememberSaved();       // what was read stands as the file's
         releaseFreedMemory();  // what a failed load read goes back to the system
         throw;
     }
-    m_loadFailed = false;  // read whole: nothing is left unread
+}
+
+EventsFile::Reading EventsFile::readFrom(const QString& stamp, Taking taking)
+{
+    const IniFile ini = IniFile::load(m_path);
+    const bool whole = fileStamp(m_path) == stamp && countAndKeysAgree(ini);
+    if (!whole && taking == Taking::WholeOnly) {
+        awaitWholeFile(stamp);
+        return Reading::NotWhole;
+    }
+    // So does a file that fails to load, wherever it stopped before its settings.
+    m_settings = Settings::defaults();
+    m_stamp = stamp;
+    if (!isCurrentFormat(ini)) {
+        convertFrom(ini);  // read once, not twice
+        return Reading::Current;
+    }
+    readRows(ini, ini.readInteger(section::kCheck, "Check", 1), kNotPending);
+    readSettings(ini, m_settings);
+    m_loadFailed = !whole;  // what was not read whole is kept as the backup at the first save
     rememberSaved();
+    return Reading::Current;
+}
+
+EventsFile::Reading EventsFile::loadWhole(const std::function<bool()>& waitAgain)
+{
+    Reading reading = load();
+    while (reading == Reading::NotWhole && waitAgain())
+        reading = catchUp();
+    return reading;
+}
+
+// The list stays as it is, and nothing is written until catchUp() reads the file whole. A
+// list never read takes the file's rows then as they are.
+void EventsFile::awaitWholeFile(const QString& stamp)
+{
+    m_notWholeStamp = stamp;
+    if (m_read)
+        return;  // the stamp read before tells catchUp() the file moved
+    m_settings = Settings::defaults();
+    rememberSaved();
+    m_stamp.clear();  // whatever is there now is newer than nothing
 }
 
 namespace {
@@ -265,22 +304,13 @@ void EventsFile::convertFrom(const IniFile& ini)
     readRows(ini, olderFormatCount(ini), kPending);
     m_loadFailed = false;  // read whole: the conversion keeps no backup
     m_settings = Settings::defaults();
-    save();  // writes the version too
+    rememberSaved();  // the older file, as read: what a change meanwhile is merged with
+    save();           // writes the version too
 }
 
-void EventsFile::save()
-{
-    if (catchUp() == Reading::NotWhole)
-        return;  // kept in the list until the file can be read whole
-    write();
-}
+void EventsFile::save() { write(WhenNotWhole::Wait); }
 
-void EventsFile::saveNow()
-{
-    if (catchUp() == Reading::NotWhole)
-        giveUpWaiting();
-    write();
-}
+void EventsFile::saveNow() { write(WhenNotWhole::GiveUp); }
 
 void EventsFile::saveIfChanged()
 {
@@ -299,9 +329,41 @@ bool EventsFile::hasUnsavedChanges() const
     return false;
 }
 
-void EventsFile::write()
+bool EventsFile::write(WhenNotWhole whenNotWhole)
 {
-    IniFile ini = IniFile::load(m_path);
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        if (catchUp() == Reading::NotWhole) {
+            if (whenNotWhole == WhenNotWhole::Wait)
+                return false;  // kept in the list until the file can be read whole
+            giveUpWaiting();
+        }
+        // What the file holds besides the rows stays; it must be the file just merged with.
+        const QString stamp = fileStamp(m_path);
+        IniFile ini = IniFile::load(m_path);
+        if (fileStamp(m_path) != stamp || (m_read && !stamp.isEmpty() && stamp != m_stamp))
+            continue;  // moved meanwhile: merged again first
+        fill(ini);
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        if (m_loadFailed)
+            keepUnreadFile();
+        // Another writer may get there while the new file is being written.
+        const auto stillCurrent = [this, &stamp] {
+            if (m_beforeReplace)
+                m_beforeReplace();
+            return fileStamp(m_path) == stamp;
+        };
+        if (!writeWholeFileIf(m_path, ini.serialize(), stillCurrent))
+            continue;
+        removeWriteLeftovers(m_path);  // left by saves killed half way
+        m_stamp = fileStamp(m_path);
+        rememberSaved();
+        return true;
+    }
+    return false;  // another program keeps rewriting the file: a later save tries again
+}
+
+void EventsFile::fill(IniFile& ini)
+{
     for (const char* name :
          {section::kDates, section::kNotice, section::kEvents, section::kPending, section::kRepeat,
           section::kSince, section::kOwner, section::kSync, section::kCheck})
@@ -336,14 +398,6 @@ void EventsFile::write()
     writeSwitch(ini, section::kNotifications, m_settings.showNotifications);
     ini.writeString(section::kVersion, "Version", kFormatVersion);
     ini.writeString(section::kCheck, "Check", std::to_string(written));
-
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (m_loadFailed)
-        keepUnreadFile();
-    ini.save(m_path);
-    removeWriteLeftovers(m_path);  // left by saves killed half way
-    m_stamp = fileStamp(m_path);
-    rememberSaved();
 }
 
 void EventsFile::rememberSaved()

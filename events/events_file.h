@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -48,6 +49,8 @@ std::vector<EventRow> storedRows(const IniFile& ini, long long count,
 class EventsFile {
 public:
     static constexpr char kFileName[] = "Events.dat";
+    // How long a reader waits for another program to finish writing the file.
+    static constexpr std::chrono::milliseconds kWholeFilePatience{10000};
 
     // What catchUp() found.
     enum class Reading {
@@ -63,12 +66,21 @@ public:
     QString backupPath() const { return m_path + QStringLiteral(".bak"); }
 
     // Replaces the list and the settings with the file's content; a missing file leaves the
-    // list as it is and starts the settings at their defaults. A file that catchUp() found
-    // not whole, unchanged since, leaves both as they are.
-    void load();
+    // list as it is and starts the settings at their defaults. Only a whole file is taken:
+    // one whose writer is still at work leaves both as they are (a list never read stays
+    // empty) and nothing is saved until catchUp() reads it whole.
+    Reading load();
+    // load(), then while the file is not whole and `waitAgain` (which pauses) says to go on,
+    // reads it again.
+    Reading loadWhole(const std::function<bool()>& waitAgain);
+    // Reads the file as it is, whole or not: missing keys take their defaults. What was not
+    // read whole is kept as the backup by the first save. For a file that stayed as it is
+    // longer than any writer pauses, which a person may have made so by hand.
+    void loadAsItIs();
     // Rewrites every event and setting, numbering the events 1..N, over the file as it is now
-    // (catchUp() first). While the file is not whole nothing is written: the changes stay in
-    // the list until a later catchUp() finds it whole, or giveUpWaiting() is called.
+    // (catchUp() first, and again should another writer replace the file meanwhile). While the
+    // file is not whole nothing is written: the changes stay in the list until a later
+    // catchUp() finds it whole, or giveUpWaiting() is called.
     void save();
     // A save only when the list or the settings differ from what the file holds.
     void saveIfChanged();
@@ -91,10 +103,22 @@ public:
         m_unappliedHandler = std::move(handler);
     }
 
+    // Run right before a save puts its new file in place: where a test has another program
+    // write at that moment.
+    void setBeforeReplace(std::function<void()> hook) { m_beforeReplace = std::move(hook); }
+
 private:
+    enum class WhenNotWhole { Wait, GiveUp };
+    enum class Taking { WholeOnly, AsItIs };
+    Reading read(Taking taking);
+    Reading readFrom(const QString& stamp, Taking taking);
+    void awaitWholeFile(const QString& stamp);
     void readRows(const IniFile& ini, long long count, const char* pendingDefault);
     void convertFrom(const IniFile& ini);
-    void write();
+    // False when nothing was written: the file is not whole (and `whenNotWhole` is Wait),
+    // or another program kept replacing it.
+    bool write(WhenNotWhole whenNotWhole);
+    void fill(IniFile& ini);
     void keepUnreadFile();
     void rememberSaved();
 
@@ -115,6 +139,7 @@ private:
     std::vector<EventRow> m_baseRows;
     Settings m_baseSettings;
     std::function<void(std::vector<UnappliedChange>)> m_unappliedHandler;
+    std::function<void()> m_beforeReplace;
 };
 
 }  // namespace vorundix

@@ -85,22 +85,30 @@ int openNamed(const QByteArray& file, QByteArray& name)
     return -1;
 }
 
-bool putInPlace(const QByteArray& name, const QByteArray& file)
+enum class Outcome { Written, Failed, Moved };
+
+Outcome putInPlace(const QByteArray& name, const QByteArray& file,
+                   const std::function<bool()>& stillCurrent)
 {
+    if (stillCurrent && !stillCurrent()) {
+        ::unlink(name.constData());
+        return Outcome::Moved;
+    }
     if (::rename(name.constData(), file.constData()) == 0)
-        return true;
+        return Outcome::Written;
     ::unlink(name.constData());
-    return false;
+    return Outcome::Failed;
 }
 
 // Writes the content into a new temporary file and renames it over `file`. With O_TMPFILE the
 // file has no name until it is whole, so only a kill between the link and the rename leaves one.
-bool replaceWith(const QByteArray& file, const QByteArray& content)
+Outcome replaceWith(const QByteArray& file, const QByteArray& content,
+                    const std::function<bool()>& stillCurrent)
 {
     // a file the user made read-only is not replaced behind their back
     if (::faccessat(AT_FDCWD, file.constData(), F_OK, AT_EACCESS) == 0 &&
         ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0)
-        return false;
+        return Outcome::Failed;
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
     if (const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         unnamed >= 0) {
@@ -108,21 +116,21 @@ bool replaceWith(const QByteArray& file, const QByteArray& content)
         const QByteArray name = written ? linkUnnamed(unnamed, file) : QByteArray();
         ::close(unnamed);
         if (!name.isEmpty())
-            return putInPlace(name, file);
+            return putInPlace(name, file, stillCurrent);
         if (!written)
-            return false;
+            return Outcome::Failed;
         // written but it could not be named (no /proc): a named file instead
     }
     QByteArray name;
     const int fd = openNamed(file, name);
     if (fd < 0)
-        return false;
+        return Outcome::Failed;
     const bool written = writeSynced(fd, content, file);
     ::close(fd);
     if (written)
-        return putInPlace(name, file);
+        return putInPlace(name, file, stillCurrent);
     ::unlink(name.constData());
-    return false;
+    return Outcome::Failed;
 }
 
 bool isTemporaryName(std::string_view name, std::string_view file)
@@ -140,8 +148,17 @@ bool isTemporaryName(std::string_view name, std::string_view file)
 
 void writeWholeFile(const QString& path, const QByteArray& content)
 {
-    if (!replaceWith(QFile::encodeName(replacedFile(path)), content))
+    writeWholeFileIf(path, content, {});
+}
+
+bool writeWholeFileIf(const QString& path, const QByteArray& content,
+                      const std::function<bool()>& stillCurrent)
+{
+    const Outcome outcome =
+        replaceWith(QFile::encodeName(replacedFile(path)), content, stillCurrent);
+    if (outcome == Outcome::Failed)
         throw writeError(path.toStdString());
+    return outcome == Outcome::Written;
 }
 
 void removeWriteLeftovers(const QString& path)

@@ -3,12 +3,19 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace vorundix {
 
 // Writes through a temporary file beside the file (beside the file a link leads to) that
 // replaces the old one only when everything was written and synced; the old file's permissions
 // stay. Throws "Unable to write to %s".
 void writeWholeFile(const QString& path, const QByteArray& content);
+// As writeWholeFile(), but asks `stillCurrent` once the new file is whole, right before it
+// replaces the old one: false leaves the old file as it is and returns false, so that a change
+// another program made meanwhile is never replaced unseen.
+bool writeWholeFileIf(const QString& path, const QByteArray& content,
+                      const std::function<bool()>& stillCurrent);
 
 // Removes what writeWholeFile(path, ...) leaves when killed between naming its temporary file
 // and putting it in place: this user's regular files named as the file, then ".saving-" and six

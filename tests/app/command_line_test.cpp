@@ -6,9 +6,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <future>
+
 #include "app/command_line.h"
 #include "platform/instance_lock.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/file_reads.h"
 #include "tests/support/named_pipe.h"
 #include "vorundix_version.h"
 
@@ -279,6 +282,69 @@ TEST_F(CommandLineTest, NamedPipesAreRefusedAtOnce)
     }
     EXPECT_FALSE(calendarPipe.heldAReader());
     EXPECT_FALSE(eventsPipe.heldAReader());
+}
+
+// Another program rewrites Events.dat in place and pauses half way: a command with no copy
+// running waits for the whole file and works on it, or, should the writer not finish, refuses
+// and leaves the half alone.
+class HalfWrittenFileTest : public CommandLineTest {
+protected:
+    void SetUp() override
+    {
+        CommandLineTest::SetUp();
+        std::vector<EventRow> rows;
+        for (int i = 1; i <= 50; ++i)
+            rows.push_back({"Friday : Weekly", "0", "event " + std::to_string(i), "N"});
+        whole = eventsFileWith(rows);
+        writer.setFileName(place.eventsPath);
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        writer.write(whole.left(whole.size() * 6 / 10));
+        writer.flush();
+    }
+    void finishWriting()
+    {
+        writer.write(whole.mid(whole.size() * 6 / 10));
+        writer.close();
+    }
+
+    QByteArray whole;
+    QFile writer;
+};
+
+TEST_F(HalfWrittenFileTest, ACommandWaitsForTheWriterToFinish)
+{
+    FileReads reads(place.eventsPath);
+    auto command = std::async(std::launch::async, [this] {
+        return run({"--add", "yearly", "05-05", "X"});
+    });
+    ASSERT_TRUE(reads.awaitReads(1));  // it has seen the half
+    finishWriting();
+    ASSERT_EQ(command.get(), 0) << err.toStdString();
+    EXPECT_EQ(out, "Added: 05-05-xx : Yearly\tX\n");
+    const std::vector<EventRow> stored = rows();
+    ASSERT_EQ(stored.size(), 51u);
+    EXPECT_EQ(stored.front().description, "event 1");
+    EXPECT_EQ(stored.back().description, "X");
+}
+
+TEST_F(HalfWrittenFileTest, EveryReaderRefusesAFileThatStaysHalfWritten)
+{
+    place.wholeFilePatience = std::chrono::milliseconds(300);
+    const QByteArray half = readFile(place.eventsPath);
+    const QStringList commands[] = {{"--list"},
+                                    {"--due", "2026-03-13"},
+                                    {"--export", dir.filePath("out.ics")},
+                                    {"--add", "yearly", "05-05", "X"}};
+    for (const QStringList& arguments : commands) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        EXPECT_EQ(run(arguments), 1);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err,
+                  "vorundix: Events.dat is being changed by another program and cannot be "
+                  "read whole yet; try again\n");
+        EXPECT_EQ(readFile(place.eventsPath), half);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.ics")));
 }
 
 // A copy that holds the lock but does not answer on its socket (starting, or stuck): the

@@ -1,4 +1,5 @@
 #include <future>
+#include <thread>
 
 #include <QAction>
 #include <QFrame>
@@ -18,6 +19,7 @@
 #include "platform/instance_lock.h"
 #include "reminders/pending_window.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/file_reads.h"
 
 using namespace vorundix;
 using namespace vorundix::test;
@@ -394,6 +396,56 @@ TEST_F(StartupTest, OlderFileIsConvertedAtTheFirstStart)
     EXPECT_EQ(stored().readString("Version", "Version", ""), "v3");
     EXPECT_EQ(stored().readString("Check", "Check", ""), "2");
     EXPECT_EQ(ctx->settings.attentionSound, "AttentionM.wav");
+}
+
+// A running copy answers on its socket: a second start says so at once, without the wait
+// that a command holding the lock for a moment is given.
+TEST_F(StartupTest, ASecondStartBesideARunningCopyIsToldAtOnce)
+{
+    start();
+    QTemporaryDir locks;
+    InstanceLock running({locks.path()});
+    ASSERT_EQ(running.tryAcquire(), InstanceLock::Result::Acquired);
+    program->acceptCommands(locks.path());
+    FakePlatform second;
+    auto secondStart = std::async(std::launch::async, [&] {
+        return runVorundix(second, {locks.path()}, std::chrono::seconds(60));
+    });
+    ASSERT_TRUE(waitUntil(
+        [&secondStart] {
+            return secondStart.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        },
+        10000));
+    EXPECT_EQ(secondStart.get(), 0);
+    EXPECT_EQ(second.messageTexts(), QStringList{"Vorundix is already running !"});
+}
+
+// Another program rewrites the file in place and pauses half way as Vorundix starts: the
+// start waits for the whole file and shows it.
+TEST_F(StartupTest, AStartWhileAnotherProgramWritesTheFileShowsTheWholeList)
+{
+    std::vector<EventRow> rows;
+    for (int i = 1; i <= 50; ++i)
+        rows.push_back({"Friday : Weekly", "0", "event " + std::to_string(i), "N"});
+    rows.push_back({"10-03-2026", "0", "today", "N"});
+    const QByteArray whole = eventsFileWith(rows);
+    QFile writer(eventsPath());
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    writer.write(whole.left(whole.size() * 6 / 10));
+    writer.flush();
+    FileReads reads(eventsPath());
+    std::thread finisher([&] {
+        if (reads.awaitReads(1))  // the start has seen the half
+            writer.write(whole.mid(whole.size() * 6 / 10));
+        writer.close();
+    });
+    start();
+    finisher.join();
+    EXPECT_EQ(ctx->events.scanCount(), 51);
+    EXPECT_TRUE(platform.messageTexts().isEmpty());
+    // the day's mark went on top of the whole file
+    EXPECT_EQ(stored().readString("Check", "Check", ""), "51");
+    EXPECT_EQ(stored().readString("Pending", "51", ""), "Y");
 }
 
 TEST(SecondInstanceTest, IsRefusedWithoutTouchingAnything)

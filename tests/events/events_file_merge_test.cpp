@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <utility>
 
 #include "events/events_file.h"
 #include "events/ini_file.h"
@@ -146,6 +147,115 @@ TEST_F(EventsFileMergeTest, AFileNotWholeIsNeitherTakenNorSavedOver)
     }
 }
 
+// A reader that has read nothing yet (a start, a command alone) takes no half file either:
+// what it changes waits, and goes on top of the file once the writer has finished.
+TEST_F(EventsFileMergeTest, AFirstLoadTakesOnlyAWholeFile)
+{
+    const QByteArray whole = fileWith({kDentist, kGym, kLaptop});
+    const EventRow swim{"Friday : Weekly", "0", "Swim", "N"};
+    const QByteArray halves[] = {
+        {},                                               // truncated, nothing written yet
+        whole.left(whole.indexOf("[Check]")),             // cut before its count
+        whole.left(whole.indexOf("[Notice]")),            // cut in the rows
+        QByteArray(whole).replace("Check=3", "Check=2"),  // a key beyond the count
+    };
+    for (const QByteArray& half : halves) {
+        SCOPED_TRACE(half.toStdString());
+        QFile writer(path());  // in place, as a slow copy writes
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        writer.write(half);
+        writer.flush();
+        EventList read;
+        Settings readSettings;
+        EventsFile reader(path(), read, readSettings);
+        EXPECT_EQ(reader.load(), EventsFile::Reading::NotWhole);
+        EXPECT_EQ(read.scanCount(), 0);
+        read.appendEvent(swim.dateText, swim.noticeDays, swim.description);
+        reader.save();
+        EXPECT_EQ(test::readFile(path()), half) << "saved over";
+        writer.resize(0);
+        writer.write(whole);
+        writer.close();
+        reader.save();
+        EXPECT_EQ(stored(), (std::vector<EventRow>{kDentist, kGym, kLaptop, swim}));
+    }
+}
+
+// The wait of a start or a command: each look after a pause; the writer finishes meanwhile,
+// or does not, and the reader says so.
+TEST_F(EventsFileMergeTest, ALoadWaitsForTheWriter)
+{
+    const QByteArray whole = fileWith({kDentist, kGym, kLaptop});
+    for (const bool finishes : {true, false}) {
+        SCOPED_TRACE(finishes);
+        test::writeFile(path(), whole.left(whole.size() / 2));
+        int looks = 0;
+        EventList read;
+        Settings readSettings;
+        EventsFile reader(path(), read, readSettings);
+        const EventsFile::Reading reading = reader.loadWhole([&] {
+            if (++looks == 2 && finishes)
+                test::writeFile(path(), whole);
+            return looks < 5;
+        });
+        EXPECT_EQ(reading, finishes ? EventsFile::Reading::Merged : EventsFile::Reading::NotWhole);
+        EXPECT_EQ(read.eventRows().size(), finishes ? 3u : 0u);
+        EXPECT_EQ(looks, finishes ? 2 : 5);
+    }
+}
+
+// Another program puts its file in place while a save here is being made: the save is made
+// again on top of that file, or waits for it to be whole.
+TEST_F(EventsFileMergeTest, AFileReplacedWhileASaveIsMadeIsNotSavedOver)
+{
+    const QByteArray theirs = fileWith({kGym, kLaptop});  // removes the dentist, adds one
+    const EventRow swim{"Friday : Weekly", "0", "Swim", "N"};
+    const std::pair<const char*, std::function<void(QFile&)>> writers[] = {
+        {"by rename", [&](QFile&) { replaceOutside(theirs); }},
+        {"in place, half way",
+         [&](QFile& inPlace) {
+             ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             inPlace.write(theirs.left(theirs.size() / 2));
+             inPlace.flush();
+         }},
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        test::writeFile(path(), fileWith({kDentist, kGym}));
+        file.load();
+        list.appendEvent(swim.dateText, swim.noticeDays, swim.description);
+        QFile inPlace(path());
+        bool written = false;
+        file.setBeforeReplace([&] {
+            if (!std::exchange(written, true))
+                write(inPlace);
+        });
+        file.save();
+        file.setBeforeReplace({});
+        if (inPlace.isOpen()) {
+            EXPECT_EQ(test::readFile(path()), theirs.left(theirs.size() / 2)) << "saved over";
+            inPlace.write(theirs.mid(theirs.size() / 2));
+            inPlace.close();
+            file.save();
+        }
+        EXPECT_EQ(stored(), (std::vector<EventRow>{kGym, kLaptop, swim}));
+        EXPECT_FALSE(file.hasUnsavedChanges());
+    }
+}
+
+// A file that stays as it is, its count and keys disagreeing, may be one made by hand: read
+// as it is, missing keys taking their defaults, and kept as the backup at the first save.
+TEST_F(EventsFileMergeTest, AFileReadAsItIsIsKeptAsTheBackup)
+{
+    const QByteArray handMade = "[Version]\nVersion=v3\n[Dates]\n1=01-01-2027\n[Events]\n1=Nap\n";
+    test::writeFile(path(), handMade);
+    file.loadAsItIs();
+    EXPECT_EQ(list.eventRows(), (std::vector<EventRow>{{"01-01-2027", "0", "Nap", "N"}}));
+    file.save();
+    EXPECT_EQ(test::readFile(file.backupPath()), handMade);
+    EXPECT_EQ(stored(), (std::vector<EventRow>{{"01-01-2027", "0", "Nap", "N"}}));
+}
+
 TEST_F(EventsFileMergeTest, FilesThatAreWholeAreRead)
 {
     const QByteArray cases[] = {
@@ -199,7 +309,8 @@ TEST_F(EventsFileMergeTest, AGoodLoadAfterAFailedOneMakesNoBackup)
     const std::function<void()> failures[] = {
         [this] {
             test::writeFile(path(), "[Version]\nVersion=v2\n[Check]\n");
-            EXPECT_THROW(file.load(), AppError);
+            EXPECT_EQ(file.load(), EventsFile::Reading::NotWhole);  // no count yet
+            EXPECT_THROW(file.loadAsItIs(), AppError);
         },
         [this] { file.giveUpWaiting(); },
     };

@@ -98,7 +98,7 @@ TEST_F(EventsFileTest, MissingKeysTakeTheirDefaultsAndEmptyValuesStayEmpty)
     writeEvents(
         "[version]\nversion=v3\n[Dates]\n1=01-01-2027\n2=\n[Notice]\n2=\n"
         "[Interval]\nCheckInterval=0x36EE80\n[Duration]\nPendingDuration=often\n");
-    file.load();  // no Check key: one event
+    file.loadAsItIs();  // no Check key: one event
     EXPECT_EQ(events(), (std::vector<EventRow>{{"01-01-2027", "0", "", "N"}}));
     EXPECT_EQ(settings.checkInterval, 3600000u);
     EXPECT_EQ(settings.pendingDuration, 4u);
@@ -110,7 +110,7 @@ TEST_F(EventsFileTest, CheckZeroMeansNoEventsButSettingsAreRead)
     writeEvents(
         "[Version]\nVersion=v3\n[Check]\nCheck=0\n[Dates]\n1=01-01-2027\n"
         "[Sound]\nAttentionSound=a.wav\n");
-    file.load();
+    file.loadAsItIs();
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(settings.attentionSound, "a.wav");
     EXPECT_EQ(settings.checkInterval, 3600000u);
@@ -192,7 +192,7 @@ TEST_F(EventsFileTest, NegativeSettingStopsTheLoadWithRangeCheckError)
         "[Version]\nVersion=v3\n[Check]\nCheck=1\n[Dates]\n1=01-01-2027\n"
         "[Sound]\nAttentionSound=s.wav\n[Interval]\nCheckInterval=-1\n"
         "[Duration]\nPendingDuration=2\n");
-    expectError([&] { file.load(); }, "Range check error");
+    expectError([&] { file.loadAsItIs(); }, "Range check error");
     EXPECT_EQ(events().size(), 1u);
     EXPECT_EQ(settings.attentionSound, "s.wav");
     EXPECT_EQ(settings.checkInterval, 3600000u);  // not read: a first run's
@@ -207,7 +207,7 @@ TEST_F(EventsFileTest, FailedLoadFallsBackToFirstRunSettings)
         SCOPED_TRACE(content);
         settings = {};
         writeEvents(content);
-        EXPECT_ANY_THROW(file.load());
+        EXPECT_ANY_THROW(file.loadAsItIs());
         EXPECT_EQ(settings, Settings::defaults());
         file.save();
         const IniFile saved = IniFile::load(file.path());
@@ -259,7 +259,7 @@ TEST_F(EventsFileTest, FailedConversionChangesNothing)
         {"[Check]\nfour=1\n[Dates]\n1=01-01-2027\n", "'four' is not a valid integer value"}};
     for (const auto& [content, message] : cases) {
         writeEvents(content);
-        expectError([&] { file.load(); }, message);
+        expectError([&] { file.loadAsItIs(); }, message);
         EXPECT_EQ(test::readFile(path()), content);
         EXPECT_TRUE(events().empty());
     }
@@ -269,7 +269,7 @@ TEST_F(EventsFileTest, FirstSaveAfterAFailedLoadKeepsTheUnreadFile)
 {
     const QByteArray old = "[Version]\nVersion=v2\n[Check]\n[Dates]\n1=01-01-2027\n";
     writeEvents(old);
-    EXPECT_THROW(file.load(), AppError);
+    EXPECT_THROW(file.loadAsItIs(), AppError);
     list.appendEvent("02-02-2027", "0", "new");
     file.save();
     EXPECT_EQ(test::readFile(file.backupPath()), old);
@@ -448,14 +448,14 @@ TEST_F(EventsFileTest, RowsComeFromTheKeysPresentNotFromTheCount)
         QByteArray content = kCurrentFile;
         content.replace("Check=2", check);
         writeEvents(content);
-        file.load();
+        file.loadAsItIs();
         EXPECT_EQ(events().size(), rows) << check;
     }
     // a key in any one of the four sections makes a row; numbers without any make none
     writeEvents(
         "[Version]\nVersion=v3\n[Check]\nCheck=2000000000\n[Pending]\n7=Y\n"
         "[Dates]\n007=x\n1999999999=05-xx-xx : Monthly\n[Events]\n3000000000=beyond\n");
-    file.load();
+    file.loadAsItIs();
     ASSERT_EQ(events().size(), 2u);
     EXPECT_EQ(events()[0], (EventRow{"", "0", "", "Y"}));
     EXPECT_EQ(events()[1].dateText, "05-xx-xx : Monthly");
@@ -542,7 +542,7 @@ TEST(EventsFileMemoryTest, FailedLoadOfALargeJunkFileIsBoundedAndReleased)
         Settings settings;
         EventsFile file(path, list, settings);
         try {
-            file.load();
+            file.loadAsItIs();
             return false;
         } catch (const std::exception&) {
         }

@@ -101,7 +101,7 @@ TEST_F(RepeatRowsTest, ARuleLeftBesideARowItDoesNotFitIsDropped)
                     "[Version]\nVersion=v3\n[Check]\nCheck=4\n"
                     "[Dates]\n1=Friday : Weekly\n2=Monday : Weekly\n3=20/xx/xx : Monthly\n"
                     "4=25/12/xx : Yearly\n"
-                    "[Events]\n1=a\n2=b\n3=c\n4=d\n"
+                    "[Notice]\n1=0\n2=0\n3=0\n4=0\n[Events]\n1=a\n2=b\n3=c\n4=d\n"
                     "[Repeat]\n1=FREQ=WEEKLY;INTERVAL=2;BYDAY=MO;DTSTART=20261221\n"
                     "2=FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=10;DTSTART=20261210\n"
                     "3=FREQ=MONTHLY;BYDAY=2TU;DTSTART=20261208\n4=not a rule\n"
