@@ -40,7 +40,40 @@ void EventsManagerWindow::fillEntryLists()
 int EventsManagerWindow::currentRow() const
 {
     const QModelIndex current = m_eventTable->currentIndex();
-    return current.isValid() ? current.row() : 0;
+    return current.isValid() ? current.row() : -1;
+}
+
+void EventsManagerWindow::rememberSelection()
+{
+    m_selectedRow = currentRow();
+    m_selectedEvent.reset();
+    if (m_selectedRow >= 0 && m_selectedRow < m_ctx.events.rowCount())
+        m_selectedEvent = m_ctx.events.row(m_selectedRow);
+}
+
+void EventsManagerWindow::restoreSelection()
+{
+    if (!m_selectedEvent)
+        return selectRow(0);
+    const EventRow chosen = *m_selectedEvent;
+    const int row = m_ctx.events.findRow(
+        m_selectedRow, [&chosen](const EventRow& r) { return r.sameEvent(chosen); });
+    if (row >= 0)
+        return selectRow(row);
+    m_eventTable->clearSelection();
+    m_eventTable->setCurrentIndex({});
+}
+
+bool EventsManagerWindow::chosenEventGone(int row)
+{
+    if (row >= 0)
+        return false;
+    m_ctx.platform.beep();
+    m_ctx.platform.message(MessageIcon::Warning, QStringLiteral("Warning"),
+                           tr("The event you chose is no longer in the list: another program "
+                              "changed or removed it."),
+                           MessageButtons::Ok);
+    return true;
 }
 
 void EventsManagerWindow::selectRow(int row)
@@ -151,6 +184,8 @@ void EventsManagerWindow::onRemoveClicked() { removeEvent(); }
 void EventsManagerWindow::removeEvent()
 {
     const int row = currentRow();
+    if (chosenEventGone(row))
+        return;
     m_ctx.events.clearRow(row);
     selectRow(row);
     m_ctx.eventsFile.save();
@@ -158,6 +193,8 @@ void EventsManagerWindow::removeEvent()
 
 void EventsManagerWindow::onEditClicked()
 {
+    if (chosenEventGone(currentRow()))
+        return;
     const EventRow& row = m_ctx.events.row(currentRow());
     if (row.dateText.empty() && row.noticeDays.empty()) {
         m_ctx.platform.beep();

@@ -239,7 +239,9 @@ QGroupBox* EventsManagerWindow::buildEventsGroup()
     for (const auto& [column, width] : {std::pair{0, 110}, {1, 24}, {2, 728}, {3, 14}})
         m_eventTable->setColumnWidth(column, width);
     selectRow(0);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { selectRow(0); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { rememberSelection(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { restoreSelection(); });
     connect(m_eventTable, &QTableView::doubleClicked, this,
             guardedSlot(m_ctx, [this] { onEditClicked(); }));  // a double click edits too
 

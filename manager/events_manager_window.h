@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
+#include "events/event_row.h"
+
 #include "events/date_text.h"
 #include "manager/repeat_choice.h"
 
@@ -33,6 +37,7 @@ public:
     void buildContent();
     void setVisible(bool visible) override;
 
+    // The selected row; -1 once the event it showed is gone from the list.
     int currentRow() const;
     void selectRow(int row);
 
@@ -80,6 +85,11 @@ private:
     bool askForDescription();
     void removeEvent();
     void onHideClicked();
+    // The list read again keeps the user's choice on the same event, wherever it moved.
+    void rememberSelection();
+    void restoreSelection();
+    // Tells the user that the chosen event is gone; true when it is.
+    bool chosenEventGone(int row);
 
     AppContext& m_ctx;
     EventListModel* m_model = nullptr;
@@ -115,6 +125,8 @@ private:
     QPushButton* m_editButton = nullptr;
     QMenuBar* m_mainMenu = nullptr;
     RepeatChoice m_repeat;
+    int m_selectedRow = 0;
+    std::optional<EventRow> m_selectedEvent;
 };
 
 }  // namespace vorundix

@@ -8,6 +8,7 @@
 
 #include "manager/event_edit_dialog.h"
 #include "tests/support/app_fixture.h"
+#include "events/whole_file.h"
 #include "widgets/one_line_text_edit.h"
 
 using namespace vorundix;
@@ -232,6 +233,40 @@ TEST_F(EventListEditingTest, ListAndMenusAreReachedByKeyboard)
     QTest::keyClick(&form(), Qt::Key_F10);
     EXPECT_EQ(child<QMenuBar>(form(), "MainMenu1")->activeAction(),
               child<QMenuBar>(form(), "MainMenu1")->actions().constFirst());
+}
+
+// Another program's file read while an event is chosen: the choice stays on that event, so
+// Edit and Remove act on it, wherever it moved; one removed meanwhile is said to be gone.
+TEST_F(EventListEditingTest, TheChosenEventStaysChosenWhenTheListIsReadAgain)
+{
+    const auto readAgain = [this](const std::vector<EventRow>& rows) {
+        int resets = 0;
+        QObject context;
+        QObject::connect(&ctx->events, &EventList::wasReset, &context, [&resets] { ++resets; });
+        writeWholeFile(eventsPath(), eventsFileWith(rows));  // as a sync tool, by rename
+        return waitUntil([&resets] { return resets > 0; }, 5000);
+    };
+    form().selectRow(2);  // "third"
+    ASSERT_TRUE(readAgain({{"30-04-2026", "0", "new", "N"}, kThree[0], kThree[1], kThree[2]}));
+    EXPECT_EQ(form().currentRow(), 3);
+    whileEditorOpen([](EventEditDialog& editor) {
+        EXPECT_EQ(child<OneLineTextEdit>(editor, "MemoEventEdit")->text(), "third");
+        child<QPushButton>(editor, "btnDone")->click();
+    });
+    child<QPushButton>(form(), "btnEdit")->click();
+    child<QPushButton>(form(), "btnRemove")->click();
+    EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"new", "first", "second"}));
+    EXPECT_TRUE(platform.messages().empty());
+
+    form().selectRow(2);  // "second"
+    ASSERT_TRUE(readAgain({{"30-04-2026", "0", "new", "N"}, kThree[0]}));
+    EXPECT_EQ(form().currentRow(), -1);
+    for (const char* button : {"btnRemove", "btnEdit"})
+        child<QPushButton>(form(), button)->click();
+    const QString gone =
+        "The event you chose is no longer in the list: another program changed or removed it.";
+    EXPECT_EQ(platform.messageTexts(), (QStringList{gone, gone}));
+    EXPECT_EQ(storedDescriptions(), (std::vector<std::string>{"new", "first"}));
 }
 
 }  // namespace
