@@ -27,12 +27,19 @@ struct EventRow {
         return dateText.empty() && noticeDays.empty() && description.empty() &&
                pendingFlag.empty() && repeatRule.empty() && since.empty() && syncId.empty();
     }
-    // The same event: how a row is found again after the list was read anew. The pending
-    // mark is no part of it.
+    // The same event: how a row is found again after the list was read anew, its rule and
+    // first year included, so that rows alike but for them are told apart. The pending mark
+    // is no part of it, nor the sync identity, which a row may not have been given yet.
     bool sameEvent(const EventRow& other) const
     {
         return dateText == other.dateText && noticeDays == other.noticeDays &&
-               description == other.description;
+               description == other.description && repeatRule == other.repeatRule &&
+               since == other.since;
+    }
+    // Identities that do not tell the rows apart: the same, or one not given.
+    bool identityFits(const EventRow& other) const
+    {
+        return syncId == other.syncId || syncId.empty() || other.syncId.empty();
     }
     bool operator==(const EventRow&) const = default;
 };

@@ -8,10 +8,12 @@ namespace vorundix {
 
 namespace {
 
+// What sameEvent() compares, as one text.
 std::string contentKey(const EventRow& row)
 {
     // a separator no field can hold: the file keeps one line per value
-    return row.dateText + '\n' + row.noticeDays + '\n' + row.description;
+    return row.dateText + '\n' + row.noticeDays + '\n' + row.description + '\n' + row.repeatRule +
+           '\n' + row.since;
 }
 
 // The rows of `theirs` by content; each found once, so that equal rows pair one to one.
@@ -24,16 +26,22 @@ public:
             m_places[contentKey(theirs[i])].push_back(i);
     }
 
+    // The row's own place first, then the one with its sync identity, then one without.
     std::optional<size_t> take(const EventRow& row, size_t hint)
     {
-        if (hint < m_theirs.size() && !m_taken[hint] && m_theirs[hint].sameEvent(row))
+        if (hint < m_theirs.size() && !m_taken[hint] && m_theirs[hint].sameEvent(row) &&
+            m_theirs[hint].syncId == row.syncId)
             return claim(hint);
         const auto found = m_places.find(contentKey(row));
         if (found == m_places.end())
             return std::nullopt;
-        for (const size_t place : found->second) {
-            if (!m_taken[place])
-                return claim(place);
+        for (const bool exactly : {true, false}) {
+            for (const size_t place : found->second) {
+                const EventRow& their = m_theirs[place];
+                if (!m_taken[place] &&
+                    (exactly ? their.syncId == row.syncId : their.identityFits(row)))
+                    return claim(place);
+            }
         }
         return std::nullopt;
     }

@@ -26,6 +26,15 @@ EventRow described(const EventRow& row, std::string text)
     return with(row, &EventRow::description, std::move(text));
 }
 
+EventRow ruled(const EventRow& row, std::string rule)
+{
+    return with(row, &EventRow::repeatRule, std::move(rule));
+}
+EventRow synced(const EventRow& row, std::string identity)
+{
+    return with(row, &EventRow::syncId, std::move(identity));
+}
+
 struct MergeCase {
     const char* name;
     Rows base, mine, theirs;
@@ -96,6 +105,33 @@ TEST(ListMergeTest, ChangesMadeHereGoOnTopOfTheFileAsItIsNow)
          {pending(kDentist)},
          {kOutside},
          {kOutside},
+         0},
+        {"twins but for their rule: an edit of the one removed there is told",
+         {ruled(kSwim, "FREQ=WEEKLY;INTERVAL=2"), ruled(kSwim, "FREQ=WEEKLY;INTERVAL=3")},
+         {described(ruled(kSwim, "FREQ=WEEKLY;INTERVAL=2"), "Pool"),
+          ruled(kSwim, "FREQ=WEEKLY;INTERVAL=3")},
+         {ruled(kSwim, "FREQ=WEEKLY;INTERVAL=3")},
+         {ruled(kSwim, "FREQ=WEEKLY;INTERVAL=3")},
+         1},
+        {"twins but for their rule: an edit finds its own where it moved",
+         {ruled(kSwim, "FREQ=WEEKLY;INTERVAL=2"), ruled(kSwim, "FREQ=WEEKLY;INTERVAL=3")},
+         {ruled(kSwim, "FREQ=WEEKLY;INTERVAL=2"),
+          described(ruled(kSwim, "FREQ=WEEKLY;INTERVAL=3"), "Pool")},
+         {ruled(kSwim, "FREQ=WEEKLY;INTERVAL=3"), ruled(kSwim, "FREQ=WEEKLY;INTERVAL=2")},
+         {described(ruled(kSwim, "FREQ=WEEKLY;INTERVAL=3"), "Pool"),
+          ruled(kSwim, "FREQ=WEEKLY;INTERVAL=2")},
+         0},
+        {"twins but for their first year",
+         {with(kDentist, &EventRow::since, "1980"), with(kDentist, &EventRow::since, "1990")},
+         {blank, with(kDentist, &EventRow::since, "1990")},
+         {with(kDentist, &EventRow::since, "1990")},
+         {with(kDentist, &EventRow::since, "1990")},
+         1},
+        {"twins on the server: a removal goes to the one with its identity",
+         {synced(kSwim, "a"), synced(kSwim, "b")},
+         {blank, synced(kSwim, "b")},
+         {synced(kSwim, "b"), synced(kSwim, "a")},
+         {synced(kSwim, "b"), blank},
          0},
         {"equal rows pair one to one",
          {kSwim, kSwim},
