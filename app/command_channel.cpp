@@ -4,10 +4,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -175,15 +177,57 @@ QString commandSocketPath(const QString& lockFolder)
         .filePath(QString::fromLatin1(InstanceLock::kLockName) + QStringLiteral(".commands"));
 }
 
+// What a command hears when the program ends before its work did.
+constexpr char kEnding[] = "vorundix: Vorundix is ending; the command did not end\n";
+
+struct CommandReply::State {
+    QPointer<CommandServer> server;
+    quint64 connection = 0;
+    bool answered = false;
+
+    ~State()
+    {
+        if (!answered && server)
+            server->sendAnswer(connection, {kExitRefused, {}, kEnding});
+    }
+};
+
+CommandReply::CommandReply(CommandServer* server, quint64 connection)
+    : m_state(std::make_shared<State>())
+{
+    m_state->server = server;
+    m_state->connection = connection;
+}
+
+void CommandReply::progress() const
+{
+    if (m_state->server && !m_state->answered)
+        m_state->server->sendProgress(m_state->connection);
+}
+
+void CommandReply::answer(const CommandOutcome& outcome) const
+{
+    if (std::exchange(m_state->answered, true))
+        return;
+    if (m_state->server)
+        m_state->server->sendAnswer(m_state->connection, outcome);
+}
+
 CommandServer::CommandServer(const QString& lockFolder, Handler handler, QObject* parent)
     : QObject(parent), m_path(commandSocketPath(lockFolder)), m_handler(std::move(handler))
 {
+    m_stillAtWork.setInterval(kProgressEveryMs);
+    connect(&m_stillAtWork, &QTimer::timeout, this, &CommandServer::tellStillAtWork);
 }
 
 CommandServer::~CommandServer()
 {
-    while (!m_connections.empty())
-        close(m_connections.begin()->first);
+    while (!m_connections.empty()) {
+        const auto& [fd, connection] = *m_connections.begin();
+        if (connection.awaitingAnswer)
+            writeAll(fd, answerMessage({kExitRefused, {}, kEnding}));
+        close(fd);
+    }
     if (m_fd >= 0) {
         ::close(m_fd);
         ::unlink(QFile::encodeName(m_path).constData());
@@ -223,7 +267,7 @@ void CommandServer::accept()
         return;
     }
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    m_connections[fd] = {notifier, {}};
+    m_connections[fd] = {notifier, {}, m_nextId++};
     connect(notifier, &QSocketNotifier::activated, this, [this, fd] { read(fd); });
 }
 
@@ -245,14 +289,61 @@ void CommandServer::read(int fd)
         return;  // the rest comes with the next notification
     QStringList arguments;
     QByteArray file;
-    if (readBody(*request, [&](QDataStream& in) { in >> arguments >> file; })) {
-        // A dialog's event loop inside the handler must not read or close this socket.
-        c.notifier->setEnabled(false);
-        const ProgressReport progress = [fd] { writeAll(fd, progressMessage()); };
-        progress();  // the work has started
-        writeAll(fd, answerMessage(m_handler(arguments, file, progress)));
+    if (!readBody(*request, [&](QDataStream& in) { in >> arguments >> file; }))
+        return close(fd);
+    c.notifier->setEnabled(false);  // one request a connection
+    c.received.clear();
+    c.awaitingAnswer = true;
+    writeAll(fd, progressMessage());  // taken
+    // Handled by the event loop once this notification is over, in the order they came.
+    QMetaObject::invokeMethod(
+        this, [this, id = c.id, arguments, file] { handle(id, arguments, file); },
+        Qt::QueuedConnection);
+}
+
+void CommandServer::handle(quint64 id, const QStringList& arguments, const QByteArray& file)
+{
+    if (fdOf(id) < 0)
+        return;
+    m_stillAtWork.start();
+    m_handler(arguments, file, CommandReply(this, id));
+}
+
+int CommandServer::fdOf(quint64 id) const
+{
+    for (const auto& [fd, connection] : m_connections) {
+        if (connection.id == id)
+            return fd;
     }
+    return -1;
+}
+
+void CommandServer::sendProgress(quint64 id)
+{
+    if (const int fd = fdOf(id); fd >= 0)
+        writeAll(fd, progressMessage());
+}
+
+void CommandServer::sendAnswer(quint64 id, const CommandOutcome& outcome)
+{
+    const int fd = fdOf(id);
+    if (fd < 0)
+        return;
+    writeAll(fd, answerMessage(outcome));
     close(fd);
+}
+
+void CommandServer::tellStillAtWork()
+{
+    bool waiting = false;
+    for (const auto& [fd, connection] : m_connections) {
+        if (connection.awaitingAnswer) {
+            writeAll(fd, progressMessage());
+            waiting = true;
+        }
+    }
+    if (!waiting)
+        m_stillAtWork.stop();
 }
 
 void CommandServer::close(int fd)

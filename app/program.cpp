@@ -3,12 +3,9 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QTimer>
-
-#include <optional>
 
 #include "app/application_windows.h"
 #include "app/calendar_files.h"
@@ -205,45 +202,29 @@ void Program::connectScheduler()
 void Program::acceptCommands(const QString& lockFolder)
 {
     m_commands = std::make_unique<CommandServer>(
-        lockFolder, [this](const QStringList& arguments, const QByteArray& file,
-                           const ProgressReport& progress) {
+        lockFolder,
+        [this](const QStringList& arguments, const QByteArray& file, const CommandReply& reply) {
             if (arguments == QStringList{QString::fromLatin1(kBringForwardRequest)})
-                return bringForward();
+                return reply.answer(bringForward());
             if (arguments == QStringList{QString::fromLatin1(kSyncRequest)})
-                return syncForCommand(progress);
+                return syncForCommand(reply);
             // A change goes on top of the file as it is now; one still being written waits.
             bool current = false;
             guarded(m_ctx.platform, [&] { current = m_fileWatch->catchUp(); });
             if (!current)
-                return CommandOutcome{
-                    kExitRefused, {}, "vorundix: " + std::string(kFileNotWhole) + "\n"};
-            return applyHandedCommand(m_ctx, arguments, file, progress);
+                return reply.answer(
+                    {kExitRefused, {}, "vorundix: " + std::string(kFileNotWhole) + "\n"});
+            reply.answer(applyHandedCommand(m_ctx, arguments, file, reply.progressReport()));
         });
     m_commands->listen();  // without it the commands take the events file when the lock is free
 }
 
-CommandOutcome Program::syncForCommand(const ProgressReport& progress)
+// Answered when the sync ends, from whatever loop runs then: an open window holds nothing.
+void Program::syncForCommand(const CommandReply& reply)
 {
     if (!m_sync->accountSetUp())
-        return {kExitRefused, {}, "vorundix: " + std::string(kNoSyncAccount) + "\n"};
-    std::optional<SyncReport> report;
-    QEventLoop loop;
-    // The command line waits for a word now and then: a long first sync is still a sync.
-    QTimer stillAtIt;
-    QObject::connect(&stillAtIt, &QTimer::timeout, &loop, [&progress] {
-        if (progress)
-            progress();
-    });
-    stillAtIt.start(kSyncProgressEveryMs);
-    m_sync->syncNow([&](const SyncReport& done) {
-        report = done;
-        loop.quit();
-    });
-    if (!report)
-        loop.exec();
-    if (!report)  // the program is ending
-        return {kExitRefused, {}, "vorundix: Vorundix is ending; the sync did not end\n"};
-    return syncOutcome(*report);
+        return reply.answer({kExitRefused, {}, "vorundix: " + std::string(kNoSyncAccount) + "\n"});
+    m_sync->syncNow([reply](const SyncReport& done) { reply.answer(syncOutcome(done)); });
 }
 
 CommandOutcome Program::bringForward()

@@ -12,6 +12,7 @@ namespace vorundix {
 
 struct AppContext;
 class ApplicationWindows;
+class CommandReply;
 class CommandServer;
 class EndSignals;
 class EventsFileWatch;
@@ -58,8 +59,8 @@ private:
     void reportUnapplied(std::vector<UnappliedChange> changes);
     // A second start's request.
     CommandOutcome bringForward();
-    // `vorundix --sync`: a sync now, waited for while the windows go on.
-    CommandOutcome syncForCommand(const ProgressReport& progress);
+    // `vorundix --sync`: a sync now, answered when it ends while the windows go on.
+    void syncForCommand(const CommandReply& reply);
 
     AppContext& m_ctx;
     // Installed before the first window and removed after the last.

@@ -150,17 +150,17 @@ TEST_F(CommandChannelTest, ABusyRunningCopyThatTellsItsProgressIsWaitedFor)
 {
     QStringList handedArguments;
     QByteArray handedFile;
-    const CommandOutcome outcome = ask(
-        [&](const QStringList& arguments, const QByteArray& file, const ProgressReport& progress) {
+    const CommandOutcome outcome =
+        ask([&](const QStringList& arguments, const QByteArray& file, const CommandReply& reply) {
             handedArguments = arguments;
             handedFile = file;
             QElapsedTimer work;
             work.start();
             while (work.elapsed() < kWorkMs) {
                 QThread::msleep(kProgressEveryMs);
-                progress();
+                reply.progress();
             }
-            return CommandOutcome{kExitOk, "65811 added, 0 already there, 0 skipped\n", "late"};
+            reply.answer({kExitOk, "65811 added, 0 already there, 0 skipped\n", "late"});
         });
     EXPECT_EQ(handedArguments, kArguments);
     EXPECT_EQ(handedFile, kFile);
@@ -176,9 +176,9 @@ TEST_F(CommandChannelTest, ASilentRunningCopyIsGivenUpOn)
     QElapsedTimer waited;
     waited.start();
     const CommandOutcome outcome =
-        ask([&](const QStringList&, const QByteArray&, const ProgressReport&) {
+        ask([&](const QStringList&, const QByteArray&, const CommandReply& reply) {
             waitUntil([&] { return commandEnded.load(); }, kGiveUpMs);
-            return CommandOutcome{kExitOk, "done\n", {}};
+            reply.answer({kExitOk, "done\n", {}});
         });
     EXPECT_GE(waited.elapsed(), kPatienceMs);
     EXPECT_EQ(outcome.exitCode, kExitRefused);
