@@ -181,10 +181,11 @@ CommandOutcome syncNow(const CommandPlace& place)
     return withTheList(place, arguments, {}, [&](EventList& list, EventsFile& events) {
         if (!readSyncAccount(place.configFolder).isSetUp())
             return failure(kNoSyncAccount);
-        const auto module = loadSyncModule(place.executableDir, place.configFolder);
+        auto module = loadSyncModule(place.executableDir, place.configFolder);
         if (!module)
             return moduleMissing();
-        return syncOnce(*module, place.configFolder, list, events, place.separator, place.now);
+        return syncOnce(std::move(module), place.configFolder, list, events, place.separator,
+                        place.now);
     });
 }
 

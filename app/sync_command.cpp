@@ -13,6 +13,7 @@
 
 #include "events/events_file.h"
 #include "exchange/sync_account.h"
+#include "exchange/sync_scheduler.h"
 #include "exchange/sync_session.h"
 #include "platform/app_error.h"
 #include "platform/modules.h"
@@ -115,18 +116,15 @@ CommandOutcome syncOutcome(const SyncReport& report)
     return outcome;
 }
 
-CommandOutcome syncOnce(SyncModule& module, const QString& configFolder, EventList& list,
-                        EventsFile& file, char separator, const QDateTime& now)
+CommandOutcome syncOnce(std::unique_ptr<SyncModule> module, const QString& configFolder,
+                        EventList& list, EventsFile& file, char separator, const QDateTime& now)
 {
-    const SyncAccount account = readSyncAccount(configFolder);
-    if (!account.isSetUp())
-        return refused(QString::fromLatin1(kNoSyncAccount));
-    module.setAccount(account.server, account.user);
-    SyncSession session(list, file, syncStatePath(file.path()), module);
-    const SyncReport report = waitFor<SyncReport>(
-        [&](auto done) { session.run(account.calendar, now.date(), separator, now, done); });
-    recordLastSync(configFolder, account.calendar, now, syncResultText(report));
-    return syncOutcome(report);
+    // The running copy's driver, without its timers: one way to sync and record it.
+    SyncScheduler::Place place{configFolder, syncStatePath(file.path()), [now] { return now; },
+                               [separator] { return separator; },
+                               [&module] { return std::move(module); }};
+    SyncScheduler driver(list, file, std::move(place), SyncScheduler::Timing{});
+    return syncOutcome(waitFor<SyncReport>([&](auto done) { driver.syncNow(done); }));
 }
 
 QString readPassword(const char* prompt)

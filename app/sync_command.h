@@ -28,11 +28,12 @@ QString syncStatePath(const QString& eventsPath);
 CommandOutcome setUpSync(SyncModule& module, const QString& configFolder, const QUrl& server,
                          const QString& user, const QString& password);
 
-// One sync of the list with the account's calendar, waited for: `vorundix --sync` where no copy
-// runs. Prints the counts; exit 1 with the reason when the server could not be reached or
-// refused.
-CommandOutcome syncOnce(SyncModule& module, const QString& configFolder, EventList& list,
-                        EventsFile& file, char separator, const QDateTime& now);
+// One sync of the list with the account's calendar, run by the running copy's driver and
+// waited for in an event loop of its own: `vorundix --sync` where no copy runs. Prints the
+// counts; exit 1 with the reason when there is no account or the server could not be reached
+// or refused.
+CommandOutcome syncOnce(std::unique_ptr<SyncModule> module, const QString& configFolder,
+                        EventList& list, EventsFile& file, char separator, const QDateTime& now);
 
 // The outcome a sync report gives the command line.
 CommandOutcome syncOutcome(const SyncReport& report);
