@@ -5,9 +5,10 @@
 #include "app/calendar_files.h"
 #include "app/stop_and_exit.h"
 #include "app/window_set.h"
-#include "exchange/sync_account.h"
-#include "exchange/sync_scheduler.h"
-#include "exchange/sync_session.h"
+#include "exchange/command_arguments.h"
+#include "sync/sync_account.h"
+#include "sync/sync_scheduler.h"
+#include "sync/sync_session.h"
 #include "extras/about_window.h"
 #include "extras/help_bridge.h"
 #include "extras/help_commands.h"
@@ -124,8 +125,9 @@ SyncAccountView ApplicationWindows::syncAccount() const
         view.calendars = calendarNames(*calendars);
         view.chosen = indexOf(*calendars, account.calendar);
     }
-    view.lastSync = account.lastSync;
-    view.lastResult = account.lastResult;
+    const LastSync last = m_sync.lastSync(account);
+    view.lastSync = last.when;
+    view.lastResult = last.result;
     view.trouble = m_sync.trouble();
     return view;
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "exchange/sync_service.h"
+#include "sync/sync_service.h"
 #include "ui/window_requests.h"
 
 namespace vorundix {

@@ -12,7 +12,7 @@
 
 #include "app/change_report.h"
 #include "app/command_channel.h"
-#include "app/sync_command.h"
+#include "sync/sync_command.h"
 #include "events/date_text.h"
 #include "events/event_entry.h"
 #include "events/event_list.h"
@@ -25,7 +25,7 @@
 #include "exchange/command_arguments.h"
 #include "exchange/event_changes.h"
 #include "exchange/icalendar_export.h"
-#include "exchange/sync_account.h"
+#include "sync/sync_account.h"
 #include "platform/instance_lock.h"
 #include "platform/patience.h"
 #include "platform/regional_settings.h"

@@ -20,10 +20,10 @@
 
 #include "events/event_list.h"
 #include "events/events_file.h"
-#include "exchange/caldav/caldav_client.h"
+#include "sync/caldav/caldav_client.h"
 #include "exchange/icalendar_export.h"
-#include "exchange/sync/calendar_sync.h"
-#include "exchange/sync_session.h"
+#include "sync/calendar_sync.h"
+#include "sync/sync_session.h"
 #include "tests/support/answer_of.h"
 #include "tests/support/caldav_server.h"
 

@@ -5,7 +5,6 @@
 
 #include <limits>
 
-#include "exchange/sync_account.h"
 #include "platform/regional_settings.h"
 
 namespace vorundix {
@@ -336,6 +335,14 @@ ParsedCommand parseCommand(const QStringList& arguments)
 bool changesEvents(CommandKind kind)
 {
     return kind == CommandKind::Add || kind == CommandKind::Import;
+}
+
+bool isSyncAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    // A password in the address would be kept in the clear with it.
+    return url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() &&
+           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
 }  // namespace vorundix

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 #include <string>
@@ -38,5 +39,9 @@ ParsedCommand parseCommand(const QStringList& arguments);
 
 // Commands that change the events go through the running copy, or take its lock.
 bool changesEvents(CommandKind kind);
+
+// An address a sync can be set up with: http or https, with a host, without a user or password
+// in it. (The client refuses plain http to another computer, with its reason, when it is used.)
+bool isSyncAddress(const QUrl& url);
 
 }  // namespace vorundix

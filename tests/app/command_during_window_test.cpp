@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include "app/command_channel.h"
-#include "exchange/keychain/password_file.h"
-#include "exchange/sync_account.h"
+#include "sync/keychain/password_file.h"
+#include "sync/sync_account.h"
 #include "platform/xdg_folders.h"
 #include "tests/support/app_fixture.h"
 
@@ -108,8 +108,7 @@ protected:
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         const QString folder = programConfigFolder();
-        writeSyncAccount(folder,
-                         {server.url(), "anna", server.url("/anna/Vorundix/"), "Vorundix", {}, {}});
+        writeSyncAccount(folder, {server.url(), "anna", server.url("/anna/Vorundix/"), "Vorundix"});
         const QString where = QStringLiteral("127.0.0.1:%1").arg(server.url().port());
         ASSERT_EQ(PasswordFile(folder).put({"Vorundix CalDAV", "anna@" + where}, "secret"), "");
         const QDir build = QFileInfo(QStringLiteral(VORUNDIX_EXECUTABLE)).dir();

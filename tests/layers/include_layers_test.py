@@ -20,7 +20,9 @@ ALLOWED = {
     **{folder: {"platform", "events", "widgets", "ui"} for folder in WINDOW_FOLDERS},
     # the core of the command line and of iCalendar: no windows, the reminders' rules only
     "exchange": {"platform", "events", "reminders"},
-    "app": {"platform", "events", "widgets", "ui", "exchange"} | WINDOW_FOLDERS,
+    # the sync with a calendar server: beside the command line's core, which it uses
+    "sync": {"platform", "events", "exchange"},
+    "app": {"platform", "events", "widgets", "ui", "exchange", "sync"} | WINDOW_FOLDERS,
 }
 
 # Window code inside a folder whose core another layer may use: exchange may use the
