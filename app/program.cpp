@@ -7,7 +7,6 @@
 #include <QSessionManager>
 #include <QTimer>
 
-#include "app/application_windows.h"
 #include "app/calendar_files.h"
 #include "app/change_report.h"
 #include "app/command_channel.h"
@@ -15,6 +14,7 @@
 #include "app/events_file_watch.h"
 #include "app/reminder_notifications.h"
 #include "app/stop_and_exit.h"
+#include "app/sync_account_control.h"
 #include "sync/sync_command.h"
 #include "app/tray_icon.h"
 #include "app/window_set.h"
@@ -82,11 +82,11 @@ Program::Program(AppContext& ctx) : m_ctx(ctx)
     m_helpBridge = std::make_unique<HelpBridge>(ctx);
     m_scheduler =
         std::make_unique<ReminderScheduler>(ctx.platform, ctx.events, ctx.settings, ctx.eventsFile);
-    m_windows = std::make_unique<WindowSet>(ctx, *m_scheduler);
     // Made early for the Options window's account page; it loads nothing until started.
     m_sync = std::make_unique<SyncScheduler>(ctx.events, ctx.eventsFile, syncPlace(ctx),
                                              SyncScheduler::Timing{});
-    m_requests = std::make_unique<ApplicationWindows>(ctx, *m_windows, *m_helpBridge, *m_sync);
+    m_syncControl = std::make_unique<SyncAccountControl>(*m_sync);
+    m_windows = std::make_unique<WindowSet>(ctx, *m_scheduler, *m_helpBridge, *m_syncControl);
     m_windows->makeEventsManager();
     loadEvents();
     m_windows->makeAlert();
@@ -141,7 +141,7 @@ Program::~Program()
     m_fileWatch.reset();
     m_notifications.reset();
     m_windows.reset();
-    m_requests.reset();
+    m_syncControl.reset();
     m_scheduler.reset();
     m_helpBridge.reset();
 }

@@ -11,7 +11,6 @@
 namespace vorundix {
 
 struct AppContext;
-class ApplicationWindows;
 class CommandReply;
 class CommandServer;
 class EndSignals;
@@ -19,6 +18,7 @@ class EventsFileWatch;
 class HelpBridge;
 class ReminderNotifications;
 class ReminderScheduler;
+class SyncAccountControl;
 class SyncScheduler;
 class WindowSet;
 
@@ -67,10 +67,10 @@ private:
     std::unique_ptr<HelpBridge> m_helpBridge;
     std::unique_ptr<ReminderScheduler> m_scheduler;
     std::unique_ptr<WindowSet> m_windows;
-    std::unique_ptr<ApplicationWindows> m_requests;
     std::unique_ptr<ReminderNotifications> m_notifications;
     std::unique_ptr<EventsFileWatch> m_fileWatch;
     std::unique_ptr<SyncScheduler> m_sync;
+    std::unique_ptr<SyncAccountControl> m_syncControl;
     std::unique_ptr<EndSignals> m_endSignals;
     std::unique_ptr<CommandServer> m_commands;
     bool m_startCompleted = false;

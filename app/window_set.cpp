@@ -1,6 +1,10 @@
 #include "app/window_set.h"
 
+#include "app/calendar_files.h"
+#include "app/stop_and_exit.h"
 #include "app/tray_icon.h"
+#include "extras/help_bridge.h"
+#include "extras/help_commands.h"
 #include "extras/about_window.h"
 #include "extras/calendar_window.h"
 #include "manager/event_edit_dialog.h"
@@ -9,13 +13,16 @@
 #include "reminders/alert_window.h"
 #include "reminders/pending_window.h"
 #include "ui/app_context.h"
+#include "ui/ui_support.h"
 #include "yearview/year_overview_window.h"
 
 namespace vorundix {
 
-WindowSet::WindowSet(AppContext& ctx, ReminderScheduler& scheduler)
-    : m_ctx(ctx), m_scheduler(scheduler)
+WindowSet::WindowSet(AppContext& ctx, ReminderScheduler& scheduler, HelpBridge& help,
+                     SyncControl& sync)
+    : m_ctx(ctx), m_scheduler(scheduler), m_help(help), m_sync(sync)
 {
+    ctx.windows = this;
 }
 
 WindowSet::~WindowSet()
@@ -29,6 +36,7 @@ WindowSet::~WindowSet()
     m_pending.reset();
     m_tray.reset();
     m_eventsManager.reset();
+    m_ctx.windows = nullptr;
 }
 
 void WindowSet::makeEventsManager()
@@ -98,7 +106,7 @@ void WindowSet::makeHiddenWindows()
     m_eventEdit = std::make_unique<EventEditDialog>(m_ctx, m_eventsManager.get());
     m_calendar = std::make_unique<CalendarWindow>(m_ctx);
     m_yearOverview = std::make_unique<YearOverviewWindow>(m_ctx);
-    m_options = std::make_unique<OptionsDialog>(m_ctx);
+    m_options = std::make_unique<OptionsDialog>(m_ctx, m_sync);
     m_about = std::make_unique<AboutWindow>(m_ctx);
 }
 
@@ -124,5 +132,48 @@ QWidget* WindowSet::windowIfMade(WindowKind kind) const
     }
     return nullptr;
 }
+
+void WindowSet::showWindow(WindowKind kind)
+{
+    switch (kind) {
+    case WindowKind::Alert: alert().showWindow(); return;
+    case WindowKind::Options: options().showModal(); return;
+    case WindowKind::About: about().exec(); return;
+    case WindowKind::Help: showHelp(HelpTopic::Contents); return;
+    default: break;
+    }
+    if (QWidget* w = window(kind)) {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void WindowSet::hideWindow(WindowKind kind)
+{
+    if (kind == WindowKind::PendingEvent)
+        pending().closeWindow();  // its closing steps run even when it is hidden
+    else if (QWidget* w = windowIfMade(kind); w && w->isVisible())
+        hideToTray(m_ctx, w);  // without a notification area nothing would lead back to it
+}
+
+bool WindowSet::isWindowVisible(WindowKind kind) const
+{
+    const QWidget* w = windowIfMade(kind);
+    return w && w->isVisible();
+}
+
+void WindowSet::showHelp(HelpTopic topic, int context)
+{
+    m_help.handleRequest(helpCommand(topic), context);
+}
+
+void WindowSet::editDescription(int row) { eventEdit().editDescription(row); }
+
+void WindowSet::stopAndExit() { confirmStopAndExit(m_ctx); }
+
+void WindowSet::exportCalendar() { exportCalendarFile(m_ctx); }
+
+void WindowSet::importCalendar() { importCalendarFile(m_ctx); }
 
 }  // namespace vorundix

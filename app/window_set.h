@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <memory>
 
 #include "ui/window_requests.h"
@@ -9,7 +11,9 @@ class QWidget;
 namespace vorundix {
 
 struct AppContext;
+class HelpBridge;
 class ReminderScheduler;
+class SyncControl;
 class EventsManagerWindow;
 class EventEditDialog;
 class PendingWindow;
@@ -22,11 +26,22 @@ class TrayIcon;
 
 // Every window of the program and the tray icon: the first two made by the start in its order,
 // the rest when first asked for, so that they do not hold up the first screen. Destroyed in
-// reverse order of the start's, the tray icon with the Events Manager last.
-class WindowSet {
+// reverse order of the start's, the tray icon with the Events Manager last. It answers what one
+// window asks of another, installed as the context's window requests for as long as it lives.
+class WindowSet final : public WindowRequests {
 public:
-    WindowSet(AppContext& ctx, ReminderScheduler& scheduler);
-    ~WindowSet();
+    WindowSet(AppContext& ctx, ReminderScheduler& scheduler, HelpBridge& help, SyncControl& sync);
+    ~WindowSet() override;
+    Q_DISABLE_COPY_MOVE(WindowSet)
+
+    void showWindow(WindowKind kind) override;
+    void hideWindow(WindowKind kind) override;
+    bool isWindowVisible(WindowKind kind) const override;
+    void showHelp(HelpTopic topic, int context = 0) override;
+    void editDescription(int row) override;
+    void stopAndExit() override;
+    void exportCalendar() override;
+    void importCalendar() override;
 
     // The hidden main window, its controls still to come.
     void makeEventsManager();
@@ -62,6 +77,8 @@ private:
 
     AppContext& m_ctx;
     ReminderScheduler& m_scheduler;
+    HelpBridge& m_help;
+    SyncControl& m_sync;
     std::unique_ptr<EventsManagerWindow> m_eventsManager;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<PendingWindow> m_pending;

@@ -63,7 +63,7 @@ void selectItem(QButtonGroup* group, int index)
     group->setExclusive(true);
 }
 
-OptionsDialog::OptionsDialog(AppContext& ctx) : m_ctx(ctx)
+OptionsDialog::OptionsDialog(AppContext& ctx, SyncControl& sync) : m_ctx(ctx), m_sync(sync)
 {
     initWindow(this, "frmConfig", QStringLiteral(" Options"),
                Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -77,7 +77,7 @@ OptionsDialog::OptionsDialog(AppContext& ctx) : m_ctx(ctx)
     m_pages->addTab(buildIntervalPage(), QStringLiteral("Remind Interval"));
     m_pages->addTab(buildSoundsPage(), QStringLiteral("        Sounds        "));
     m_pages->addTab(buildDurationPage(), QStringLiteral(" Reminder Display "));
-    m_syncPage = new SyncPage(m_ctx);
+    m_syncPage = new SyncPage(m_ctx, m_sync);
     m_pages->addTab(m_syncPage, QStringLiteral("Synchronise"));
     m_saveButton = makeButton("btnSave", QStringLiteral("Save"), QString());
     m_saveButton->setAutoDefault(false);

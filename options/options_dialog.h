@@ -16,6 +16,7 @@ namespace vorundix {
 
 struct AppContext;
 class FileNameBox;
+class SyncControl;
 class SyncPage;
 
 // " Options": the check interval, the attention sound, how long the still-pending window
@@ -24,7 +25,7 @@ class SyncPage;
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OptionsDialog(AppContext& ctx);
+    OptionsDialog(AppContext& ctx, SyncControl& sync);
 
     // Opens the window modally.
     void showModal();
@@ -50,6 +51,7 @@ private:
     bool builtInSoundFound(int item);
 
     AppContext& m_ctx;
+    SyncControl& m_sync;
     QTabWidget* m_pages = nullptr;
     QButtonGroup* m_checkIntervalGroup = nullptr;
     QButtonGroup* m_soundGroup = nullptr;

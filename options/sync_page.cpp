@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -103,7 +102,8 @@ QString calendarText(const QString& name, bool made)
 
 }  // namespace
 
-SyncPage::SyncPage(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+SyncPage::SyncPage(AppContext& ctx, SyncControl& sync, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_sync(sync)
 {
     buildControls();
     connect(m_checkButton, &QPushButton::clicked, this,
@@ -175,11 +175,11 @@ void SyncPage::showAccount()
 {
     // Syncs the page did not ask for (after a check, a calendar chosen, a change) show too.
     if (!std::exchange(m_following, true))
-        m_ctx.windows->followSyncs(this, [this] {
+        m_sync.followSyncs(this, [this] {
             if (!m_syncing)
-                showState(m_ctx.windows->syncAccount());
+                showState(m_sync.account());
         });
-    const SyncAccountView account = m_ctx.windows->syncAccount();
+    const SyncAccountView account = m_sync.account();
     m_server->setText(account.server);
     m_user->setText(account.user);
     m_password->clear();
@@ -203,18 +203,14 @@ void SyncPage::onCheckClicked()
         return showResult(QString::fromLatin1(kFillIn), false);
     setChecking(true);
     showResult(QString::fromUtf8(kChecking), true);
-    // the answer may come after the window has gone
-    m_ctx.windows->checkSyncAccount(server, user, m_password->text(),
-                                    [page = QPointer<SyncPage>(this)](const SyncCheckView& check) {
-                                        if (page)
-                                            page->onChecked(check);
-                                    });
+    m_sync.checkAccount(server, user, m_password->text(), this,
+                        [this](const SyncCheckView& check) { onChecked(check); });
 }
 
 void SyncPage::onChecked(const SyncCheckView& check)
 {
     setChecking(false);
-    showState(m_ctx.windows->syncAccount());  // kept, or as it was
+    showState(m_sync.account());  // kept, or as it was
     if (!check.ok)
         return showResult(check.error, false);
     m_password->clear();
@@ -231,11 +227,11 @@ void SyncPage::onCalendarChosen(int index)
     if (index == m_chosen)
         return;
     m_calendars->setCurrentIndex(m_chosen);  // until the choice is kept
-    m_ctx.windows->chooseSyncCalendar(index);
+    m_sync.chooseCalendar(index);
     m_chosen = index;
     m_calendars->setCurrentIndex(index);
     showResult(calendarText(m_calendars->currentText(), false), true);
-    showState(m_ctx.windows->syncAccount());
+    showState(m_sync.account());
 }
 
 void SyncPage::onSyncNowClicked()
@@ -244,22 +240,19 @@ void SyncPage::onSyncNowClicked()
     m_syncNowButton->setEnabled(false);
     m_stopButton->setEnabled(false);  // until this one has ended
     m_lastSync->setText(QString::fromUtf8(kSyncing));
-    m_ctx.windows->syncNow([page = QPointer<SyncPage>(this)](const QString& result, bool ok) {
-        if (page)
-            page->onSynced(result, ok);
-    });
+    m_sync.syncNow(this, [this](const QString& result, bool ok) { onSynced(result, ok); });
 }
 
 void SyncPage::onSynced(const QString& result, bool ok)
 {
     m_syncing = false;
     showResult(result, ok);
-    showState(m_ctx.windows->syncAccount());
+    showState(m_sync.account());
 }
 
 void SyncPage::onStopClicked()
 {
-    const SyncAccountView account = m_ctx.windows->syncAccount();
+    const SyncAccountView account = m_sync.account();
     const Answer answer =
         m_ctx.platform.message(MessageIcon::Question, QString::fromLatin1(kApplicationTitle),
                                QString::fromLatin1(kStopQuestion).arg(account.calendarName),
@@ -268,11 +261,7 @@ void SyncPage::onStopClicked()
         return;
     m_stopButton->setEnabled(false);  // the secret store may take a while
     try {
-        m_ctx.windows->stopSyncing(
-            [page = QPointer<SyncPage>(this)](const QString& result, bool ok) {
-                if (page)
-                    page->onStopped(result, ok);
-            });
+        m_sync.stopSyncing(this, [this](const QString& result, bool ok) { onStopped(result, ok); });
     } catch (...) {
         m_stopButton->setEnabled(true);  // the account stays: it may be tried again
         throw;

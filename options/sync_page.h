@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/sync_requests.h"
+#include "ui/sync_control.h"
 
 class QComboBox;
 class QLabel;
@@ -18,7 +18,7 @@ struct AppContext;
 class SyncPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SyncPage(AppContext& ctx, QWidget* parent = nullptr);
+    SyncPage(AppContext& ctx, SyncControl& sync, QWidget* parent = nullptr);
 
     // The account as it is now, the password field empty; on each opening of the window.
     void showAccount();
@@ -40,6 +40,7 @@ private:
     void setChecking(bool checking);
 
     AppContext& m_ctx;
+    SyncControl& m_sync;
     QLineEdit* m_server = nullptr;
     QLineEdit* m_user = nullptr;
     QLineEdit* m_password = nullptr;

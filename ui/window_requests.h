@@ -1,11 +1,5 @@
 #pragma once
 
-#include <functional>
-
-#include "ui/sync_requests.h"
-
-class QObject;
-
 namespace vorundix {
 
 // The program's windows, as one window may ask for another.
@@ -50,23 +44,6 @@ public:
     // The events to and from iCalendar files, each through a file dialog.
     virtual void exportCalendar() = 0;
     virtual void importCalendar() = 0;
-
-    // The sync account, read anew.
-    virtual SyncAccountView syncAccount() const = 0;
-    // Checks the account and keeps it when it works; `done` is told later, or at once when the
-    // check cannot start. The password is never kept by the caller.
-    virtual void checkSyncAccount(const QString& server, const QString& user,
-                                  const QString& password, SyncChecked done) = 0;
-    // One of the calendars the last check found, by its place in that list; the list is synced
-    // with it at once.
-    virtual void chooseSyncCalendar(int index) = 0;
-    // A sync now, or right after the one that runs; `done` hears its result.
-    virtual void syncNow(SyncDone done) = 0;
-    // Calls `ended` after every sync, whoever asked for it, for as long as `receiver` lives.
-    virtual void followSyncs(QObject* receiver, std::function<void()> ended) = 0;
-    // No more syncs: the account and its password go, the events stay on both sides. `done`
-    // hears why the password stayed, if it did. Throws when the account cannot be removed.
-    virtual void stopSyncing(SyncDone done) = 0;
 };
 
 }  // namespace vorundix

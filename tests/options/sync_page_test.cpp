@@ -17,6 +17,7 @@
 #include "platform/fake_platform.h"
 #include "tests/support/find_child.h"
 #include "tests/support/qt_printers.h"
+#include "ui/sync_control.h"
 #include "ui/app_context.h"
 
 using namespace vorundix;
@@ -27,7 +28,7 @@ namespace {
 constexpr int kSyncTab = 3;
 
 // The program's side of the page: records what the page asks and answers when the test says.
-class FakeRequests : public WindowRequests {
+class FakeRequests : public WindowRequests, public SyncControl {
 public:
     void showWindow(WindowKind kind) override { shown.push_back(kind); }
     void hideWindow(WindowKind) override {}
@@ -38,32 +39,35 @@ public:
     void exportCalendar() override {}
     void importCalendar() override {}
 
-    SyncAccountView syncAccount() const override { return account; }
-    void checkSyncAccount(const QString& server, const QString& user, const QString& password,
-                          SyncChecked done) override
+    SyncAccountView account() const override { return view; }
+    void checkAccount(const QString& server, const QString& user, const QString& password,
+                      QObject* receiver, SyncChecked done) override
     {
         checks.push_back({server, user, password});
-        checked = std::move(done);
+        checked = boundTo(receiver, std::move(done));
     }
-    void chooseSyncCalendar(int index) override
+    void chooseCalendar(int index) override
     {
         if (refuseChoice)
             throw AppError("Unable to write to sync.ini");
         chosen.push_back(index);
     }
-    void syncNow(SyncDone done) override { synced = std::move(done); }
+    void syncNow(QObject* receiver, SyncDone done) override
+    {
+        synced = boundTo(receiver, std::move(done));
+    }
     void followSyncs(QObject*, std::function<void()> ended) override
     {
         followers.push_back(std::move(ended));
     }
-    void stopSyncing(SyncDone done) override
+    void stopSyncing(QObject* receiver, SyncDone done) override
     {
         if (refuseStop)
             throw AppError("Unable to write to sync.ini");
-        stopped = std::move(done);
+        stopped = boundTo(receiver, std::move(done));
     }
 
-    SyncAccountView account;
+    SyncAccountView view;
     bool refuseChoice = false;
     bool refuseStop = false;
     std::vector<WindowKind> shown;
@@ -135,7 +139,7 @@ protected:
     FakePlatform platform;
     AppContext ctx{platform, dir.path()};
     FakeRequests requests;
-    OptionsDialog dialog{ctx};
+    OptionsDialog dialog{ctx, requests};
 };
 
 TEST_F(SyncPageTest, IsTheLastPage)
@@ -177,7 +181,7 @@ TEST_F(SyncPageTest, CheckAndSavePassesTheTextsAndShowsTheCalendarChosen)
         EXPECT_EQ(text("lblSyncResult"), "Checking…");
         EXPECT_TRUE(dialog.isVisible());
 
-        requests.account = accountWith(c.calendars, c.chosen);
+        requests.view = accountWith(c.calendars, c.chosen);
         requests.checked({true, {}, c.calendars, c.chosen, c.made, c.passwordNote});
         EXPECT_EQ(text("lblSyncResult"), c.shown);
         EXPECT_TRUE(checkButton()->isEnabled());
@@ -193,7 +197,7 @@ TEST_F(SyncPageTest, CheckAndSavePassesTheTextsAndShowsTheCalendarChosen)
 
 TEST_F(SyncPageTest, FailedCheckShowsTheErrorAndChangesNothingElse)
 {
-    requests.account = accountWith({"Personal", "Work"}, 1);
+    requests.view = accountWith({"Personal", "Work"}, 1);
     open();
     typeAccount("https://other.example.org/", "bob", "wrong");
     checkButton()->click();
@@ -228,7 +232,7 @@ TEST_F(SyncPageTest, CheckWithAFieldLeftEmptyAsksForItWithoutChecking)
 // Chosen from the keyboard, as activated only by the user; filling the list chooses nothing.
 TEST_F(SyncPageTest, ChoosingACalendarPassesItsIndex)
 {
-    requests.account = accountWith({"Personal", "Vorundix", "Work"}, 1);
+    requests.view = accountWith({"Personal", "Vorundix", "Work"}, 1);
     open();
     calendars()->setFocus();
     QTest::keyClick(calendars(), Qt::Key_Down);
@@ -241,7 +245,7 @@ TEST_F(SyncPageTest, ChoosingACalendarPassesItsIndex)
 
 TEST_F(SyncPageTest, CalendarThatCannotBeKeptIsReportedAndTheEarlierStaysChosen)
 {
-    requests.account = accountWith({"Personal", "Vorundix"}, 1);
+    requests.view = accountWith({"Personal", "Vorundix"}, 1);
     requests.refuseChoice = true;
     open();
     calendars()->setFocus();
@@ -254,8 +258,8 @@ TEST_F(SyncPageTest, CalendarThatCannotBeKeptIsReportedAndTheEarlierStaysChosen)
 // An account not checked in this run shows its own calendar alone.
 TEST_F(SyncPageTest, OpensWithTheAccountAndAnEmptyPasswordField)
 {
-    requests.account = accountWith({}, -1);
-    requests.account.calendarName = "Family";
+    requests.view = accountWith({}, -1);
+    requests.view.calendarName = "Family";
     open();
     EXPECT_EQ(child<QLineEdit>(dialog, "edtSyncServer")->text(), "https://dav.example.org/");
     EXPECT_EQ(child<QLineEdit>(dialog, "edtSyncUser")->text(), "anna");
@@ -279,7 +283,7 @@ TEST_F(SyncPageTest, EscClosesTheWindowEvenDuringACheck)
     QTest::keyClick(password(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(requests.shown, std::vector<WindowKind>{WindowKind::Alert});
-    requests.account = accountWith({"Vorundix"}, 0);
+    requests.view = accountWith({"Vorundix"}, 0);
     requests.checked({true, {}, {"Vorundix"}, 0, false, {}});
     open();
     EXPECT_EQ(calendarItems(), QStringList{"Vorundix"});
@@ -301,16 +305,16 @@ TEST_F(SyncPageTest, SyncNowShowsTheResultAndTheLastSync)
          "Not in step since 2026-03-10 09:30: the server could not be reached",
          "Not in step since 2026-03-10 09:30: the server could not be reached"},
     };
-    requests.account = accountWith({}, -1);
+    requests.view = accountWith({}, -1);
     open();
     EXPECT_EQ(text("lblLastSync"), "Never");
     for (const Case& c : cases) {
         syncNowButton()->click();
         ASSERT_TRUE(requests.synced);
         EXPECT_FALSE(syncNowButton()->isEnabled());
-        requests.account.lastSync = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
-        requests.account.lastResult = c.result;
-        requests.account.trouble = c.trouble;
+        requests.view.lastSync = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
+        requests.view.lastResult = c.result;
+        requests.view.trouble = c.trouble;
         std::exchange(requests.synced, {})(c.result, c.ok);
         EXPECT_EQ(text("lblSyncResult"), c.result);
         EXPECT_EQ(text("lblLastSync"), c.lastSync);
@@ -322,13 +326,13 @@ TEST_F(SyncPageTest, SyncNowShowsTheResultAndTheLastSync)
 // does not replace the page's own one under way.
 TEST_F(SyncPageTest, LastSyncFollowsEverySync)
 {
-    requests.account = accountWith({}, -1);
+    requests.view = accountWith({}, -1);
     open();
     dialog.close();
     open();  // followed once, however often opened
     ASSERT_EQ(requests.followers.size(), 1u);
-    requests.account.lastSync = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
-    requests.account.lastResult = "2 sent, 0 received, 0 in conflict, 0 left on the server";
+    requests.view.lastSync = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
+    requests.view.lastResult = "2 sent, 0 received, 0 in conflict, 0 left on the server";
     requests.syncEnded();
     EXPECT_EQ(text("lblLastSync"),
               "10-03-2026 09:30:00 — 2 sent, 0 received, 0 in conflict, 0 left on the server");
@@ -349,11 +353,11 @@ TEST_F(SyncPageTest, LongResultIsShortenedWithTheWholeInTheTooltip)
         "Left on the server: B: it is a to-do, not an event\n"
         "Left on the server: C: it is a to-do, not an event\n"
         "Left on the server: D: it is a to-do, not an event";
-    requests.account = accountWith({}, -1);
+    requests.view = accountWith({}, -1);
     open();
     syncNowButton()->click();
-    requests.account.lastSync = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
-    requests.account.lastResult = result;
+    requests.view.lastSync = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
+    requests.view.lastResult = result;
     std::exchange(requests.synced, {})(result, true);
     EXPECT_EQ(text("lblSyncResult"),
               "0 sent, 0 received, 0 in conflict, 4 left on the server\n"
@@ -367,8 +371,8 @@ TEST_F(SyncPageTest, LongResultIsShortenedWithTheWholeInTheTooltip)
     EXPECT_EQ(child<QLabel>(dialog, "lblLastSync")->toolTip(), result);
 
     syncNowButton()->click();
-    requests.account.lastResult = "0 sent, 0 received, 0 in conflict, 0 left on the server";
-    std::exchange(requests.synced, {})(requests.account.lastResult, true);
+    requests.view.lastResult = "0 sent, 0 received, 0 in conflict, 0 left on the server";
+    std::exchange(requests.synced, {})(requests.view.lastResult, true);
     EXPECT_TRUE(child<QLabel>(dialog, "lblSyncResult")->toolTip().isEmpty());
     EXPECT_TRUE(child<QLabel>(dialog, "lblLastSync")->toolTip().isEmpty());
 }
@@ -376,7 +380,7 @@ TEST_F(SyncPageTest, LongResultIsShortenedWithTheWholeInTheTooltip)
 // An account file that cannot be removed is reported, and the account stays to be stopped.
 TEST_F(SyncPageTest, AccountThatCannotBeRemovedIsReportedAndStays)
 {
-    requests.account = accountWith({}, -1);
+    requests.view = accountWith({}, -1);
     requests.refuseStop = true;
     open();
     platform.queueAnswer(Answer::Yes);
@@ -389,7 +393,7 @@ TEST_F(SyncPageTest, AccountThatCannotBeRemovedIsReportedAndStays)
 // A sync under way is not stopped under the page's feet: Stop waits for its end.
 TEST_F(SyncPageTest, StopWaitsForTheSyncUnderWay)
 {
-    requests.account = accountWith({}, -1);
+    requests.view = accountWith({}, -1);
     open();
     syncNowButton()->click();
     EXPECT_FALSE(stopButton()->isEnabled());
@@ -413,7 +417,7 @@ TEST_F(SyncPageTest, StopSyncingAsksThenShowsNoAccount)
          "Syncing has stopped, but the password could not be removed: locked"},
     };
     for (const Case& c : cases) {
-        requests.account = accountWith({"Personal", "Work"}, 1);
+        requests.view = accountWith({"Personal", "Work"}, 1);
         open();
         ASSERT_TRUE(stopButton()->isEnabled());
         platform.queueAnswer(Answer::No);
@@ -426,7 +430,7 @@ TEST_F(SyncPageTest, StopSyncingAsksThenShowsNoAccount)
         platform.queueAnswer(Answer::Yes);
         stopButton()->click();
         ASSERT_TRUE(requests.stopped);
-        requests.account = {};
+        requests.view = {};
         std::exchange(requests.stopped, {})(c.result, c.ok);
         EXPECT_EQ(text("lblSyncResult"), c.shown);
         EXPECT_TRUE(child<QLineEdit>(dialog, "edtSyncServer")->text().isEmpty());
@@ -448,7 +452,7 @@ TEST_F(SyncPageTest, EveryControlIsNamedAndReachedFromTheKeyboard)
         {"edtSyncPassword", Qt::Key_P},
         {"cbSyncCalendar", Qt::Key_L},
     };
-    requests.account = accountWith({"Personal", "Vorundix"}, 1);
+    requests.view = accountWith({"Personal", "Vorundix"}, 1);
     open();
     for (const auto& [name, key] : mnemonics) {
         QTest::keyClick(&dialog, key, Qt::AltModifier);
