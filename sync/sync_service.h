@@ -14,6 +14,20 @@
 #include "events/event_row.h"
 #include "sync/sync_state.h"
 
+// Words of the sync, as names and comments in this folder use them:
+// - here, local: this computer's list (Events.dat); there, remote: the calendar on the server.
+// - sent / received: a change carried from the list to the server / from the server to the
+//   list; left there: a server event the list cannot hold, named in the result.
+// - the state: what both sides held at the end of the last sync (Events.sync.json), against
+//   which each side's changes are found; the record: when the last sync ended and how.
+// - an identity (uid): the name the server knows an event by, kept with its row; content: the
+//   row's fields in the form both sides are compared in.
+// - a conflict, or own copy: an event changed on both sides; the server's version is taken
+//   and this computer's kept beside it as a copy.
+// - paired: a row and a server event new on both sides and alike, kept as one.
+// - the driver: SyncScheduler, which runs every sync, the command line's and the running
+//   copy's; the engine: CalendarSync in the module, which talks to the server.
+
 namespace vorundix {
 
 // What a sync asks of the list: the program holds the list, the sync module holds the network.
