@@ -318,8 +318,13 @@ Reason dateEntry(icalcomponent* event, QDate start, EventEntry& e)
         return "it has more than one rule";
     if (rules == 0)
         return onceEntry(start, e);
-    const icalrecurrencetype rule =
+    icalrecurrencetype rule =
         icalproperty_get_rrule(icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY));
+    // An all-day start's date-time UNTIL means its date as written: taken in this computer's
+    // zone, a "T000000Z" end would lose its last day west of UTC.
+    if (icalcomponent_get_dtstart(event).is_date && !icaltime_is_null_time(rule.until) &&
+        !rule.until.is_date)
+        rule.until = icaltime_from_day_of_year(icaltime_day_of_year(rule.until), rule.until.year);
     if (Reason limit = checkRuleLimits(rule); !limit.empty())
         return limit;
     switch (rule.freq) {

@@ -3,6 +3,8 @@
 // kept or named with what a row can hold.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -185,6 +187,30 @@ TEST(IcalendarRepeatTest, ImportedRulesAreKeptOrNamed)
         ASSERT_EQ(imported.events.size(), 1u);
         EXPECT_EQ(entryRow(imported.events[0], kToday, kSeparator).repeatRule, c.rule);
     }
+}
+
+// A date-time end of an all-day rule, as calendar programs write it, is the date written in
+// every zone: west of UTC it kept losing its last day.
+TEST(IcalendarRepeatTest, AnAllDayRulesEndIsItsDateInEveryZone)
+{
+    const QByteArray zone = qgetenv("TZ");
+    for (const char* where : {"America/New_York", "Pacific/Auckland", "UTC"}) {
+        SCOPED_TRACE(where);
+        qputenv("TZ", where);
+        ::tzset();
+        const CalendarImport imported = readCalendar(
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+            "DTSTART;VALUE=DATE:20270106\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;UNTIL=20270630T000000Z\r\n"
+            "SUMMARY:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        ASSERT_EQ(imported.events.size(), 1u);
+        EXPECT_EQ(entryRow(imported.events[0], kToday, kSeparator).repeatRule,
+                  "FREQ=WEEKLY;INTERVAL=2;BYDAY=WE;UNTIL=20270630;DTSTART=20270106");
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    ::tzset();
 }
 
 QString dateText(QDate day) { return day.toString(QStringLiteral("yyyyMMdd")); }
