@@ -155,6 +155,26 @@ Reason checkRuleLimits(const icalrecurrencetype& rule)
     return {};
 }
 
+// Outlook writes "the 2nd Tuesday" and "the last Friday" as one weekday with one position
+// (BYDAY=TU;BYSETPOS=2): that is the rule with the position on the weekday. Several weekdays
+// with a position pick one of them, which a row cannot.
+Reason takeSetPosition(icalrecurrencetype& rule)
+{
+    if (isUnset(rule.by_set_pos[0]) || rule.freq != ICAL_MONTHLY_RECURRENCE)
+        return {};
+    const int days = countSet(rule.by_day, ICAL_BY_DAY_SIZE);
+    if (days > 1)
+        return "it repeats on one of several weekdays of the month";
+    if (days == 0 || countSet(rule.by_set_pos, ICAL_BY_SETPOS_SIZE) > 1 ||
+        icalrecurrencetype_day_position(rule.by_day[0]) != 0 || !isUnset(rule.by_month_day[0]))
+        return {};  // told by the limits
+    const int position = rule.by_set_pos[0];
+    const int weekday = icalrecurrencetype_day_day_of_week(rule.by_day[0]);
+    rule.by_day[0] = short((position < 0 ? -1 : 1) * (std::abs(position) * 8 + weekday));
+    rule.by_set_pos[0] = ICAL_RECURRENCE_ARRAY_MAX;
+    return {};
+}
+
 // "2nd", "2nd last".
 std::string ordinalWord(int n)
 {
@@ -325,6 +345,8 @@ Reason dateEntry(icalcomponent* event, QDate start, EventEntry& e)
     if (icalcomponent_get_dtstart(event).is_date && !icaltime_is_null_time(rule.until) &&
         !rule.until.is_date)
         rule.until = icaltime_from_day_of_year(icaltime_day_of_year(rule.until), rule.until.year);
+    if (Reason picked = takeSetPosition(rule); !picked.empty())
+        return picked;
     if (Reason limit = checkRuleLimits(rule); !limit.empty())
         return limit;
     switch (rule.freq) {

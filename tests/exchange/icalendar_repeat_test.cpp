@@ -157,7 +157,15 @@ TEST(IcalendarRepeatTest, ImportedRulesAreKeptOrNamed)
         {"20260302", "FREQ=MONTHLY;BYDAY=1MO,3MO", "",
          "it repeats on several weekdays of the month"},
         {"20260302", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "",
-         "its rule picks days a row cannot name"},
+         "it repeats on one of several weekdays of the month"},
+        // as Outlook writes "the 2nd Tuesday" and "the last Friday"
+        {"20270101", "FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2", "FREQ=MONTHLY;BYDAY=2TU;DTSTART=20270112",
+         ""},
+        {"20260301", "FREQ=MONTHLY;INTERVAL=2;BYDAY=FR;BYSETPOS=-1",
+         "FREQ=MONTHLY;INTERVAL=2;BYDAY=-1FR;DTSTART=20260327", ""},
+        {"20260302", "FREQ=MONTHLY;BYDAY=TU;BYSETPOS=5", "",
+         "it repeats on the 5th Tuesday of the month; a row can repeat on the 1st to 4th or the "
+         "last Tuesday"},
         {"20260302", "FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13", "",
          "its rule picks days a row cannot name"},
         {"20260302", "FREQ=MONTHLY;BYMONTHDAY=-2", "",
