@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -328,8 +329,23 @@ Reason repeatsTooOften(const icalrecurrencetype& rule)
     return "it repeats every " + units.substr(0, units.size() - 1);
 }
 
+// libical drops a rule it cannot read (INTERVAL=0, BYMONTHDAY=99, ...) and notes it in an
+// X-LIC-ERROR: without the rule the event would pass for a single day.
+bool hasUnreadableRule(icalcomponent* event)
+{
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_XLICERROR_PROPERTY)) {
+        const char* error = icalproperty_get_xlicerror(p);
+        if (error && std::strstr(error, "RRULE"))
+            return true;
+    }
+    return false;
+}
+
 Reason dateEntry(icalcomponent* event, QDate start, EventEntry& e)
 {
+    if (hasUnreadableRule(event))
+        return "its rule cannot be read";
     if (icalcomponent_count_properties(event, ICAL_RDATE_PROPERTY) > 0 ||
         icalcomponent_count_properties(event, ICAL_EXDATE_PROPERTY) > 0)
         return "it has added or left-out dates";

@@ -179,6 +179,12 @@ TEST(IcalendarRepeatTest, ImportedRulesAreKeptOrNamed)
         {"20260302", "FREQ=HOURLY", "", "it repeats every hour"},
         {"20260302", "FREQ=YEARLY;INTERVAL=2", "", "it repeats every 2 years"},
         {"20260302", "FREQ=YEARLY;UNTIL=20300101", "", "it repeats only until a date"},
+        // rules libical cannot read: never a single day in their place
+        {"20260302", "FREQ=WEEKLY;INTERVAL=0", "", "its rule cannot be read"},
+        {"20260302", "FREQ=WEEKLY;INTERVAL=40000", "", "its rule cannot be read"},
+        {"20260302", "FREQ=MONTHLY;BYMONTHDAY=99", "", "its rule cannot be read"},
+        {"20260302", "FREQ=MONTHLY;BYDAY=99TU", "", "its rule cannot be read"},
+        {"20260302", "FREQ=WEEKLY;COUNT=0", "", "its rule cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rrule);
