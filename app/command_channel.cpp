@@ -27,7 +27,6 @@ namespace {
 constexpr quint32 kProtocol = 2;                        // 2: progress before the answer
 constexpr quint32 kMaxMessageBytes = 64 * 1024 * 1024;  // a calendar far above any real one
 constexpr int kLengthBytes = 4;
-constexpr char kNoAnswer[] = "vorundix: the running Vorundix did not answer\n";
 
 // What a message from the running copy carries.
 enum class Reply : quint8 { Progress = 0, Answer = 1 };
@@ -133,7 +132,7 @@ QByteArray answerMessage(const CommandOutcome& outcome)
 // The answer, waited for as long as each message comes within `timeoutMs` of the one before.
 CommandOutcome awaitAnswer(int fd, int timeoutMs)
 {
-    const CommandOutcome noAnswer{kExitRefused, {}, kNoAnswer};
+    const CommandOutcome noAnswer{kExitRefused, {}, kNoAnswerError};
     QByteArray received;
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
@@ -386,7 +385,7 @@ std::optional<CommandOutcome> askRunningCopy(const QStringList& lockFolders,
         const int fd = connectToRunningCopy(folder, serverUser);
         if (fd < 0)
             continue;
-        CommandOutcome outcome{kExitRefused, {}, kNoAnswer};
+        CommandOutcome outcome{kExitRefused, {}, kNoAnswerError};
         if (writeAll(fd, message([&](QDataStream& out) { out << arguments << file; })))
             outcome = awaitAnswer(fd, answerTimeoutMs);
         ::close(fd);

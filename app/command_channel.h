@@ -97,6 +97,9 @@ QString commandSocketPath(const QString& lockFolder);
 // saving the whole list) fits in it.
 inline constexpr int kAnswerTimeoutMs = 60000;
 
+// What a command hears when the running copy took it and then said nothing more.
+inline constexpr char kNoAnswerError[] = "vorundix: the running Vorundix did not answer\n";
+
 // Hands the command to the running copy; nothing when none answers at any of `lockFolders`.
 // Only a folder no one else can change is tried, and nothing is sent to a socket whose server
 // is not run by `serverUser`: another user could have made the folder or the socket first.

@@ -4,10 +4,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/change_report.h"
@@ -117,7 +120,11 @@ CommandOutcome withEvents(const CommandPlace& place,
     try {
         if (file.loadWhole(waitWithin(place.wholeFilePatience)) == EventsFile::Reading::NotWhole)
             return failure(kFileNotWhole);
-        return use(list, file);
+        CommandOutcome outcome = use(list, file);
+        // another program began to write the file after it was read: nothing was saved
+        if (outcome.exitCode == kExitOk && file.hasUnsavedChanges())
+            return failure(kFileNotWhole);
+        return outcome;
     } catch (const std::exception& e) {
         return failure(e.what());
     }
@@ -165,12 +172,68 @@ CommandOutcome withTheList(const CommandPlace& place, const QStringList& argumen
     }
 }
 
+// The rows of the file as it is now; none while it cannot be read whole.
+std::optional<std::vector<EventRow>> rowsOnDisk(const QString& path)
+{
+    EventList list;
+    Settings settings;
+    EventsFile file(path, list, settings);
+    try {
+        if (file.loadWhole(waitWithin(EventsFile::kWholeFilePatience)) ==
+            EventsFile::Reading::NotWhole)
+            return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return list.eventRows();
+}
+
+long long timesIn(const std::vector<EventRow>& rows, const EventRow& row)
+{
+    return std::count_if(rows.begin(), rows.end(),
+                         [&row](const EventRow& r) { return r.sameEvent(row); });
+}
+
+// A running copy that took the command and went before it answered may have saved its change:
+// the change is worked out again on a copy of the list as it was, and when the file now holds
+// what it adds, the command says so rather than that nothing happened.
+std::optional<CommandOutcome> whatTheCopyDid(const CommandPlace& place,
+                                             const QStringList& arguments, const QByteArray& file,
+                                             const std::vector<EventRow>& before)
+{
+    const QTemporaryDir scratch;
+    EventList list;
+    list.reset(before);
+    Settings settings = Settings::defaults();
+    EventsFile events(scratch.filePath(QString::fromLatin1(EventsFile::kFileName)), list, settings);
+    const CommandOutcome would =
+        applyCommand(arguments, file, list, events, place.separator, {}, place.now.date());
+    const std::optional<std::vector<EventRow>> now = rowsOnDisk(place.eventsPath);
+    if (would.exitCode != kExitOk || !now)
+        return std::nullopt;
+    const std::vector<EventRow> after = list.eventRows();
+    for (auto added = after.begin() + qsizetype(before.size()); added != after.end(); ++added) {
+        if (timesIn(*now, *added) < timesIn(after, *added))
+            return std::nullopt;
+    }
+    return would;
+}
+
 CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
                       const QByteArray& file)
 {
-    return withTheList(place, arguments, file, [&](EventList& list, EventsFile& events) {
-        return applyCommand(arguments, file, list, events, place.separator, {}, place.now.date());
-    });
+    // Read only where a copy runs, should it not answer.
+    std::optional<std::vector<EventRow>> before;
+    if (runningCopyListens(place.lockFolders))
+        before = rowsOnDisk(place.eventsPath);
+    CommandOutcome outcome =
+        withTheList(place, arguments, file, [&](EventList& list, EventsFile& events) {
+            return applyCommand(arguments, file, list, events, place.separator, {},
+                                place.now.date());
+        });
+    if (outcome.error != kNoAnswerError || !before)
+        return outcome;
+    return whatTheCopyDid(place, arguments, file, *before).value_or(outcome);
 }
 
 CommandOutcome moduleMissing() { return failure(kNoSyncModule); }

@@ -156,7 +156,8 @@ void Program::loadEvents()
         if (reading != EventsFile::Reading::NotWhole)
             return;
         // What there is, as a file made by hand is read; the next whole file replaces it.
-        m_ctx.eventsFile.loadAsItIs();
+        if (m_ctx.eventsFile.loadAsItIs())
+            return;  // whole by now
         m_ctx.platform.message(MessageIcon::Warning, QStringLiteral("Warning"),
                                unreadableAtStartMessage(m_ctx.eventsFile), MessageButtons::Ok);
     });

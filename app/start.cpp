@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 
 #include <thread>
 
@@ -14,12 +15,28 @@
 
 namespace vorundix {
 
+namespace {
+
+// How long a start waits for a copy that answers to let its lock go, as one ending does.
+constexpr int kEndingCopyMs = 1000;
+
+}  // namespace
+
 int runVorundix(Platform& platform, const QStringList& lockFolders,
                 std::chrono::milliseconds lockPatience)
 {
     InstanceLock lock(lockFolders);
-    // A command holds the lock for a moment; a running copy answers at once.
-    switch (lock.acquireWithin(lockPatience, [&] { return runningCopyListens(lockFolders); })) {
+    // A command holds the lock for a moment; a running copy answers at once, and one that is
+    // ending lets the lock go within the second it is given.
+    QDeadlineTimer copySeen(QDeadlineTimer::Forever);
+    const auto runningCopyStays = [&] {
+        if (!runningCopyListens(lockFolders))
+            return false;
+        if (copySeen.isForever())
+            copySeen.setRemainingTime(kEndingCopyMs);
+        return copySeen.hasExpired();
+    };
+    switch (lock.acquireWithin(lockPatience, runningCopyStays)) {
     case InstanceLock::Result::Acquired: break;
     case InstanceLock::Result::HeldByAnother:
         platform.beep();

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -30,6 +32,7 @@ namespace {
 constexpr char kFormatVersion[] = "v3";
 // Times a save reads the file again when another writer replaces it while the save is made.
 constexpr int kWriteAttempts = 20;
+constexpr std::chrono::milliseconds kWriteRetryPause{20};
 
 uint32_t readUnsignedSetting(const IniFile& ini, const char* section, const char* key,
                              long long fallback)
@@ -135,7 +138,11 @@ bool EventsFile::changedOnDisk() const
 
 EventsFile::Reading EventsFile::load() { return read(Taking::WholeOnly); }
 
-void EventsFile::loadAsItIs() { read(Taking::AsItIs); }
+bool EventsFile::loadAsItIs()
+{
+    read(Taking::AsItIs);
+    return !m_loadFailed;
+}
 
 EventsFile::Reading EventsFile::read(Taking taking)
 {
@@ -167,7 +174,7 @@ EventsFile::Reading EventsFile::readFrom(const QString& stamp, Taking taking)
         awaitWholeFile(stamp);
         return Reading::NotWhole;
     }
-    // So does a file that fails to load, wherever it stopped before its settings.
+    // A file that fails to load starts from a first run's settings, wherever it stopped.
     m_settings = Settings::defaults();
     m_stamp = stamp;
     if (!isCurrentFormat(ini)) {
@@ -308,7 +315,7 @@ void EventsFile::convertFrom(const IniFile& ini)
     save();           // writes the version too
 }
 
-void EventsFile::save() { write(WhenNotWhole::Wait); }
+bool EventsFile::save() { return write(WhenNotWhole::Wait); }
 
 void EventsFile::saveNow() { write(WhenNotWhole::GiveUp); }
 
@@ -331,7 +338,9 @@ bool EventsFile::hasUnsavedChanges() const
 
 bool EventsFile::write(WhenNotWhole whenNotWhole)
 {
-    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+        // The end of the program cannot wait: its last attempt writes whatever is there.
+        const bool lastChance = whenNotWhole == WhenNotWhole::GiveUp && attempt == kWriteAttempts;
         if (catchUp() == Reading::NotWhole) {
             if (whenNotWhole == WhenNotWhole::Wait)
                 return false;  // kept in the list until the file can be read whole
@@ -340,8 +349,14 @@ bool EventsFile::write(WhenNotWhole whenNotWhole)
         // What the file holds besides the rows stays; it must be the file just merged with.
         const QString stamp = fileStamp(m_path);
         IniFile ini = IniFile::load(m_path);
-        if (fileStamp(m_path) != stamp || (m_read && !stamp.isEmpty() && stamp != m_stamp))
-            continue;  // moved meanwhile: merged again first
+        const bool moved =
+            fileStamp(m_path) != stamp || (m_read && !stamp.isEmpty() && stamp != m_stamp);
+        if (moved && !lastChance) {
+            std::this_thread::sleep_for(kWriteRetryPause);  // merged again first
+            continue;
+        }
+        if (moved)
+            giveUpWaiting();  // kept as the backup: what was not merged is not lost
         fill(ini);
         QDir().mkpath(QFileInfo(m_path).absolutePath());
         if (m_loadFailed)
@@ -352,10 +367,15 @@ bool EventsFile::write(WhenNotWhole whenNotWhole)
                 m_beforeReplace();
             return fileStamp(m_path) == stamp;
         };
-        if (!writeWholeFileIf(m_path, ini.serialize(), stillCurrent))
+        const std::optional<ino_t> written = writeWholeFileIf(
+            m_path, ini.serialize(), lastChance ? std::function<bool()>() : stillCurrent);
+        if (!written)
             continue;
         removeWriteLeftovers(m_path);  // left by saves killed half way
         m_stamp = fileStamp(m_path);
+        // Another writer's file put in place right after ours is not taken for ours.
+        if (!m_stamp.startsWith(QString::number(qulonglong(*written)) + QLatin1Char(' ')))
+            m_stamp.clear();
         rememberSaved();
         return true;
     }

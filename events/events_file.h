@@ -75,13 +75,14 @@ public:
     Reading loadWhole(const std::function<bool()>& waitAgain);
     // Reads the file as it is, whole or not: missing keys take their defaults. What was not
     // read whole is kept as the backup by the first save. For a file that stayed as it is
-    // longer than any writer pauses, which a person may have made so by hand.
-    void loadAsItIs();
+    // longer than any writer pauses, which a person may have made so by hand. True when it
+    // was whole after all.
+    bool loadAsItIs();
     // Rewrites every event and setting, numbering the events 1..N, over the file as it is now
     // (catchUp() first, and again should another writer replace the file meanwhile). While the
     // file is not whole nothing is written: the changes stay in the list until a later
-    // catchUp() finds it whole, or giveUpWaiting() is called.
-    void save();
+    // catchUp() finds it whole, or giveUpWaiting() is called. False when nothing was written.
+    bool save();
     // A save only when the list or the settings differ from what the file holds.
     void saveIfChanged();
     // Reads the file again if another program changed it, keeping the changes made here.
@@ -94,7 +95,8 @@ public:
     // True when the file is no longer the one this object last read or wrote: another program
     // replaced or changed it.
     bool changedOnDisk() const;
-    // Writes now: a file that cannot be read whole is kept as the backup first. For the end
+    // Writes now: a file that cannot be read whole is kept as the backup first, and one that
+    // another program keeps replacing is written at the last attempt all the same. For the end
     // of the program, which cannot wait for another writer.
     void saveNow();
     // Told of the changes made here that a merge could not apply.

@@ -87,6 +87,13 @@ int openNamed(const QByteArray& file, QByteArray& name)
 
 enum class Outcome { Written, Failed, Moved };
 
+// The new file's inode, known before it is put in place.
+ino_t inodeOf(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? st.st_ino : 0;
+}
+
 Outcome putInPlace(const QByteArray& name, const QByteArray& file,
                    const std::function<bool()>& stillCurrent)
 {
@@ -103,7 +110,7 @@ Outcome putInPlace(const QByteArray& name, const QByteArray& file,
 // Writes the content into a new temporary file and renames it over `file`. With O_TMPFILE the
 // file has no name until it is whole, so only a kill between the link and the rename leaves one.
 Outcome replaceWith(const QByteArray& file, const QByteArray& content,
-                    const std::function<bool()>& stillCurrent)
+                    const std::function<bool()>& stillCurrent, ino_t& inode)
 {
     // a file the user made read-only is not replaced behind their back
     if (::faccessat(AT_FDCWD, file.constData(), F_OK, AT_EACCESS) == 0 &&
@@ -114,6 +121,7 @@ Outcome replaceWith(const QByteArray& file, const QByteArray& content,
         unnamed >= 0) {
         const bool written = writeSynced(unnamed, content, file);
         const QByteArray name = written ? linkUnnamed(unnamed, file) : QByteArray();
+        inode = inodeOf(unnamed);
         ::close(unnamed);
         if (!name.isEmpty())
             return putInPlace(name, file, stillCurrent);
@@ -126,6 +134,7 @@ Outcome replaceWith(const QByteArray& file, const QByteArray& content,
     if (fd < 0)
         return Outcome::Failed;
     const bool written = writeSynced(fd, content, file);
+    inode = inodeOf(fd);
     ::close(fd);
     if (written)
         return putInPlace(name, file, stillCurrent);
@@ -151,14 +160,17 @@ void writeWholeFile(const QString& path, const QByteArray& content)
     writeWholeFileIf(path, content, {});
 }
 
-bool writeWholeFileIf(const QString& path, const QByteArray& content,
-                      const std::function<bool()>& stillCurrent)
+std::optional<ino_t> writeWholeFileIf(const QString& path, const QByteArray& content,
+                                      const std::function<bool()>& stillCurrent)
 {
+    ino_t inode = 0;
     const Outcome outcome =
-        replaceWith(QFile::encodeName(replacedFile(path)), content, stillCurrent);
+        replaceWith(QFile::encodeName(replacedFile(path)), content, stillCurrent, inode);
     if (outcome == Outcome::Failed)
         throw writeError(path.toStdString());
-    return outcome == Outcome::Written;
+    if (outcome == Outcome::Moved)
+        return std::nullopt;
+    return inode;
 }
 
 void removeWriteLeftovers(const QString& path)

@@ -55,6 +55,8 @@ void EventsManagerWindow::restoreSelection()
 {
     if (!m_selectedEvent)
         return selectRow(0);
+    if (m_selectedEvent->isBlank())  // where a new event goes: still the last row
+        return selectRow(m_ctx.events.rowCount() - 1);
     const EventRow chosen = *m_selectedEvent;
     const int row = m_ctx.events.findRow(
         m_selectedRow, [&chosen](const EventRow& r) { return r.sameEvent(chosen); });

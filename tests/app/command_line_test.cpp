@@ -2,12 +2,20 @@
 // output and the events file.
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cstring>
 #include <future>
+#include <thread>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "app/command_channel.h"
 #include "app/command_line.h"
 #include "platform/instance_lock.h"
 #include "tests/support/app_fixture.h"
@@ -345,6 +353,58 @@ TEST_F(HalfWrittenFileTest, EveryReaderRefusesAFileThatStaysHalfWritten)
         EXPECT_EQ(readFile(place.eventsPath), half);
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("out.ics")));
+}
+
+// A running copy that takes an --add and ends before it answers, having saved the event or
+// not: the command looks at the file before it says what happened, so that nobody adds twice.
+TEST_F(CommandLineTest, ARunningCopyGoneBeforeItsAnswerIsJudgedByTheFile)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved);
+        writeFile(place.eventsPath, eventsFileWith({{"10-03-2026", "0", "dentist", "N"},
+                                                    {"Friday : Weekly", "2", "swim", "N"}}));
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(commandSocketPath(locks.path()));
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listening, 8), 0);
+        // the copy: takes the request whole, saves or not, and goes without a word
+        std::thread copy([&] {
+            for (int taken = 0; taken < 2; ++taken) {  // the first only looks whether one runs
+                const int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+                QByteArray request;
+                char chunk[4096];
+                quint32 length = 0;
+                while (request.size() < 4 || request.size() < qsizetype(4 + length)) {
+                    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+                    if (n <= 0)
+                        break;
+                    request.append(chunk, n);
+                    if (request.size() >= 4)
+                        QDataStream(request.left(4)) >> length;
+                }
+                if (taken == 1 && saved)
+                    writeFile(place.eventsPath,
+                              eventsFileWith({{"10-03-2026", "0", "dentist", "N"},
+                                              {"Friday : Weekly", "2", "swim", "N"},
+                                              {"05-05-xx : Yearly", "0", "X", "N"}}));
+                ::close(fd);
+            }
+        });
+        const int code = run({"--add", "yearly", "05-05", "X"});
+        copy.join();
+        ::close(listening);
+        ::unlink(path.constData());
+        if (saved) {
+            EXPECT_EQ(code, 0) << err.toStdString();
+            EXPECT_EQ(out, "Added: 05-05-xx : Yearly\tX\n");
+        } else {
+            EXPECT_EQ(code, 1);
+            EXPECT_EQ(err, "vorundix: the running Vorundix did not answer\n");
+        }
+    }
 }
 
 // A copy that holds the lock but does not answer on its socket (starting, or stuck): the

@@ -246,7 +246,10 @@ TEST_F(EventListEditingTest, TheChosenEventStaysChosenWhenTheListIsReadAgain)
         writeWholeFile(eventsPath(), eventsFileWith(rows));  // as a sync tool, by rename
         return waitUntil([&resets] { return resets > 0; }, 5000);
     };
-    form().selectRow(2);  // "third"
+    form().selectRow(3);  // the blank row a new event goes in: still the last one
+    ASSERT_TRUE(readAgain({{"29-04-2026", "0", "older", "N"}, kThree[0], kThree[1], kThree[2]}));
+    EXPECT_EQ(form().currentRow(), 4);
+    form().selectRow(3);  // "third"
     ASSERT_TRUE(readAgain({{"30-04-2026", "0", "new", "N"}, kThree[0], kThree[1], kThree[2]}));
     EXPECT_EQ(form().currentRow(), 3);
     whileEditorOpen([](EventEditDialog& editor) {
