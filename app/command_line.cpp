@@ -173,19 +173,14 @@ CommandOutcome withTheList(const CommandPlace& place, const QStringList& argumen
 }
 
 // The rows of the file as it is now; none while it cannot be read whole.
-std::optional<std::vector<EventRow>> rowsOnDisk(const QString& path)
+std::optional<std::vector<EventRow>> rowsOnDisk(const CommandPlace& place)
 {
-    EventList list;
-    Settings settings;
-    EventsFile file(path, list, settings);
-    try {
-        if (file.loadWhole(waitWithin(EventsFile::kWholeFilePatience)) ==
-            EventsFile::Reading::NotWhole)
-            return std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    return list.eventRows();
+    std::optional<std::vector<EventRow>> rows;
+    withEvents(place, [&rows](EventList& list, EventsFile&) {
+        rows = list.eventRows();
+        return CommandOutcome{kExitOk, {}, {}};
+    });
+    return rows;
 }
 
 long long timesIn(const std::vector<EventRow>& rows, const EventRow& row)
@@ -208,8 +203,10 @@ std::optional<CommandOutcome> whatTheCopyDid(const CommandPlace& place,
     EventsFile events(scratch.filePath(QString::fromLatin1(EventsFile::kFileName)), list, settings);
     const CommandOutcome would =
         applyCommand(arguments, file, list, events, place.separator, {}, place.now.date());
-    const std::optional<std::vector<EventRow>> now = rowsOnDisk(place.eventsPath);
-    if (would.exitCode != kExitOk || !now)
+    if (would.exitCode != kExitOk)
+        return std::nullopt;
+    const std::optional<std::vector<EventRow>> now = rowsOnDisk(place);
+    if (!now)
         return std::nullopt;
     const std::vector<EventRow> after = list.eventRows();
     for (auto added = after.begin() + qsizetype(before.size()); added != after.end(); ++added) {
@@ -225,7 +222,7 @@ CommandOutcome change(const CommandPlace& place, const QStringList& arguments,
     // Read only where a copy runs, should it not answer.
     std::optional<std::vector<EventRow>> before;
     if (runningCopyListens(place.lockFolders))
-        before = rowsOnDisk(place.eventsPath);
+        before = rowsOnDisk(place);
     CommandOutcome outcome =
         withTheList(place, arguments, file, [&](EventList& list, EventsFile& events) {
             return applyCommand(arguments, file, list, events, place.separator, {},

@@ -36,11 +36,6 @@ struct EventRow {
                description == other.description && repeatRule == other.repeatRule &&
                since == other.since;
     }
-    // Identities that do not tell the rows apart: the same, or one not given.
-    bool identityFits(const EventRow& other) const
-    {
-        return syncId == other.syncId || syncId.empty() || other.syncId.empty();
-    }
     bool operator==(const EventRow&) const = default;
 };
 

@@ -16,6 +16,12 @@ std::string contentKey(const EventRow& row)
            '\n' + row.since;
 }
 
+// Identities that do not tell two rows apart: the same, or one not given yet.
+bool identitiesFit(const EventRow& a, const EventRow& b)
+{
+    return a.syncId == b.syncId || a.syncId.empty() || b.syncId.empty();
+}
+
 // The rows of `theirs` by content; each found once, so that equal rows pair one to one.
 class RowFinder {
 public:
@@ -39,7 +45,7 @@ public:
             for (const size_t place : found->second) {
                 const EventRow& their = m_theirs[place];
                 if (!m_taken[place] &&
-                    (exactly ? their.syncId == row.syncId : their.identityFits(row)))
+                    (exactly ? their.syncId == row.syncId : identitiesFit(their, row)))
                     return claim(place);
             }
         }

@@ -57,9 +57,8 @@ void EventsManagerWindow::restoreSelection()
         return selectRow(0);
     if (m_selectedEvent->isBlank())  // where a new event goes: still the last row
         return selectRow(m_ctx.events.rowCount() - 1);
-    const EventRow chosen = *m_selectedEvent;
     const int row = m_ctx.events.findRow(
-        m_selectedRow, [&chosen](const EventRow& r) { return r.sameEvent(chosen); });
+        m_selectedRow, [this](const EventRow& r) { return r.sameEvent(*m_selectedEvent); });
     if (row >= 0)
         return selectRow(row);
     m_eventTable->clearSelection();

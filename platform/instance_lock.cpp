@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/patience.h"
 #include "platform/xdg_folders.h"
 
 namespace vorundix {
@@ -72,15 +72,11 @@ InstanceLock::Result InstanceLock::tryAcquire()
 InstanceLock::Result InstanceLock::acquireWithin(std::chrono::milliseconds patience,
                                                  const std::function<bool()>& stopWaiting)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const std::function<bool()> waitAgain = waitWithin(patience, kRetryInterval);
     while (true) {
         const Result result = tryAcquire();
-        const auto left = deadline - std::chrono::steady_clock::now();
-        if (result != Result::HeldByAnother || left <= left.zero() ||
-            (stopWaiting && stopWaiting()))
+        if (result != Result::HeldByAnother || (stopWaiting && stopWaiting()) || !waitAgain())
             return result;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(left, kRetryInterval));
     }
 }
 
